@@ -1,0 +1,106 @@
+#include "panel/QtToolkit.h"
+
+#include <QApplication>
+#include <QDateTime>
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QInputDialog>
+#include <QLocale>
+#include <QMessageBox>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QUrl>
+
+namespace pelmora {
+
+namespace {
+
+QString TitleOrAppName(const QString& title) {
+    return title.isEmpty() ? QStringLiteral("Pelmora") : title;
+}
+
+QString StartFolder(const FileDialogState& dialog) {
+    if (!dialog.FileName.isEmpty())
+        return dialog.FileName;
+    return dialog.InitialFolder;
+}
+
+} // namespace
+
+MsgResult QtToolkit::MessageBox(const QString& text, MsgButtons buttons, MsgIcon icon,
+                                const QString& title) {
+    QMessageBox box(DialogParent);
+    box.setWindowTitle(TitleOrAppName(title));
+    box.setText(text);
+    switch (icon) {
+    case MsgIcon::None: box.setIcon(QMessageBox::NoIcon); break;
+    case MsgIcon::Information: box.setIcon(QMessageBox::Information); break;
+    case MsgIcon::Critical: box.setIcon(QMessageBox::Critical); break;
+    case MsgIcon::Question: box.setIcon(QMessageBox::Question); break;
+    case MsgIcon::Exclamation: box.setIcon(QMessageBox::Warning); break;
+    }
+    if (buttons == MsgButtons::YesNoCancel) {
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        box.setDefaultButton(QMessageBox::Yes);
+        box.setEscapeButton(QMessageBox::Cancel);
+    } else {
+        box.setStandardButtons(QMessageBox::Ok);
+    }
+    switch (box.exec()) {
+    case QMessageBox::Yes: return MsgResult::Yes;
+    case QMessageBox::No: return MsgResult::No;
+    case QMessageBox::Cancel: return MsgResult::Cancel;
+    default: return buttons == MsgButtons::YesNoCancel ? MsgResult::Cancel : MsgResult::Ok;
+    }
+}
+
+QString QtToolkit::InputBox(const QString& prompt, const QString& title,
+                            const QString& defaultText) {
+    bool ok = false;
+    QString prompt2 = prompt;
+    prompt2.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    const QString text = QInputDialog::getText(DialogParent, TitleOrAppName(title), prompt2,
+                                               QLineEdit::Normal, defaultText, &ok);
+    return ok ? text : QString();
+}
+
+bool QtToolkit::ShowOpen(FileDialogState& dialog) {
+    const QString chosen = QFileDialog::getOpenFileName(DialogParent, {}, StartFolder(dialog));
+    if (chosen.isEmpty())
+        return false;
+    dialog.FileName = chosen;
+    return true;
+}
+
+bool QtToolkit::ShowSave(FileDialogState& dialog) {
+    // The system's chooser asks before replacing a file; users expect that on Linux.
+    const QString chosen = QFileDialog::getSaveFileName(DialogParent, {}, StartFolder(dialog));
+    if (chosen.isEmpty())
+        return false;
+    dialog.FileName = chosen;
+    return true;
+}
+
+void QtToolkit::ProcessEvents() { QApplication::processEvents(); }
+
+bool QtToolkit::StartProgram(const QString& program, const QStringList& arguments) {
+    return QProcess::startDetached(program, arguments);
+}
+
+QString QtToolkit::FindProgram(const QString& name) {
+    return QStandardPaths::findExecutable(name);
+}
+
+bool QtToolkit::OpenUrl(const QUrl& url) { return QDesktopServices::openUrl(url); }
+
+QString QtToolkit::Now() {
+    return QLocale::system().toString(QDateTime::currentDateTime(), QLocale::ShortFormat);
+}
+
+void QtToolkit::Quit() {
+    QApplication::closeAllWindows();
+    QApplication::quit();
+}
+
+} // namespace pelmora

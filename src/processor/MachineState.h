@@ -1,0 +1,54 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+namespace pelmora {
+
+// Register codes as they appear in bits of an opcode; 6 is M, the byte at HL.
+enum RegCode : int { RegB = 0, RegC, RegD, RegE, RegH, RegL, RegM, RegA };
+
+// The whole simulated 8085. Plain data: every subsystem reads and writes the
+// fields directly; the members below are the operations they share.
+struct MachineState {
+    std::uint8_t A = 0, B = 0, C = 0, D = 0, E = 0, H = 0, L = 0;
+    bool S = false, Z = false, AC = false, P = false, CY = false;
+    std::uint16_t SP = 0;
+    std::uint16_t PC = 0;
+    std::array<std::uint8_t, 65536> Memory{};
+    std::array<std::uint8_t, 256> Ports{};
+    // Widened to 64 bits so that a long run never wraps.
+    std::int64_t TStates = 0;
+    bool Halted = false;
+
+    std::uint16_t HL() const { return static_cast<std::uint16_t>(H << 8 | L); }
+
+    // Memory access through HL; each charges 3 T-states.
+    std::uint8_t ReadM();
+    void WriteM(std::uint8_t value);
+
+    std::uint8_t GetFlags() const;
+    std::uint16_t GetPSW() const;
+    void SetPSW(std::uint16_t value);
+
+    std::uint8_t GetReg(int code);
+    void SetReg(int code, std::uint8_t value);
+    std::uint16_t GetRegPair(int code, bool usePSW) const;
+    void SetRegPair(int code, std::uint8_t high, std::uint8_t low, bool usePSW);
+
+    void SetFlagsSZP();
+    // value is the unreduced result of an addition or decimal adjust (<= 607).
+    void SetAccWithCarry(int value);
+
+    // The state after a Reset or a successful assembly.
+    void ResetForRun() {
+        PC = 0x8000;
+        SP = 0xFFF0;
+        TStates = 0;
+        Halted = false;
+    }
+};
+
+constexpr int BoolToBit(bool flag) { return flag ? 1 : 0; }
+
+} // namespace pelmora

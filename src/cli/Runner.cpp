@@ -1,7 +1,6 @@
 #include "cli/Runner.h"
 
 #include "assembler/AssemblyText.h"
-#include "assembler/SourceAssembler.h"
 #include "control/ExecutionControl.h"
 #include "datafiles/DataFile.h"
 #include "processor/Executor.h"
@@ -163,7 +162,8 @@ private:
 };
 
 std::string DumpLine(const MachineState& m, const DumpRange& r) {
-    std::string line = Hex(r.Start, 1) + " : ";
+    std::string line = Hex(r.Start, 1);
+    line += " : ";
     for (unsigned a = r.Start; a <= r.End && r.Start <= r.End; ++a) {
         line += Hex(m.Memory[a], 1);
         line += ' ';
@@ -199,39 +199,87 @@ const char* EndName(RunEnd end) {
     return "";
 }
 
+// Builds the one-line JSON object; keys and values here never need escaping.
+class JsonWriter {
+public:
+    JsonWriter& Open(char bracket) {
+        Separate();
+        text_ += bracket;
+        first_ = true;
+        return *this;
+    }
+    JsonWriter& Close(char bracket) {
+        text_ += bracket;
+        first_ = false;
+        return *this;
+    }
+    JsonWriter& Key(std::string_view key) {
+        Separate();
+        text_ += '"';
+        text_ += key;
+        text_ += "\":";
+        first_ = true; // the value follows without a comma
+        return *this;
+    }
+    JsonWriter& String(std::string_view value) {
+        Separate();
+        text_ += '"';
+        text_ += value;
+        text_ += '"';
+        return *this;
+    }
+    JsonWriter& Number(std::string_view value) {
+        Separate();
+        text_ += value;
+        return *this;
+    }
+    const std::string& Text() const { return text_; }
+
+private:
+    void Separate() {
+        if (!first_) {
+            text_ += ',';
+        }
+        first_ = false;
+    }
+    std::string text_;
+    bool first_ = true;
+};
+
 void PrintJson(std::FILE* out, const FinalState& s, RunEnd end, const MachineState& m,
                const std::vector<DumpRange>& dumps) {
-    auto q = [](const std::string& text) { return "\"" + text + "\""; };
-    std::string j = "{\"registers\":{";
+    JsonWriter j;
+    j.Open('{').Key("registers").Open('{');
     const std::pair<const char*, std::uint8_t> regs[] = {{"A", s.A}, {"F", s.F}, {"B", s.B},
                                                          {"C", s.C}, {"D", s.D}, {"E", s.E},
                                                          {"H", s.H}, {"L", s.L}};
-    for (std::size_t i = 0; i < std::size(regs); ++i) {
-        j += (i ? "," : "") + q(regs[i].first) + ":" + q(Hex(regs[i].second, 2));
+    for (const auto& [name, value] : regs) {
+        j.Key(name).String(Hex(value, 2));
     }
-    j += "},\"flags\":{";
+    j.Close('}').Key("flags").Open('{');
     const std::pair<const char*, bool> flags[] = {
         {"S", s.S}, {"Z", s.Z}, {"AC", s.AC}, {"P", s.P}, {"CY", s.CY}};
-    for (std::size_t i = 0; i < std::size(flags); ++i) {
-        j += (i ? "," : "") + q(flags[i].first) + ":" + (flags[i].second ? "1" : "0");
+    for (const auto& [name, value] : flags) {
+        j.Key(name).Number(value ? "1" : "0");
     }
-    j += "},\"SP\":" + q(Hex(s.SP, 4)) + ",\"PC\":" + q(Hex(s.PC, 4));
-    j += ",\"tstates\":" + std::to_string(s.TStates);
-    j += ",\"microseconds\":" +
-         FormatSignificant15(TimingReport{s.TStates, kRunMicrosecondsPerTState}.Microseconds());
-    j += ",\"end\":" + q(EndName(end));
-    j += ",\"dumps\":[";
-    for (std::size_t i = 0; i < dumps.size(); ++i) {
-        const DumpRange& r = dumps[i];
-        j += (i ? "," : "") + std::string("{\"start\":") + q(Hex(r.Start, 4)) +
-             ",\"end\":" + q(Hex(r.End, 4)) + ",\"bytes\":[";
+    j.Close('}');
+    j.Key("SP").String(Hex(s.SP, 4)).Key("PC").String(Hex(s.PC, 4));
+    j.Key("tstates").Number(std::to_string(s.TStates));
+    j.Key("microseconds")
+        .Number(
+            FormatSignificant15(TimingReport{s.TStates, kRunMicrosecondsPerTState}.Microseconds()));
+    j.Key("end").String(EndName(end));
+    j.Key("dumps").Open('[');
+    for (const DumpRange& r : dumps) {
+        j.Open('{').Key("start").String(Hex(r.Start, 4)).Key("end").String(Hex(r.End, 4));
+        j.Key("bytes").Open('[');
         for (unsigned a = r.Start; a <= r.End && r.Start <= r.End; ++a) {
-            j += (a != r.Start ? "," : "") + q(Hex(m.Memory[a], 2));
+            j.String(Hex(m.Memory[a], 2));
         }
-        j += "]}";
+        j.Close(']').Close('}');
     }
-    j += "]}\n";
-    std::fputs(j.c_str(), out);
+    j.Close(']').Close('}');
+    std::fprintf(out, "%s\n", j.Text().c_str());
 }
 
 void ApplySetting(MachineState& m, const StateSetting& s) {
@@ -289,10 +337,10 @@ int RunnerMain(const std::vector<std::string>& args, std::FILE* out, std::FILE* 
     MachineState& m = sim->Machine;
 
     const std::string crlf = ToCrLf(source.Text);
-    const LabelSplit split = SplitLabels(crlf);
+    LabelSplit split;
+    const bool assembled = AssembleEditorText(crlf, m, sim->Assembler, split);
     const SourceLines lines(crlf, split.InsertPositions);
-    std::string prepared = PrepareSource(split.Text);
-    if (!AssembleSource(prepared, m, sim->Assembler)) {
+    if (!assembled) {
         std::fprintf(err, "%s:%d: %s\n", o.Source.c_str(),
                      lines.FileLine(sim->Assembler.AsmErrorLine),
                      sim->Assembler.AsmErrorMessage.c_str());

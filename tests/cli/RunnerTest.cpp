@@ -135,6 +135,17 @@ TEST_F(RunnerTest, AssemblyErrorNamesTheLineOfTheFile) {
         EXPECT_EQ(o.err, src + c.message);
         EXPECT_EQ(o.out, "");
     }
+
+    // Too long for the editor: refused at the line holding its 32767th
+    // character, counted with CR LF line breaks (5 characters a line here).
+    std::string longSource;
+    for (int i = 0; i < 7000; ++i) {
+        longSource += "NOP\n";
+    }
+    const std::string src = Write("long.asm", longSource);
+    const Outcome o = Run({src});
+    EXPECT_EQ(o.exit, 1);
+    EXPECT_EQ(o.err, src + ":6554: Bad operand\n");
 }
 
 TEST_F(RunnerTest, UsageErrorsAndUnreadableFilesExitWith2) {

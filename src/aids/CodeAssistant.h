@@ -57,6 +57,8 @@ public:
     };
 
     CodeAssistant(std::string_view instructionTable, Host host);
+    // The table is built at start-up, after the window that holds the logic.
+    void SetTable(std::string_view instructionTable) { Table = instructionTable; }
 
     // Start or stop, as the window's button does; the entry state is kept.
     void Toggle();

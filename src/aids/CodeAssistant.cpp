@@ -7,8 +7,6 @@ namespace pelmora {
 
 namespace {
 
-constexpr int RowLength = 21; // 19 characters and CR LF
-
 std::string Lower(std::string_view text) {
     std::string out(text);
     for (char& c : out)
@@ -26,19 +24,6 @@ std::string_view Trimmed(std::string_view text) {
 
 bool AllSpaces(std::string_view text) {
     return Trimmed(text).empty();
-}
-
-// First row whose text from column 3 on begins with the mnemonic's key; the
-// 1-based position of that column 3, or 0.
-int FindMnemonicRow(std::string_view table, std::string_view mnemonic) {
-    if (mnemonic.size() > 5)
-        return 0;
-    std::string key = " " + std::string(mnemonic);
-    key.resize(6, ' ');
-    for (size_t at = table.find(key); at != std::string_view::npos; at = table.find(key, at + 1))
-        if (at % RowLength == 2)
-            return static_cast<int>(at) + 1;
-    return 0;
 }
 
 } // namespace
@@ -90,8 +75,7 @@ CALayout LayoutCodeAssistant(std::string_view mnemonicGroupList) {
     return layout;
 }
 
-CodeAssistant::CodeAssistant(std::string_view instructionTable, Host host)
-    : Table(instructionTable), Out(std::move(host)) {}
+CodeAssistant::CodeAssistant(Host host) : Out(std::move(host)) {}
 
 void CodeAssistant::Emit(std::string_view piece) {
     if (!piece.empty() && Out.Insert)
@@ -103,9 +87,10 @@ std::string CodeAssistant::Ask(const std::string& prompt) {
 }
 
 std::string_view CodeAssistant::Field(int position, int length) const {
-    if (position < 1 || static_cast<size_t>(position - 1) >= Table.size())
+    const std::string_view table = InstructionTable();
+    if (position < 1 || static_cast<size_t>(position - 1) >= table.size())
         return {};
-    return Table.substr(static_cast<size_t>(position - 1), static_cast<size_t>(length));
+    return table.substr(static_cast<size_t>(position - 1), static_cast<size_t>(length));
 }
 
 std::string CodeAssistant::CurrentMnemonic() const {
@@ -120,7 +105,7 @@ void CodeAssistant::MnemonicClicked(std::string_view mnemonic) {
     if (Frame != CAFrame::Mnemonics)
         return;
     Emit(Lower(mnemonic) + " ");
-    Entry.CAPos = static_cast<std::int16_t>(FindMnemonicRow(Table, mnemonic));
+    Entry.CAPos = static_cast<std::int16_t>(FindTableRow(MnemonicKey(mnemonic)));
     Entry.CAOperandCount = 0;
     if (Entry.CAPos != 0 && !AllSpaces(Field(Entry.CAPos + 5, 4))) {
         Entry.CAOperandCount = 1;
@@ -165,8 +150,10 @@ void CodeAssistant::EnableRegisters() {
     if (mnemonic.empty())
         return;
     const int offset = 5 + 4 * (Entry.CAOperandIndex - 2);
-    for (size_t at = Table.find(mnemonic); at != std::string_view::npos;
-         at = Table.find(mnemonic, at + 1)) {
+    // Every occurrence of the mnemonic in the text is one of its rows.
+    const std::string_view table = InstructionTable();
+    for (size_t at = table.find(mnemonic); at != std::string_view::npos;
+         at = table.find(mnemonic, at + 1)) {
         const std::string_view operand = Trimmed(Field(static_cast<int>(at) + 1 + offset, 4));
         for (size_t i = 0; i < CARegisterCaptions.size(); ++i)
             if (operand == CARegisterCaptions[i])

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "assembler/InstructionTable.h"
+
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -44,9 +46,9 @@ struct CALayout {
 };
 // Lays the buttons out from the mnemonic group list: rows of six under the
 // caption of their group.
-CALayout LayoutCodeAssistant(std::string_view mnemonicGroupList);
+CALayout LayoutCodeAssistant(std::string_view mnemonicGroupList = MnemonicGroupList);
 
-// The assistant's entry logic over the instruction table. Pieces of text go
+// The assistant's entry logic over InstructionTable(). Pieces of text go
 // out through Insert in the order they belong in the editor; AskLabel puts
 // a question to the user (title "Label") and returns the answer, empty on Cancel.
 class CodeAssistant {
@@ -56,9 +58,7 @@ public:
         std::function<std::string(const std::string& prompt)> AskLabel;
     };
 
-    CodeAssistant(std::string_view instructionTable, Host host);
-    // The table is built at start-up, after the window that holds the logic.
-    void SetTable(std::string_view instructionTable) { Table = instructionTable; }
+    explicit CodeAssistant(Host host);
 
     // Start or stop, as the window's button does; the entry state is kept.
     void Toggle();
@@ -84,7 +84,6 @@ private:
     std::string CurrentMnemonic() const;
     void EnableRegisters();
 
-    std::string_view Table;
     Host Out;
     CodeAssistantState Entry;
     CAFrame Frame = CAFrame::Stopped;

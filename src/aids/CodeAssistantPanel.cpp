@@ -66,15 +66,15 @@ QString Indexed(const char* name, int index) {
 
 CodeAssistantPanel::CodeAssistantPanel(QWidget* window, Toolkit& toolkit)
     : QObject(window), Tools(toolkit),
-      Logic({}, {[this](std::string_view piece) {
-                     if (InsertText)
-                         InsertText(
-                             QString::fromUtf8(piece.data(), static_cast<qsizetype>(piece.size())));
-                 },
-                 [this](const std::string& prompt) {
-                     return Tools.InputBox(QString::fromStdString(prompt), QStringLiteral("Label"))
-                         .toStdString();
-                 }}),
+      Logic({[this](std::string_view piece) {
+                 if (InsertText)
+                     InsertText(
+                         QString::fromUtf8(piece.data(), static_cast<qsizetype>(piece.size())));
+             },
+             [this](const std::string& prompt) {
+                 return Tools.InputBox(QString::fromStdString(prompt), QStringLiteral("Label"))
+                     .toStdString();
+             }}),
       Window(window) {
     BuildMnemonicFrame();
     BuildDigitFrame();
@@ -138,12 +138,10 @@ void CodeAssistantPanel::BuildRegisterFrame() {
     }
 }
 
-void CodeAssistantPanel::InitCodeAssistant(std::string_view instructionTable,
-                                           std::string_view mnemonicGroupList) {
-    Logic.SetTable(instructionTable);
+void CodeAssistantPanel::InitCodeAssistant() {
     if (Codes.size() > 2)
-        return; // created once
-    const CALayout layout = LayoutCodeAssistant(mnemonicGroupList);
+        return;
+    const CALayout layout = LayoutCodeAssistant();
     for (size_t i = 0; i < layout.CaptionTop.size(); ++i)
         Captions[static_cast<qsizetype>(i)]->move(Px(layout.CaptionLeft[i]),
                                                   Px(layout.CaptionTop[i]));

@@ -6,8 +6,6 @@
 #include <QObject>
 #include <QString>
 #include <QVector>
-#include <string_view>
-
 class QGroupBox;
 class QLabel;
 class QPushButton;
@@ -32,9 +30,8 @@ public:
 
     void SetInsertText(InsertTextFn insert) { InsertText = std::move(insert); }
 
-    // Creates the 75 mnemonic buttons from the model button. Both texts must
-    // outlive the panel.
-    void InitCodeAssistant(std::string_view instructionTable, std::string_view mnemonicGroupList);
+    // Creates the 75 mnemonic buttons from the model button, once.
+    void InitCodeAssistant();
 
     void cmdCodeAssistant_Click();
     void cmdCodes_Click(int index);

@@ -123,15 +123,15 @@ void CodeAssistantPanel::BuildRegisterFrame() {
     FrameCA3 = MakeFrame(Window, "frmCA3", QStringLiteral("Register Keypad"),
                          Twips(7200, 600, 4575, 3615));
     MakeLabel(FrameCA3, QStringLiteral("Label19"), QStringLiteral("8 Bit Registers:"),
-              Twips(240, 480, 3000, 255));
+              Twips(240, 600, 3000, 255));
     MakeLabel(FrameCA3, QStringLiteral("Label20"), QStringLiteral("16 Bit Registers:"),
-              Twips(240, 1680, 3000, 255));
+              Twips(240, 1920, 3000, 255));
     for (int i = 0; i < CARegisterCount; ++i) {
         const QString caption = QString::fromLatin1(
             CARegisterCaptions[static_cast<size_t>(i)].data(),
             static_cast<qsizetype>(CARegisterCaptions[static_cast<size_t>(i)].size()));
-        const QRect place = i < 8 ? Twips(240 + 510 * i, 840, 495, 495)
-                                  : Twips(240 + 660 * (i - 8), 2040, 615, 495);
+        const QRect place = i < 8 ? Twips(240 + 510 * i, 960, 495, 495)
+                                  : Twips(240 + 660 * (i - 8), 2280, 615, 495);
         auto* button = MakeButton(FrameCA3, Indexed("cmdRegs", i), caption, caption, place);
         connect(button, &QPushButton::clicked, this, [this, i] { cmdRegs_Click(i); });
         Regs.append(button);

@@ -24,6 +24,7 @@ TEST(DelayCommand, InsertsTheRoutineInOnePiece) {
     DelayRun run;
     run.Answer(QStringLiteral("1"));
     ASSERT_EQ(run.Tools.InputPrompts, QStringList{"How many milliseconds of delay do you want?"});
+    EXPECT_EQ(run.Tools.InputTitles, QStringList{"Delay"});
     ASSERT_EQ(run.Inserted.size(), 1);
     EXPECT_EQ(run.Inserted[0],
               "\r\nlxi d,80\r\ndd_1:\r\ndcx d\r\nmov a,e\r\nora d\r\njnz dd_1\r\n");

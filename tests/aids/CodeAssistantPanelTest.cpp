@@ -136,6 +136,7 @@ TEST_F(PanelTest, LabelsComeFromInputBoxes) {
     Click(Panel.cmdCodes(1));
     Click(Mnemonic("JMP"));
     EXPECT_EQ(Tools.InputPrompts, QStringList({"Enter a label:", "Enter a label for JMP:"}));
+    EXPECT_EQ(Tools.InputTitles, QStringList({"Label", "Label"}));
     EXPECT_EQ(Inserted, "LOOP:\r\njmp LOOP\r\n");
     EXPECT_TRUE(Panel.frmCA()->isVisible());
 }

@@ -34,6 +34,7 @@ public:
 
     QList<Message> Messages;
     QStringList InputPrompts;
+    QStringList InputTitles;
     QList<Started> StartedPrograms;
     QStringList OpenedUrls;
     QStringList ProgramsOnPath; // what FindProgram finds
@@ -51,8 +52,9 @@ public:
             return MsgResult::Ok;
         return MessageAnswers.isEmpty() ? MsgResult::Cancel : MessageAnswers.dequeue();
     }
-    QString InputBox(const QString& prompt, const QString&, const QString&) override {
+    QString InputBox(const QString& prompt, const QString& title, const QString&) override {
         InputPrompts.append(prompt);
+        InputTitles.append(title);
         return InputAnswers.isEmpty() ? QString() : InputAnswers.dequeue();
     }
     bool ShowOpen(FileDialogState& dialog) override { return Answer(dialog); }

@@ -1,21 +1,11 @@
 #include "editor/AsmHighlighter.h"
 
+#include "assembler/InstructionTable.h"
 #include "editor/SourceText.h"
-
-#include <string_view>
 
 namespace pelmora {
 
 namespace {
-
-// The instruction mnemonics by group, as the assembler lists them.
-constexpr std::string_view MnemonicGroupList =
-    " LDA LDAX LHLD LXI MOV MVI POP PUSH SHLD SPHL STA STAX XCHG XTHL \n"
-    "ACI ADC ADD ADI DAA DAD DCR DCX INR INX RAL RAR RLC RRC SBB SBI SUB SUI \n"
-    "ANA ANI CMA CMC CMP CPI ORA ORI STC XRA XRI \n"
-    "CALL CC CM CNC CNZ CP CPE CPO CZ JC JM JMP JNC JNZ JP JPE JPO JZ RC RET RM RNC RNZ RP RPE "
-    "RPO RZ PCHL \n"
-    "HLT IN NOP OUT";
 
 constexpr qsizetype LongestMnemonic = 4;
 

@@ -51,6 +51,27 @@ QString NormalizeBreaks(const QString& text) {
     return out;
 }
 
+bool FitsEightBits(const QString& text) {
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() <= 0xFF; });
+}
+
+// Source files hold one byte per character: a character beyond that goes in
+// as "?" at once, so the editor never shows what a save would not keep.
+QString SourceCharacters(const QString& text) {
+    const QString lines = NormalizeBreaks(text);
+    if (FitsEightBits(lines))
+        return lines;
+    QString out;
+    out.reserve(lines.size());
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QChar c = lines[i];
+        if (c.isHighSurrogate() && i + 1 < lines.size() && lines[i + 1].isLowSurrogate())
+            ++i;
+        out += c.unicode() <= 0xFF ? c : QLatin1Char('?');
+    }
+    return out;
+}
+
 } // namespace
 
 QFont SourceFont() {
@@ -166,7 +187,7 @@ void SourceEditor::Select(int start, int length) {
 
 void SourceEditor::ReplaceSelection(const QString& text) {
     QTextCursor cursor = textCursor();
-    cursor.insertText(NormalizeBreaks(text));
+    cursor.insertText(SourceCharacters(text));
     setTextCursor(cursor);
     ensureCursorVisible();
 }
@@ -220,7 +241,23 @@ void SourceEditor::keyPressEvent(QKeyEvent* event) {
         event->accept();
         return;
     }
+    if (!FitsEightBits(event->text())) {
+        ReplaceSelection(event->text());
+        event->accept();
+        return;
+    }
     QPlainTextEdit::keyPressEvent(event);
+}
+
+void SourceEditor::inputMethodEvent(QInputMethodEvent* event) {
+    if (FitsEightBits(event->commitString())) {
+        QPlainTextEdit::inputMethodEvent(event);
+        return;
+    }
+    QInputMethodEvent fitted(event->preeditString(), event->attributes());
+    fitted.setCommitString(SourceCharacters(event->commitString()), event->replacementStart(),
+                           event->replacementLength());
+    QPlainTextEdit::inputMethodEvent(&fitted);
 }
 
 void SourceEditor::focusOutEvent(QFocusEvent* event) {

@@ -42,7 +42,8 @@ public:
 
     // Replaces the selection, or inserts at the caret when nothing is
     // selected, as one undoable edit; the caret ends after the text. Any line
-    // break form in text becomes a line break.
+    // break form in text becomes a line break, and a character that does
+    // not fit in 8 bits becomes "?".
     void ReplaceSelection(const QString& text);
     // Inserts one line break at each position (ascending, counted in the
     // text before any insertion) as one undoable edit and one change
@@ -68,6 +69,7 @@ Q_SIGNALS:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
     void insertFromMimeData(const QMimeData* source) override;
 
 private:

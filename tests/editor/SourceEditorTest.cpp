@@ -52,6 +52,20 @@ TEST(SourceEditor, TextRoundTripsAsCrLfEightBitText) {
     EXPECT_EQ(editor.Text(), "A\r\nB\r\nC");
 }
 
+TEST(SourceEditor, InsertedTextKeepsToEightBitCharacters) {
+    SourceEditor editor;
+    editor.ReplaceSelection(QString::fromUtf8("; caf\u00e9 \u20ac \U0001F600\u2028x"));
+    EXPECT_EQ(editor.Text(), "; caf\xE9 ? ?\r\nx");
+    editor.SetSelStart(0);
+    QKeyEvent euro(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(QChar(0x20AC)));
+    QApplication::sendEvent(&editor, &euro);
+    EXPECT_EQ(editor.Text(), "?; caf\xE9 ? ?\r\nx");
+    QInputMethodEvent composed;
+    composed.setCommitString(QString::fromUtf8("\u00e0\u0101"));
+    QApplication::sendEvent(&editor, &composed);
+    EXPECT_EQ(editor.Text(), "?\xE0?; caf\xE9 ? ?\r\nx");
+}
+
 TEST(SourceEditor, SelectionCountsLineBreaksAsTwoCharacters) {
     SourceEditor editor;
     editor.SetText("AB\r\nCD\r\nEF");

@@ -225,6 +225,23 @@ void SourceEditor::Recolour() {
     Recolouring = false;
 }
 
+bool SourceEditor::event(QEvent* event) {
+    // The window's Edit menu owns Cut, Copy, Paste and Select All: leave their
+    // keys to its shortcuts. Without such a shortcut the key still arrives
+    // here as an ordinary key press.
+    if (event->type() == QEvent::ShortcutOverride) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        for (const auto command : {QKeySequence::Cut, QKeySequence::Copy, QKeySequence::Paste,
+                                   QKeySequence::SelectAll}) {
+            if (key->matches(command)) {
+                event->ignore();
+                return true;
+            }
+        }
+    }
+    return QPlainTextEdit::event(event);
+}
+
 void SourceEditor::keyPressEvent(QKeyEvent* event) {
     LastKey = KeyCodeOf(*event);
     const int key = event->key();

@@ -2,7 +2,9 @@
 
 #include "processor/MachineState.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QFontInfo>
 #include <QLineEdit>
 #include <QSignalSpy>
@@ -191,6 +193,22 @@ TEST_F(EditorWindow, TypingKeepsTheCaretAfterTheCharacterAndRecordsTheKey) {
     EXPECT_EQ(Editor->Text(), "MVI A\r\nHLT");
     EXPECT_EQ(Editor->SelStart(), 3);
     EXPECT_EQ(Editor->LastKeyCode(), 'I');
+}
+
+TEST_F(EditorWindow, EditKeysGoToTheWindowsShortcutsWhenThereAreAny) {
+    Editor->SetText("MOV A,B");
+    Editor->Select(0, 3);
+    QTest::keyClick(Editor, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("MOV"));
+
+    QAction cut(&Window);
+    cut.setShortcut(QKeySequence::Cut);
+    Window.addAction(&cut);
+    int cuts = 0;
+    QObject::connect(&cut, &QAction::triggered, &Window, [&cuts] { ++cuts; });
+    QTest::keyClick(Editor, Qt::Key_X, Qt::ControlModifier);
+    EXPECT_EQ(cuts, 1);
+    EXPECT_EQ(Editor->Text(), "MOV A,B");
 }
 
 TEST_F(EditorWindow, ShiftReturnIsAnOrdinaryLineBreak) {

@@ -154,7 +154,9 @@ char GroupOf(std::string_view mnemonic) {
         "RP "
         "RPE RPO RZ ",
         " HLT IN NOP OUT "};
-    const std::string word = " " + std::string(mnemonic) + " ";
+    std::string word(1, ' ');
+    word += mnemonic;
+    word += ' ';
     for (std::size_t g = 0; g < groups.size(); ++g) {
         if (groups[g].find(word) != std::string_view::npos) {
             return static_cast<char>('1' + g);
@@ -270,7 +272,13 @@ int FindTableRow(std::string_view key, int start) {
             return 0;
         }
         for (int r : it->second) {
-            if (matchesAt(RowKeyPosition(r))) {
+            // Rows of one mnemonic mostly differ in their first operand
+            // character: test that before comparing the whole key.
+            const int p = RowKeyPosition(r);
+            if (key.size() > 6 && text[static_cast<std::size_t>(p + 5)] != key[6]) {
+                continue;
+            }
+            if (matchesAt(p)) {
                 return RowKeyPosition(r);
             }
         }

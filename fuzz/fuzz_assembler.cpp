@@ -1,0 +1,41 @@
+// Any bytes as an editor text: label split, preparation and assembly must
+// neither crash nor hang, and a success must leave the machine ready to run.
+#include "assembler/AssemblyText.h"
+#include "assembler/SourceAssembler.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+using namespace pelmora;
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size > 40000) {
+        return 0;
+    }
+    static auto machine = std::make_unique<MachineState>();
+    static auto state = std::make_unique<AssemblerState>();
+    const std::string text(reinterpret_cast<const char*>(data), size);
+
+    LabelSplit split;
+    const bool ok = AssembleEditorText(text, *machine, *state, split);
+    if (ok && (machine->PC != 0x8000 || machine->Halted)) {
+        std::abort();
+    }
+    if (!ok && state->AsmErrorMessage.empty()) {
+        std::abort();
+    }
+    if (!split.Refused && SplitLabels(split.Text).InsertPositions.size() != 0) {
+        std::abort(); // the split is idempotent
+    }
+    if (state->LabelCount < 0 || state->LabelCount > 100) {
+        std::abort();
+    }
+
+    // The raw bytes straight into the assembler as well.
+    std::string raw = text;
+    AssembleSource(raw, *machine, *state);
+    return 0;
+}

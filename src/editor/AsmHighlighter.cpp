@@ -1,0 +1,64 @@
+#include "editor/AsmHighlighter.h"
+
+#include "assembler/InstructionTable.h"
+#include "editor/SourceText.h"
+
+namespace pelmora {
+
+namespace {
+
+constexpr qsizetype LongestMnemonic = 4;
+
+} // namespace
+
+AsmHighlighter::AsmHighlighter(QTextDocument* document) : QSyntaxHighlighter(document) {
+    for (const std::string& word : SplitWords(MnemonicGroupList))
+        Mnemonics.insert(QString::fromLatin1(word.data(), static_cast<qsizetype>(word.size())));
+
+    Plain.setForeground(QColor(0, 0, 0));
+    Plain.setFontWeight(QFont::Normal);
+    Plain.setFontItalic(false);
+
+    Mnemonic = Plain;
+    Mnemonic.setForeground(QColor(0, 0, 255));
+    Mnemonic.setFontWeight(QFont::Bold);
+
+    Comment = Plain;
+    Comment.setForeground(QColor(125, 0, 0));
+    Comment.setFontItalic(true);
+
+    CommentMnemonic = Comment;
+    CommentMnemonic.setFontWeight(QFont::Bold);
+}
+
+bool AsmHighlighter::IsMnemonic(QStringView word) const {
+    if (word.size() > LongestMnemonic)
+        return false;
+    return Mnemonics.contains(word.toString().toUpper());
+}
+
+void AsmHighlighter::highlightBlock(const QString& text) {
+    const qsizetype length = text.size();
+    const qsizetype comment = text.indexOf(QLatin1Char(';'));
+    setFormat(0, static_cast<int>(length), Plain);
+    if (comment >= 0)
+        setFormat(static_cast<int>(comment), static_cast<int>(length - comment), Comment);
+
+    qsizetype i = 0;
+    while (i < length) {
+        if (!IsWordChar(text[i])) {
+            ++i;
+            continue;
+        }
+        const qsizetype start = i;
+        while (i < length && IsWordChar(text[i]))
+            ++i;
+        if (IsMnemonic(QStringView(text).mid(start, i - start))) {
+            const bool inComment = comment >= 0 && start > comment;
+            setFormat(static_cast<int>(start), static_cast<int>(i - start),
+                      inComment ? CommentMnemonic : Mnemonic);
+        }
+    }
+}
+
+} // namespace pelmora

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QSet>
+#include <QString>
+#include <QSyntaxHighlighter>
+#include <QTextCharFormat>
+
+namespace pelmora {
+
+// Colours the source: the mnemonics as whole words in any letter case bold
+// blue, comments from ";" to the end of the line dark red italic (a mnemonic
+// inside one stays bold), everything else black and regular. Only changed
+// lines are coloured again, and the caret is never touched.
+class AsmHighlighter : public QSyntaxHighlighter {
+    Q_OBJECT
+
+public:
+    explicit AsmHighlighter(QTextDocument* document);
+
+    // Whole-word matching: a word is a run of letters, digits and underscores.
+    static bool IsWordChar(QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_'); }
+
+    bool IsMnemonic(QStringView word) const;
+    qsizetype MnemonicCount() const { return Mnemonics.size(); }
+
+protected:
+    void highlightBlock(const QString& text) override;
+
+private:
+    QSet<QString> Mnemonics; // upper case
+    QTextCharFormat Plain;
+    QTextCharFormat Mnemonic;
+    QTextCharFormat Comment;
+    QTextCharFormat CommentMnemonic;
+};
+
+} // namespace pelmora

@@ -1,0 +1,296 @@
+#include "editor/SourceEditor.h"
+
+#include "editor/AsmHighlighter.h"
+#include "editor/PositionAdapter.h"
+#include "editor/SourceText.h"
+#include "processor/MachineState.h"
+
+#include <QFontDatabase>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <algorithm>
+
+namespace pelmora {
+
+namespace {
+
+constexpr std::int16_t TabKeyCode = 9;
+
+// Key codes as the editor's key-down handling counts them: ASCII for the
+// keys that have one (letters upper case), 0 for the others.
+std::int16_t KeyCodeOf(const QKeyEvent& event) {
+    switch (event.key()) {
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+        return TabKeyCode;
+    case Qt::Key_Backspace:
+        return 8;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return 13;
+    case Qt::Key_Escape:
+        return 27;
+    case Qt::Key_Delete:
+        return 46;
+    default:
+        break;
+    }
+    const int key = event.key();
+    return key >= 0x20 && key < 0x7F ? static_cast<std::int16_t>(key) : std::int16_t{0};
+}
+
+// Line breaks of any form, and the document's own separators, as "\n".
+QString NormalizeBreaks(const QString& text) {
+    QString out = text;
+    out.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    out.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    out.replace(QChar::LineSeparator, QLatin1Char('\n'));
+    out.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    return out;
+}
+
+bool FitsEightBits(const QString& text) {
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() <= 0xFF; });
+}
+
+// Source files hold one byte per character: a character beyond that goes in
+// as "?" at once, so the editor never shows what a save would not keep.
+QString SourceCharacters(const QString& text) {
+    const QString lines = NormalizeBreaks(text);
+    if (FitsEightBits(lines))
+        return lines;
+    QString out;
+    out.reserve(lines.size());
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QChar c = lines[i];
+        if (c.isHighSurrogate() && i + 1 < lines.size() && lines[i + 1].isLowSurrogate())
+            ++i;
+        out += c.unicode() <= 0xFF ? c : QLatin1Char('?');
+    }
+    return out;
+}
+
+} // namespace
+
+QFont SourceFont() {
+    QFont font;
+    bool found = false;
+    for (const QString& family :
+         {QStringLiteral("Courier New"), QStringLiteral("Liberation Mono")}) {
+        if (QFontDatabase::hasFamily(family)) {
+            font = QFont(family);
+            found = true;
+            break;
+        }
+    }
+    if (!found)
+        font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    font.setStyleHint(QFont::TypeWriter);
+    font.setFixedPitch(true);
+    font.setPointSizeF(11.25);
+    return font;
+}
+
+SourceEditor::SourceEditor(QWidget* parent)
+    : QPlainTextEdit(parent), Colouring(new AsmHighlighter(document())) {
+    setObjectName(QStringLiteral("txtCode"));
+    setAccessibleName(QStringLiteral("Source program"));
+    setFont(SourceFont());
+    document()->setDefaultFont(SourceFont());
+    setLineWrapMode(QPlainTextEdit::NoWrap);
+    setWordWrapMode(QTextOption::NoWrap);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setTabChangesFocus(false);
+    connect(this, &QPlainTextEdit::textChanged, this, [this] {
+        if (!Recolouring)
+            Q_EMIT TextEdited();
+    });
+
+    // The selection GotoLine sets is how the program points at a line while
+    // the user works the buttons, so it must not fade when the focus leaves.
+    QPalette colours = palette();
+    for (const auto role : {QPalette::Highlight, QPalette::HighlightedText})
+        colours.setBrush(QPalette::Inactive, role, colours.brush(QPalette::Active, role));
+    for (const auto group : {QPalette::Active, QPalette::Inactive})
+        colours.setColor(group, QPalette::Text, Qt::black);
+    setPalette(colours);
+}
+
+SourceEditor::~SourceEditor() = default;
+
+std::string SourceEditor::Text() const {
+    std::string text;
+    text.reserve(static_cast<std::size_t>(CrLfLength(*document())));
+    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
+        if (block.blockNumber() > 0)
+            text += "\r\n";
+        text += block.text().toLatin1().toStdString();
+    }
+    return text;
+}
+
+void SourceEditor::SetText(std::string_view text) {
+    const std::string lines = ToLfText(text);
+    setPlainText(QString::fromLatin1(lines.data(), static_cast<qsizetype>(lines.size())));
+}
+
+int SourceEditor::TextLength() const {
+    return CrLfLength(*document());
+}
+
+int SourceEditor::SelStart() const {
+    return ToCrLfPosition(*document(), textCursor().selectionStart());
+}
+
+int SourceEditor::SelLength() const {
+    const QTextCursor cursor = textCursor();
+    return ToCrLfPosition(*document(), cursor.selectionEnd()) -
+           ToCrLfPosition(*document(), cursor.selectionStart());
+}
+
+std::string SourceEditor::SelText() const {
+    const std::string lines = SelectedPlainText().toLatin1().toStdString();
+    return ToCrLfText(lines);
+}
+
+QString SourceEditor::SelectedPlainText() const {
+    return NormalizeBreaks(textCursor().selectedText());
+}
+
+void SourceEditor::SetDocSelection(int anchor, int position) {
+    QTextCursor cursor = textCursor();
+    cursor.setPosition(anchor);
+    if (position != anchor)
+        cursor.setPosition(position, QTextCursor::KeepAnchor);
+    setTextCursor(cursor);
+}
+
+void SourceEditor::SetSelStart(int start) {
+    const int position = ToDocPosition(*document(), start);
+    SetDocSelection(position, position);
+    ensureCursorVisible();
+}
+
+void SourceEditor::SetSelLength(int length) {
+    const int start = SelStart();
+    const int end = std::clamp(start + std::max(length, 0), start, TextLength());
+    SetDocSelection(ToDocPosition(*document(), start), ToDocPosition(*document(), end));
+}
+
+void SourceEditor::Select(int start, int length) {
+    SetSelStart(start);
+    SetSelLength(length);
+}
+
+void SourceEditor::ReplaceSelection(const QString& text) {
+    QTextCursor cursor = textCursor();
+    cursor.insertText(SourceCharacters(text));
+    setTextCursor(cursor);
+    ensureCursorVisible();
+}
+
+void SourceEditor::InsertLineBreaks(const std::vector<int>& positions) {
+    if (positions.empty())
+        return;
+    // From the last position back, so the earlier ones stay where they were.
+    QTextCursor cursor(document());
+    cursor.beginEditBlock();
+    for (auto it = positions.rbegin(); it != positions.rend(); ++it) {
+        cursor.setPosition(ToDocPosition(*document(), *it));
+        cursor.insertBlock();
+    }
+    cursor.endEditBlock();
+    const int last = positions.back() + 2 * static_cast<int>(positions.size());
+    SetSelStart(last);
+}
+
+void SourceEditor::GotoLine(std::int16_t line, MachineState& machine) {
+    if (line == 0) {
+        machine.Halted = true;
+        SetSelLength(0);
+        return;
+    }
+    const TextSelection selection = LineSelection(Text(), line);
+    SetSelStart(selection.Start);
+    SetSelLength(selection.Length);
+}
+
+void SourceEditor::Recolour() {
+    // A full pass reports itself to the document as a change of contents.
+    Recolouring = true;
+    Colouring->rehighlight();
+    Recolouring = false;
+}
+
+bool SourceEditor::event(QEvent* event) {
+    // The window's Edit menu owns Cut, Copy, Paste and Select All: leave their
+    // keys to its shortcuts. Without such a shortcut the key still arrives
+    // here as an ordinary key press.
+    if (event->type() == QEvent::ShortcutOverride) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        for (const auto command : {QKeySequence::Cut, QKeySequence::Copy, QKeySequence::Paste,
+                                   QKeySequence::SelectAll}) {
+            if (key->matches(command)) {
+                event->ignore();
+                return true;
+            }
+        }
+    }
+    return QPlainTextEdit::event(event);
+}
+
+void SourceEditor::keyPressEvent(QKeyEvent* event) {
+    LastKey = KeyCodeOf(*event);
+    const int key = event->key();
+    if (key == Qt::Key_Tab || key == Qt::Key_Backtab) {
+        ReplaceSelection(QStringLiteral("\t"));
+        event->accept();
+        return;
+    }
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter) &&
+        (event->modifiers() & Qt::ShiftModifier)) {
+        // Shift+Return would put a soft line separator into the document,
+        // which is no line break of the source text.
+        ReplaceSelection(QStringLiteral("\n"));
+        event->accept();
+        return;
+    }
+    if (!FitsEightBits(event->text())) {
+        ReplaceSelection(event->text());
+        event->accept();
+        return;
+    }
+    QPlainTextEdit::keyPressEvent(event);
+}
+
+void SourceEditor::inputMethodEvent(QInputMethodEvent* event) {
+    if (FitsEightBits(event->commitString())) {
+        QPlainTextEdit::inputMethodEvent(event);
+        return;
+    }
+    QInputMethodEvent fitted(event->preeditString(), event->attributes());
+    fitted.setCommitString(SourceCharacters(event->commitString()), event->replacementStart(),
+                           event->replacementLength());
+    QPlainTextEdit::inputMethodEvent(&fitted);
+}
+
+void SourceEditor::focusOutEvent(QFocusEvent* event) {
+    QPlainTextEdit::focusOutEvent(event);
+    if (LastKey != TabKeyCode)
+        return;
+    LastKey = 0;
+    // Tab is a character here: should the window's focus chain still have
+    // taken it, the focus comes straight back.
+    if (event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason)
+        setFocus(Qt::OtherFocusReason);
+}
+
+void SourceEditor::insertFromMimeData(const QMimeData* source) {
+    if (source != nullptr && source->hasText())
+        ReplaceSelection(source->text());
+}
+
+} // namespace pelmora

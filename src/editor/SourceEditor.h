@@ -1,0 +1,88 @@
+#pragma once
+
+#include <QPlainTextEdit>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace pelmora {
+
+class AsmHighlighter;
+struct MachineState;
+
+// The source editor `txtCode`. Outside callers see the editor's text model:
+// 8-bit text with CR LF line breaks and positions counted from 0, a line
+// break counting as two characters. The document inside holds one block
+// per line; PositionAdapter converts between the two.
+class SourceEditor : public QPlainTextEdit {
+    Q_OBJECT
+
+public:
+    explicit SourceEditor(QWidget* parent = nullptr);
+    ~SourceEditor() override;
+
+    // The whole text, CR LF line breaks, one byte per character (Latin-1).
+    std::string Text() const;
+    // Replaces the whole text; CR LF, LF and CR all count as line breaks.
+    // Raises the change notification and starts a fresh undo history.
+    void SetText(std::string_view text);
+    int TextLength() const;
+
+    int SelStart() const;
+    int SelLength() const;
+    std::string SelText() const;
+    // The selection as plain text with "\n" line breaks, for the clipboard.
+    QString SelectedPlainText() const;
+    // Collapses the selection at start and brings it into view.
+    void SetSelStart(int start);
+    // Selects length characters from the selection start.
+    void SetSelLength(int length);
+    void Select(int start, int length);
+
+    // Replaces the selection, or inserts at the caret when nothing is
+    // selected, as one undoable edit; the caret ends after the text. Any line
+    // break form in text becomes a line break, and a character that does
+    // not fit in 8 bits becomes "?".
+    void ReplaceSelection(const QString& text);
+    // Inserts one line break at each position (ascending, counted in the
+    // text before any insertion) as one undoable edit and one change
+    // notification. The caret ends after the last break inserted.
+    void InsertLineBreaks(const std::vector<int>& positions);
+
+    // Selects line `line` (from 1). Line 0 means that execution has left the
+    // assembled program: it sets machine.Halted and removes the selection,
+    // leaving the caret at the selection's start.
+    void GotoLine(std::int16_t line, MachineState& machine);
+
+    // The key code of the last key pressed in the editor; 0 at start.
+    std::int16_t LastKeyCode() const { return LastKey; }
+
+    // Colours the whole text again; that is no edit of the text.
+    void Recolour();
+
+Q_SIGNALS:
+    // After every edit of the text, however made (typing, undo, the
+    // commands, SetText), and never for a change of colours alone.
+    void TextEdited();
+
+protected:
+    bool event(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
+    void insertFromMimeData(const QMimeData* source) override;
+
+private:
+    void SetDocSelection(int anchor, int position);
+
+    AsmHighlighter* Colouring;
+    bool Recolouring = false;
+    std::int16_t LastKey = 0;
+};
+
+// "Courier New" 11.25 pt, else "Liberation Mono" (same metrics), else the
+// system's fixed font at that size.
+QFont SourceFont();
+
+} // namespace pelmora

@@ -1,0 +1,261 @@
+#include "editor/SourceFileCommands.h"
+
+#include "editor/SourceEditor.h"
+#include "support/ScriptedToolkit.h"
+
+#include <QClipboard>
+#include <QFile>
+#include <QGuiApplication>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace pelmora {
+namespace {
+
+using testing::ScriptedToolkit;
+
+QByteArray ReadFile(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
+void WriteFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+class FileCommands : public ::testing::Test {
+protected:
+    FileCommands() {
+        QObject::connect(&Commands, &SourceFileCommands::CaptionChanged, &Commands,
+                         [this](const QString& caption) { Caption = caption; });
+        Commands.New();
+    }
+
+    QString PathOf(const char* name) const { return Dir.filePath(QString::fromLatin1(name)); }
+    void Type(const char* text) { Editor.ReplaceSelection(QString::fromLatin1(text)); }
+
+    QTemporaryDir Dir;
+    SourceEditor Editor;
+    ScriptedToolkit Toolkit;
+    FileDialogState Dialog;
+    SourceFileCommands Commands{Editor, Toolkit, Dialog};
+    QString Caption;
+};
+
+TEST_F(FileCommands, StartsUntitledAndTypingAddsTheMark) {
+    EXPECT_EQ(Caption, QStringLiteral("Pelmora - [Untitled]"));
+    EXPECT_EQ(Commands.CurrentFileName(), QStringLiteral("Untitled"));
+    EXPECT_FALSE(Commands.ProgramChanged());
+
+    QSignalSpy edited(&Commands, &SourceFileCommands::ProgramEdited);
+    Type("H");
+    EXPECT_EQ(Caption, QStringLiteral("Pelmora - [Untitled*]"));
+    EXPECT_TRUE(Commands.ProgramChanged());
+    EXPECT_EQ(edited.count(), 1);
+    EXPECT_EQ(Commands.Caption(), Caption);
+}
+
+TEST_F(FileCommands, NewOnAnUnchangedProgramAsksNothing) {
+    Commands.New();
+    EXPECT_TRUE(Toolkit.Messages.isEmpty());
+    EXPECT_EQ(Editor.Text(), "");
+    EXPECT_EQ(Caption, QStringLiteral("Pelmora - [Untitled]"));
+}
+
+TEST_F(FileCommands, NewAnsweredNoEmptiesWithoutSaving) {
+    Type("HLT");
+    Toolkit.MessageAnswers.enqueue(MsgResult::No);
+    EXPECT_TRUE(Commands.New());
+    ASSERT_EQ(Toolkit.Messages.size(), 1);
+    const auto& prompt = Toolkit.Messages.first();
+    EXPECT_EQ(prompt.Text, QStringLiteral("Program has changed. Save changes?"));
+    EXPECT_EQ(prompt.Title, QStringLiteral("Save?"));
+    EXPECT_EQ(prompt.Buttons, MsgButtons::YesNoCancel);
+    EXPECT_EQ(prompt.Icon, MsgIcon::Question);
+    EXPECT_EQ(Editor.Text(), "");
+    EXPECT_FALSE(Commands.ProgramChanged());
+    EXPECT_EQ(Caption, QStringLiteral("Pelmora - [Untitled]"));
+}
+
+TEST_F(FileCommands, NewAnsweredCancelChangesNothing) {
+    Type("HLT");
+    Toolkit.MessageAnswers.enqueue(MsgResult::Cancel);
+    EXPECT_FALSE(Commands.New());
+    EXPECT_EQ(Editor.Text(), "HLT");
+    EXPECT_EQ(Caption, QStringLiteral("Pelmora - [Untitled*]"));
+}
+
+TEST_F(FileCommands, NewAnsweredYesSavesThenEmpties) {
+    Type("NOP\r\nHLT");
+    Toolkit.MessageAnswers.enqueue(MsgResult::Yes);
+    Toolkit.FileAnswers.enqueue(PathOf("prog.asm"));
+    EXPECT_TRUE(Commands.New());
+    EXPECT_EQ(ReadFile(PathOf("prog.asm")), QByteArray("NOP\r\nHLT"));
+    EXPECT_EQ(Editor.Text(), "");
+    EXPECT_EQ(Caption, QStringLiteral("Pelmora - [Untitled]"));
+}
+
+TEST_F(FileCommands, NewAnsweredYesWithCancelledOrFailedSaveKeepsTheProgram) {
+    Type("HLT");
+    Toolkit.MessageAnswers.enqueue(MsgResult::Yes);
+    // Save As dialog cancelled.
+    EXPECT_FALSE(Commands.New());
+    EXPECT_EQ(Editor.Text(), "HLT");
+    EXPECT_EQ(Caption, QStringLiteral("Pelmora - [Untitled*]"));
+
+    Toolkit.MessageAnswers.enqueue(MsgResult::Yes);
+    Toolkit.FileAnswers.enqueue(PathOf("missing/prog.asm"));
+    EXPECT_FALSE(Commands.New());
+    EXPECT_EQ(Editor.Text(), "HLT");
+    EXPECT_EQ(Commands.CurrentFileName(), QStringLiteral("Untitled"));
+    EXPECT_EQ(Caption, QStringLiteral("Pelmora - [Untitled*]"));
+}
+
+TEST_F(FileCommands, SaveOfUntitledIsSaveAsAndClearsTheMark) {
+    Type("MVI A,5\r\n");
+    const QString path = PathOf("a.asm");
+    Toolkit.FileAnswers.enqueue(path);
+    EXPECT_TRUE(Commands.Save());
+    EXPECT_EQ(ReadFile(path), QByteArray("MVI A,5\r\n"));
+    EXPECT_EQ(Commands.CurrentFileName(), path);
+    EXPECT_EQ(Caption, QStringLiteral("Pelmora - [") + path + QStringLiteral("]"));
+
+    // A second Save writes to the same file without asking.
+    Type("HLT");
+    EXPECT_EQ(Caption, QStringLiteral("Pelmora - [") + path + QStringLiteral("*]"));
+    EXPECT_TRUE(Commands.Save());
+    EXPECT_TRUE(Toolkit.FileAnswers.isEmpty());
+    EXPECT_EQ(ReadFile(path), QByteArray("MVI A,5\r\nHLT"));
+    EXPECT_EQ(Caption, QStringLiteral("Pelmora - [") + path + QStringLiteral("]"));
+}
+
+TEST_F(FileCommands, SaveAsCancelledWritesNothing) {
+    Type("HLT");
+    EXPECT_FALSE(Commands.SaveAs());
+    EXPECT_TRUE(Commands.ProgramChanged());
+    EXPECT_EQ(Caption, QStringLiteral("Pelmora - [Untitled*]"));
+}
+
+TEST_F(FileCommands, FailedSaveNamesFileAndReasonAndKeepsTheMark) {
+    Type("HLT");
+    const QString bad = PathOf("no-such-folder/prog.asm");
+    Toolkit.FileAnswers.enqueue(bad);
+    EXPECT_FALSE(Commands.SaveAs());
+    ASSERT_EQ(Toolkit.Messages.size(), 1);
+    EXPECT_TRUE(Toolkit.LastMessage().contains(bad)) << Toolkit.LastMessage().toStdString();
+    EXPECT_GT(Toolkit.LastMessage().size(),
+              QStringLiteral("The program could not be saved to ").size() + bad.size() + 2);
+    EXPECT_EQ(Toolkit.Messages.first().Icon, MsgIcon::Critical);
+    EXPECT_EQ(Commands.CurrentFileName(), QStringLiteral("Untitled"));
+    EXPECT_EQ(Caption, QStringLiteral("Pelmora - [Untitled*]"));
+
+    // Save to a named file that has become unwritable: the mark stays too.
+    const QString good = PathOf("prog.asm");
+    Toolkit.FileAnswers.enqueue(good);
+    ASSERT_TRUE(Commands.SaveAs());
+    Type("NOP");
+    ASSERT_TRUE(QDir(Dir.path()).rename(QStringLiteral("prog.asm"), QStringLiteral("x")));
+    ASSERT_TRUE(QDir(Dir.path()).mkdir(QStringLiteral("prog.asm")));
+    EXPECT_FALSE(Commands.Save());
+    EXPECT_EQ(Toolkit.Messages.size(), 2);
+    EXPECT_TRUE(Toolkit.LastMessage().contains(good));
+    EXPECT_EQ(Caption, QStringLiteral("Pelmora - [") + good + QStringLiteral("*]"));
+}
+
+TEST_F(FileCommands, OpenReadsCrLfAndLfFiles) {
+    struct Case {
+        const char* Name;
+        QByteArray Bytes;
+        std::string Text;
+    };
+    const Case cases[] = {{"crlf.asm", "MVI A,1\r\nHLT\r\n", "MVI A,1\r\nHLT\r\n"},
+                          {"lf.asm", "MVI A,1\nHLT\n", "MVI A,1\r\nHLT\r\n"},
+                          {"latin1.asm", "; caf\xE9\r\nNOP", "; caf\xE9\r\nNOP"}};
+    for (const Case& c : cases) {
+        Type("x"); // changed beforehand: Open asks nothing and clears the mark
+        const QString path = PathOf(c.Name);
+        WriteFile(path, c.Bytes);
+        Toolkit.FileAnswers.enqueue(path);
+        EXPECT_TRUE(Commands.Open()) << c.Name;
+        EXPECT_EQ(Editor.Text(), c.Text) << c.Name;
+        EXPECT_EQ(Caption, QStringLiteral("Pelmora - [") + path + QStringLiteral("]"));
+        EXPECT_FALSE(Commands.ProgramChanged());
+    }
+    EXPECT_TRUE(Toolkit.Messages.isEmpty());
+
+    // Saving the LF file writes CR LF line breaks.
+    Toolkit.FileAnswers.enqueue(PathOf("lf.asm"));
+    ASSERT_TRUE(Commands.Open());
+    ASSERT_TRUE(Commands.Save());
+    EXPECT_EQ(ReadFile(PathOf("lf.asm")), QByteArray("MVI A,1\r\nHLT\r\n"));
+}
+
+TEST_F(FileCommands, OpenOfAnUnreadableFileOrCancelChangesNothing) {
+    Type("HLT");
+    Toolkit.FileAnswers.enqueue(PathOf("absent.asm"));
+    EXPECT_FALSE(Commands.Open());
+    EXPECT_FALSE(Commands.Open());           // dialog cancelled
+    Toolkit.FileAnswers.enqueue(Dir.path()); // a folder
+    EXPECT_FALSE(Commands.Open());
+    EXPECT_EQ(Editor.Text(), "HLT");
+    EXPECT_EQ(Commands.CurrentFileName(), QStringLiteral("Untitled"));
+    EXPECT_EQ(Caption, QStringLiteral("Pelmora - [Untitled*]"));
+    EXPECT_TRUE(Toolkit.Messages.isEmpty());
+}
+
+TEST_F(FileCommands, EditCommandsWorkOnTheEditor) {
+    QClipboard& clipboard = *QGuiApplication::clipboard();
+    Commands.SelectAll();
+    EXPECT_EQ(Editor.SelStart(), 0);
+    EXPECT_EQ(Editor.SelLength(), 0);
+
+    Type("MOV A,B\r\nHLT");
+    Editor.SetSelStart(4);
+    clipboard.setText(QStringLiteral("old"));
+    Commands.Cut(); // nothing selected
+    EXPECT_EQ(clipboard.text(), QString());
+    EXPECT_EQ(Editor.Text(), "MOV A,B\r\nHLT");
+
+    Editor.Select(4, 6); // "A,B\r\nH"
+    Commands.Copy();
+    EXPECT_EQ(clipboard.text(), QStringLiteral("A,B\nH"));
+    Commands.Cut();
+    EXPECT_EQ(Editor.Text(), "MOV LT");
+    Commands.Paste();
+    EXPECT_EQ(Editor.Text(), "MOV A,B\r\nHLT");
+
+    Commands.SelectAll();
+    EXPECT_EQ(Editor.SelLength(), 12);
+    clipboard.clear();
+    Commands.Paste(); // an empty clipboard deletes nothing
+    EXPECT_EQ(Editor.Text(), "MOV A,B\r\nHLT");
+}
+
+TEST_F(FileCommands, CanCloseAsksAndRefusesOnlyWhenWorkWouldBeLost) {
+    EXPECT_TRUE(Commands.CanClose());
+    EXPECT_TRUE(Toolkit.Messages.isEmpty());
+
+    Type("HLT");
+    Toolkit.MessageAnswers.enqueue(MsgResult::Cancel);
+    EXPECT_FALSE(Commands.CanClose());
+    Toolkit.MessageAnswers.enqueue(MsgResult::Yes); // Save As cancelled
+    EXPECT_FALSE(Commands.CanClose());
+    Toolkit.MessageAnswers.enqueue(MsgResult::Cancel);
+    EXPECT_TRUE(Commands.CanClose(true)); // the session is ending
+    EXPECT_EQ(Toolkit.Messages.size(), 3);
+    EXPECT_EQ(Editor.Text(), "HLT");
+
+    Toolkit.MessageAnswers.enqueue(MsgResult::No);
+    EXPECT_TRUE(Commands.CanClose());
+
+    Toolkit.MessageAnswers.enqueue(MsgResult::Yes);
+    Toolkit.FileAnswers.enqueue(PathOf("exit.asm"));
+    EXPECT_TRUE(Commands.CanClose());
+    EXPECT_EQ(ReadFile(PathOf("exit.asm")), QByteArray("HLT"));
+}
+
+} // namespace
+} // namespace pelmora

@@ -1,0 +1,86 @@
+#include "datafiles/LoadDataCommand.h"
+
+#include "support/ScriptedToolkit.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace pelmora {
+namespace {
+
+constexpr auto FormatMessage = "There was some problem with opening the data file. It is "
+                               "probably not in the right format.";
+
+class LoadDataCommand : public ::testing::Test {
+protected:
+    QString Write(const QString& name, const QByteArray& content) {
+        const QString path = Dir.filePath(name);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(content);
+        return path;
+    }
+
+    QTemporaryDir Dir;
+    testing::ScriptedToolkit Kit;
+    FileDialogState Dialog;
+    std::unique_ptr<MachineState> Machine = std::make_unique<MachineState>();
+};
+
+TEST_F(LoadDataCommand, LoadsTheChosenFile) {
+    Kit.FileAnswers.enqueue(Write("ok.dat", "; saved\r\n\r\n8000 : 3E 5 76 \r\n"));
+    EXPECT_TRUE(LoadDataFileCommand(Kit, Dialog, *Machine));
+    EXPECT_EQ(Machine->Memory[0x8000], 0x3E);
+    EXPECT_EQ(Machine->Memory[0x8001], 0x05);
+    EXPECT_EQ(Machine->Memory[0x8002], 0x76);
+    EXPECT_TRUE(Kit.Messages.isEmpty());
+}
+
+TEST_F(LoadDataCommand, CancelDoesNothingEvenWithAnEarlierName) {
+    // The dialog still holds the program opened before: it must not be loaded.
+    Dialog.FileName = Write("program.asm", "8000: 12\r\n");
+    EXPECT_FALSE(LoadDataFileCommand(Kit, Dialog, *Machine));
+    EXPECT_EQ(Machine->Memory[0x8000], 0);
+    EXPECT_TRUE(Kit.Messages.isEmpty());
+}
+
+TEST_F(LoadDataCommand, MissingFileNamesItInLowerCase) {
+    const QString path = Dir.filePath(QStringLiteral("Missing.DAT"));
+    Kit.FileAnswers.enqueue(path);
+    EXPECT_FALSE(LoadDataFileCommand(Kit, Dialog, *Machine));
+    ASSERT_EQ(Kit.Messages.size(), 1);
+    EXPECT_EQ(Kit.Messages[0].Text, QStringLiteral("The file ") + path.toLower() +
+                                        QStringLiteral(" does not exist. Please verify the path."));
+    EXPECT_EQ(Kit.Messages[0].Title, QStringLiteral("Pelmora"));
+    EXPECT_EQ(Kit.Messages[0].Icon, MsgIcon::None);
+}
+
+TEST_F(LoadDataCommand, FailureKeepsStoredBytesAndReportsTheFormat) {
+    Kit.FileAnswers.enqueue(Write("bad.dat", "FFFF: 1 2"));
+    // Memory changed before the failure, so the grid must be redrawn.
+    EXPECT_TRUE(LoadDataFileCommand(Kit, Dialog, *Machine));
+    EXPECT_EQ(Machine->Memory[0xFFFF], 1);
+    EXPECT_EQ(Machine->Memory[0x0000], 0);
+    ASSERT_EQ(Kit.Messages.size(), 1);
+    EXPECT_EQ(Kit.Messages[0].Text, QString::fromLatin1(FormatMessage));
+    EXPECT_EQ(Kit.Messages[0].Title, QStringLiteral("Error!"));
+    EXPECT_EQ(Kit.Messages[0].Icon, MsgIcon::None);
+}
+
+TEST_F(LoadDataCommand, UnreadableNameReportsTheFormat) {
+    // A folder exists but is no data file.
+    Kit.FileAnswers.enqueue(Dir.path());
+    EXPECT_FALSE(LoadDataFileCommand(Kit, Dialog, *Machine));
+    EXPECT_EQ(Kit.LastMessage(), QString::fromLatin1(FormatMessage));
+}
+
+TEST_F(LoadDataCommand, EmptyFileSucceedsWithoutChange) {
+    Kit.FileAnswers.enqueue(Write("empty.dat", ""));
+    EXPECT_FALSE(LoadDataFileCommand(Kit, Dialog, *Machine));
+    EXPECT_TRUE(Kit.Messages.isEmpty());
+}
+
+} // namespace
+} // namespace pelmora

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 // The arithmetic of the simulated 8085 as pure functions: operands and flags
@@ -21,17 +22,39 @@ struct Result {
     friend constexpr bool operator==(const Result&, const Result&) = default;
 };
 
+// The flag byte of the PSW: S Z 0 AC 0 P 0 CY.
+constexpr std::uint8_t FlagByte(Flags f) {
+    return static_cast<std::uint8_t>((f.S ? 0x80 : 0) | (f.Z ? 0x40 : 0) | (f.AC ? 0x10 : 0) |
+                                     (f.P ? 0x04 : 0) | (f.CY ? 0x01 : 0));
+}
+
+// Bits 1, 3 and 5 have no flag and are dropped.
+constexpr Flags FromFlagByte(std::uint8_t v) {
+    return {(v & 0x80) != 0, (v & 0x40) != 0, (v & 0x10) != 0, (v & 0x04) != 0, (v & 0x01) != 0};
+}
+
 struct PairResult {
     std::uint16_t Value = 0;
     bool CY = false;
 };
 
+namespace detail {
+constexpr std::array<bool, 256> EvenParityTable() {
+    std::array<bool, 256> table{};
+    for (unsigned v = 0; v < 256; ++v) {
+        unsigned x = v ^ v >> 4;
+        x ^= x >> 2;
+        x ^= x >> 1;
+        table[v] = (x & 1) == 0;
+    }
+    return table;
+}
+// A lookup: parity is on the path of nearly every arithmetic instruction.
+inline constexpr std::array<bool, 256> kEvenParity = EvenParityTable();
+} // namespace detail
+
 constexpr bool EvenParity(std::uint8_t v) {
-    unsigned x = v;
-    x ^= x >> 4;
-    x ^= x >> 2;
-    x ^= x >> 1;
-    return (x & 1) == 0;
+    return detail::kEvenParity[v];
 }
 
 constexpr Flags WithSZP(Flags f, std::uint8_t v) {

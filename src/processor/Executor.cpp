@@ -8,9 +8,9 @@
 #include <utility>
 
 // One handler per opcode, generated from a template and decoded from the
-// opcode's bit fields at compile time, then dispatched through a table of
-// 256 plain function pointers: no allocation, no virtual call, and each
-// handler is straight-line code for its one instruction.
+// opcode's bit fields at compile time, and dispatched (Executor.h) through a
+// table of 256 plain function pointers: no allocation, no virtual call, and
+// each handler is straight-line code for its one instruction.
 //
 // Opcode bit layout:
 //
@@ -235,15 +235,17 @@ template <unsigned Op> void Perform(MachineState& m) {
         m.CY = r.CY;
     } else if constexpr ((Op & 0xCF) == 0xC5) { // PUSH
         if constexpr (pp == 3)
-            Push(m, m.GetPSW());
+            Push(m, static_cast<std::uint16_t>(m.A << 8 | alu::FlagByte(FlagsOf(m))));
         else
             Push(m, GetPair<pp>(m));
     } else if constexpr ((Op & 0xCF) == 0xC1) { // POP
         const std::uint16_t v = Word(m, m.SP);
-        if constexpr (pp == 3)
-            m.SetPSW(v); // drops bits 1, 3 and 5 of the flag byte
-        else
+        if constexpr (pp == 3) {
+            m.A = static_cast<std::uint8_t>(v >> 8);
+            Store(m, alu::FromFlagByte(static_cast<std::uint8_t>(v)));
+        } else {
             PutPair<pp>(m, v);
+        }
         m.SP = Wrap(m.SP + 2);
     } else if constexpr (Op == 0x00) { // NOP
     } else if constexpr (Op == 0x02) { // STAX B
@@ -341,19 +343,14 @@ template <unsigned Op> void Step(MachineState& m) {
     }
 }
 
-using Handler = void (*)(MachineState&);
-
 template <std::size_t... Op>
-constexpr std::array<Handler, 256> Handlers(std::index_sequence<Op...>) {
+constexpr std::array<detail::InstructionHandler, 256> MakeHandlers(std::index_sequence<Op...>) {
     return {&Step<Op>...};
 }
 
-constexpr std::array<Handler, 256> kHandlers = Handlers(std::make_index_sequence<256>{});
-
 } // namespace
 
-void ExecuteInstruction(MachineState& m) {
-    kHandlers[m.Memory[m.PC]](m);
-}
+constinit const std::array<detail::InstructionHandler, 256> detail::InstructionHandlers =
+    MakeHandlers(std::make_index_sequence<256>{});
 
 } // namespace pelmora

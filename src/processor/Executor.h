@@ -2,9 +2,20 @@
 
 #include "processor/MachineState.h"
 
+#include <array>
+
 namespace pelmora {
 
-// Fetches the instruction at PC, executes it and adds its T-states.
-void ExecuteInstruction(MachineState& m);
+namespace detail {
+using InstructionHandler = void (*)(MachineState&);
+// One handler per opcode (Executor.cpp), constant-initialized.
+extern const std::array<InstructionHandler, 256> InstructionHandlers;
+} // namespace detail
+
+// Fetches the instruction at PC, executes it and adds its T-states. Inline,
+// so that a run loop pays one indirect call per instruction and no more.
+inline void ExecuteInstruction(MachineState& m) {
+    detail::InstructionHandlers[m.Memory[m.PC]](m);
+}
 
 } // namespace pelmora

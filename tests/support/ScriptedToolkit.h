@@ -3,12 +3,11 @@
 #include "panel/Toolkit.h"
 
 #include <QList>
-#include <QUrl>
-
-#include <functional>
 #include <QQueue>
 #include <QString>
 #include <QStringList>
+#include <QUrl>
+#include <functional>
 
 namespace pelmora::testing {
 
@@ -34,6 +33,7 @@ public:
 
     QList<Message> Messages;
     QStringList InputPrompts;
+    QStringList InputTitles;
     QList<Started> StartedPrograms;
     QStringList OpenedUrls;
     QStringList ProgramsOnPath; // what FindProgram finds
@@ -51,8 +51,9 @@ public:
             return MsgResult::Ok;
         return MessageAnswers.isEmpty() ? MsgResult::Cancel : MessageAnswers.dequeue();
     }
-    QString InputBox(const QString& prompt, const QString&, const QString&) override {
+    QString InputBox(const QString& prompt, const QString& title, const QString&) override {
         InputPrompts.append(prompt);
+        InputTitles.append(title);
         return InputAnswers.isEmpty() ? QString() : InputAnswers.dequeue();
     }
     bool ShowOpen(FileDialogState& dialog) override { return Answer(dialog); }

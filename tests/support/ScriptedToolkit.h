@@ -3,11 +3,12 @@
 #include "panel/Toolkit.h"
 
 #include <QList>
+#include <QUrl>
+
+#include <functional>
 #include <QQueue>
 #include <QString>
 #include <QStringList>
-#include <QUrl>
-#include <functional>
 
 namespace pelmora::testing {
 
@@ -33,6 +34,7 @@ public:
 
     QList<Message> Messages;
     QStringList InputPrompts;
+    QStringList InputTitles;
     QStringList InputTitles;
     QList<Started> StartedPrograms;
     QStringList OpenedUrls;

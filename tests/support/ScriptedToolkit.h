@@ -35,7 +35,6 @@ public:
     QList<Message> Messages;
     QStringList InputPrompts;
     QStringList InputTitles;
-    QStringList InputTitles;
     QList<Started> StartedPrograms;
     QStringList OpenedUrls;
     QStringList ProgramsOnPath; // what FindProgram finds

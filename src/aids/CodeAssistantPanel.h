@@ -1,0 +1,76 @@
+#pragma once
+
+#include "aids/AidsCommands.h"
+#include "aids/CodeAssistant.h"
+
+#include <QObject>
+#include <QString>
+#include <QVector>
+class QGroupBox;
+class QLabel;
+class QPushButton;
+class QWidget;
+
+namespace pelmora {
+
+class Toolkit;
+
+// The Code Assistant's three frames, laid over the right-hand side of the
+// main window: mnemonic buttons, hexadecimal keypad and register keypad.
+// The window wires insertText to its editor and follows the two signals with
+// its cmdCodeAssistant caption and its Memory frame.
+class CodeAssistantPanel : public QObject {
+    Q_OBJECT
+public:
+    static const QString StartCaption; // "Start &Code Assistant"
+    static const QString StopCaption;  // "Stop &Code Assistant"
+
+    // The frames become children of window (the client area, 792 x 554).
+    CodeAssistantPanel(QWidget* window, Toolkit& toolkit);
+
+    void SetInsertText(InsertTextFn insert) { InsertText = std::move(insert); }
+
+    // Creates the 75 mnemonic buttons from the model button, once.
+    void InitCodeAssistant();
+
+    void cmdCodeAssistant_Click();
+    void cmdCodes_Click(int index);
+    void cmdDigits_Click(int index);
+    void cmdRegs_Click(int index);
+
+    bool Started() const { return Logic.Started(); }
+    const CodeAssistantState& State() const { return Logic.State(); }
+
+    QGroupBox* frmCA() const { return FrameCA; }
+    QGroupBox* frmCA2() const { return FrameCA2; }
+    QGroupBox* frmCA3() const { return FrameCA3; }
+    // nullptr for an index that does not exist (yet).
+    QPushButton* cmdCodes(int index) const;
+    QPushButton* cmdDigits(int index) const;
+    QPushButton* cmdRegs(int index) const;
+    QLabel* lblCaption(int index) const;
+
+Q_SIGNALS:
+    void captionChanged(const QString& caption);
+    void memoryFrameVisibleChanged(bool visible);
+
+private:
+    void BuildMnemonicFrame();
+    void BuildDigitFrame();
+    void BuildRegisterFrame();
+    void ShowState();
+
+    Toolkit& Tools;
+    InsertTextFn InsertText;
+    CodeAssistant Logic;
+    QWidget* Window;
+    QGroupBox* FrameCA = nullptr;
+    QGroupBox* FrameCA2 = nullptr;
+    QGroupBox* FrameCA3 = nullptr;
+    QVector<QPushButton*> Codes; // index 0 is the model button
+    QVector<QPushButton*> Digits;
+    QVector<QPushButton*> Regs;
+    QVector<QLabel*> Captions;
+};
+
+} // namespace pelmora

@@ -1,5 +1,6 @@
 #include "panel/MainWindow.h"
 
+#include "assembler/InstructionTable.h"
 #include "control/Simulator.h"
 #include "panel/ColumnSettings.h"
 #include "panel/CommandButton.h"
@@ -232,12 +233,11 @@ void MainWindow::BuildMenus() {
 }
 
 void MainWindow::Form_Load() {
-    // Steps that belong to the assembler, the Code Assistant and the editor
-    // join here as those land: BuildInstructionTable after DisplayRegs,
-    // InitCodeAssistant before the grid is filled, the New command's prompt.
+    // The Code Assistant's InitCodeAssistant joins before the grid is filled.
     frmRAM->Model().ReplaceColumns(ColumnSettings::Load());
     frmRAM->FormatGrid();
     DisplayRegs();
+    InstructionTable(); // built once, here, rather than on the first assembly
     RefreshRAMDisplay();
     mnuNew_Click();
     cDialog.InitialFolder = QCoreApplication::applicationDirPath();

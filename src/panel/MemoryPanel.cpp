@@ -1,6 +1,7 @@
 #include "panel/MemoryPanel.h"
 
 #include "panel/ByteEditor.h"
+#include "panel/GridCellDelegate.h"
 #include "panel/Toolkit.h"
 #include "processor/MachineState.h"
 
@@ -45,6 +46,7 @@ MemoryPanel::MemoryPanel(MachineState& machine, ColumnList& columns, Toolkit& to
     grdRAM->setAccessibleName(QStringLiteral("Memory grid"));
     grdRAM->setGeometry(0, 32, 305, 337);
     grdRAM->setModel(&GridModel);
+    grdRAM->setItemDelegate(new GridCellDelegate(grdRAM));
     GridModel.SetFont(grdRAM->font());
     grdRAM->verticalHeader()->hide();
     grdRAM->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);

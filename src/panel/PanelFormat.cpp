@@ -28,14 +28,15 @@ std::string FormatHexByte(std::uint8_t value) {
 
 std::string FormatHexLong(std::int32_t value) {
     auto rest = static_cast<std::uint32_t>(value);
-    std::string text;
+    char buffer[8];
+    int start = 8;
     do {
-        text.insert(text.begin(), Digits[rest & 0x0F]);
+        buffer[--start] = Digits[rest & 0x0F];
         rest >>= 4;
     } while (rest != 0);
-    if (text.size() < 4)
-        text.insert(0, 4 - text.size(), '0');
-    return text;
+    while (start > 4)
+        buffer[--start] = '0';
+    return std::string(buffer + start, buffer + 8);
 }
 
 std::string FormatBool(bool flag) {

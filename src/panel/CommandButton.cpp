@@ -5,8 +5,12 @@
 
 namespace pelmora {
 
-CommandButton::CommandButton(const QString& caption, QWidget* parent)
-    : QPushButton(caption, parent) {
+CommandButton::CommandButton(const QString& caption, QWidget* parent) : QPushButton(parent) {
+    SetCaption(caption);
+}
+
+void CommandButton::SetCaption(const QString& caption) {
+    setText(caption);
     QString name = caption;
     setAccessibleName(name.remove(QLatin1Char('&')));
 }

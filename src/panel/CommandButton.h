@@ -15,6 +15,8 @@ class CommandButton : public QPushButton {
 public:
     CommandButton(const QString& caption, QWidget* parent);
     void Mirror(QAction* action);
+    // A new caption; the accessible name follows it, without the "&".
+    void SetCaption(const QString& caption);
 
 protected:
     void changeEvent(QEvent* event) override;

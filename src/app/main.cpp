@@ -1,12 +1,20 @@
+#include "control/Simulator.h"
+#include "panel/MainWindow.h"
+#include "panel/QtToolkit.h"
+
 #include <QApplication>
-#include <QMainWindow>
+#include <memory>
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Pelmora"));
     QApplication::setApplicationName(QStringLiteral("Pelmora"));
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Pelmora"));
+
+    // Heap-held: the machine's 64 KiB memory and the line map are too big
+    // for a comfortable stack frame.
+    auto simulator = std::make_unique<pelmora::Simulator>();
+    pelmora::QtToolkit toolkit;
+    pelmora::MainWindow window(*simulator, toolkit);
     window.show();
     return QApplication::exec();
 }

@@ -34,11 +34,21 @@ MsgResult QtToolkit::MessageBox(const QString& text, MsgButtons buttons, MsgIcon
     box.setWindowTitle(TitleOrAppName(title));
     box.setText(text);
     switch (icon) {
-    case MsgIcon::None: box.setIcon(QMessageBox::NoIcon); break;
-    case MsgIcon::Information: box.setIcon(QMessageBox::Information); break;
-    case MsgIcon::Critical: box.setIcon(QMessageBox::Critical); break;
-    case MsgIcon::Question: box.setIcon(QMessageBox::Question); break;
-    case MsgIcon::Exclamation: box.setIcon(QMessageBox::Warning); break;
+    case MsgIcon::None:
+        box.setIcon(QMessageBox::NoIcon);
+        break;
+    case MsgIcon::Information:
+        box.setIcon(QMessageBox::Information);
+        break;
+    case MsgIcon::Critical:
+        box.setIcon(QMessageBox::Critical);
+        break;
+    case MsgIcon::Question:
+        box.setIcon(QMessageBox::Question);
+        break;
+    case MsgIcon::Exclamation:
+        box.setIcon(QMessageBox::Warning);
+        break;
     }
     if (buttons == MsgButtons::YesNoCancel) {
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
@@ -48,10 +58,14 @@ MsgResult QtToolkit::MessageBox(const QString& text, MsgButtons buttons, MsgIcon
         box.setStandardButtons(QMessageBox::Ok);
     }
     switch (box.exec()) {
-    case QMessageBox::Yes: return MsgResult::Yes;
-    case QMessageBox::No: return MsgResult::No;
-    case QMessageBox::Cancel: return MsgResult::Cancel;
-    default: return buttons == MsgButtons::YesNoCancel ? MsgResult::Cancel : MsgResult::Ok;
+    case QMessageBox::Yes:
+        return MsgResult::Yes;
+    case QMessageBox::No:
+        return MsgResult::No;
+    case QMessageBox::Cancel:
+        return MsgResult::Cancel;
+    default:
+        return buttons == MsgButtons::YesNoCancel ? MsgResult::Cancel : MsgResult::Ok;
     }
 }
 
@@ -82,7 +96,9 @@ bool QtToolkit::ShowSave(FileDialogState& dialog) {
     return true;
 }
 
-void QtToolkit::ProcessEvents() { QApplication::processEvents(); }
+void QtToolkit::ProcessEvents() {
+    QApplication::processEvents();
+}
 
 bool QtToolkit::StartProgram(const QString& program, const QStringList& arguments) {
     return QProcess::startDetached(program, arguments);
@@ -92,7 +108,9 @@ QString QtToolkit::FindProgram(const QString& name) {
     return QStandardPaths::findExecutable(name);
 }
 
-bool QtToolkit::OpenUrl(const QUrl& url) { return QDesktopServices::openUrl(url); }
+bool QtToolkit::OpenUrl(const QUrl& url) {
+    return QDesktopServices::openUrl(url);
+}
 
 QString QtToolkit::Now() {
     return QLocale::system().toString(QDateTime::currentDateTime(), QLocale::ShortFormat);

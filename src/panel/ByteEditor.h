@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QLineEdit>
+
+namespace pelmora {
+
+// The grid's in-place editor (txtEdit): a borderless box that lets only
+// hexadecimal digits and Backspace in, at most two digits, and reports every
+// key release so the byte can follow each keystroke. Up and Down are kept
+// from the grid: they move the row on their release.
+class ByteEditor : public QLineEdit {
+    Q_OBJECT
+public:
+    explicit ByteEditor(QWidget* parent);
+
+Q_SIGNALS:
+    void KeyReleased(int key);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+};
+
+} // namespace pelmora

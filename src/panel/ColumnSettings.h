@@ -1,0 +1,16 @@
+#pragma once
+
+#include "panel/ColumnList.h"
+
+namespace pelmora {
+
+// The memory columns in the per-user settings store: organization and
+// application "Pelmora", group "meminfo". Read once at start-up, written
+// once at shut-down.
+class ColumnSettings {
+public:
+    static ColumnList Load();
+    static void Save(const ColumnList& columns);
+};
+
+} // namespace pelmora

@@ -1,0 +1,380 @@
+#include "panel/MainWindow.h"
+
+#include "assembler/InstructionTable.h"
+#include "control/Simulator.h"
+#include "panel/ColumnSettings.h"
+#include "panel/CommandButton.h"
+#include "panel/MemoryPanel.h"
+#include "panel/RegisterPanel.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QLayout>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+namespace pelmora {
+
+namespace {
+
+constexpr QSize ClientSize(792, 554);
+
+QAction* AddItem(QMenu* menu, const char* name, const QString& caption,
+                 const QKeySequence& shortcut, MainWindow* window, void (MainWindow::*handler)()) {
+    auto* item = menu->addAction(caption);
+    item->setObjectName(QString::fromLatin1(name));
+    item->setShortcut(shortcut);
+    QObject::connect(item, &QAction::triggered, window, handler);
+    return item;
+}
+
+QMenu* AddMenu(QMenuBar* bar, const char* name, const QString& caption) {
+    QMenu* menu = bar->addMenu(caption);
+    menu->setObjectName(QString::fromLatin1(name));
+    return menu;
+}
+
+} // namespace
+
+MainWindow::MainWindow(Simulator& simulator, Toolkit& toolkit, QWidget* parent)
+    : QMainWindow(parent), Sim(simulator), Tk(toolkit) {
+    setObjectName(QStringLiteral("frmMain"));
+    setAccessibleName(QStringLiteral("Pelmora"));
+    // The fixed pixel layout was drawn for a small, narrow dialog font; the
+    // Liberation fonts keep the metrics it was drawn with.
+    QFont small = font();
+    small.setFamilies({QStringLiteral("Liberation Sans"), small.family()});
+    small.setPointSizeF(8);
+    setFont(small);
+
+    Client = new QWidget(this);
+    Client->setObjectName(QStringLiteral("clientArea"));
+    Client->setFixedSize(ClientSize);
+    setCentralWidget(Client);
+    // The layout is fixed: nothing moves or grows with the window.
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+
+    BuildButtons();
+
+    // Stands in for the colour-coded source editor.
+    txtCode = new QPlainTextEdit(Client);
+    txtCode->setObjectName(QStringLiteral("txtCode"));
+    txtCode->setAccessibleName(QStringLiteral("Source editor"));
+    txtCode->setGeometry(8, 40, 465, 505);
+    txtCode->setLineWrapMode(QPlainTextEdit::NoWrap);
+    QFont code(QStringList{QStringLiteral("Courier New"), QStringLiteral("Liberation Mono")});
+    code.setStyleHint(QFont::Monospace);
+    code.setPointSizeF(11.25);
+    txtCode->setFont(code);
+
+    frmRegs = new RegisterPanel(Sim.Machine, Client);
+    frmRegs->setGeometry(480, 40, 305, 129);
+    frmRegs->SetSourceEditor(txtCode);
+
+    frmRAM = new MemoryPanel(Sim.Machine, Columns, Tk, Client);
+    frmRAM->setGeometry(480, 176, 305, 369);
+    connect(frmRAM, &MemoryPanel::MemoryCleared, this, &MainWindow::DisableRunButtons);
+
+    BuildMenus();
+
+    setTabOrder(cmdDelay, txtCode);
+    setTabOrder(txtCode, frmRegs->txtA);
+    setTabOrder(frmRegs->txtCyf, frmRAM->cmdClear);
+
+    Tk.SetDialogParent(this);
+    Form_Load();
+}
+
+void MainWindow::BuildButtons() {
+    struct Button {
+        CommandButton** Field;
+        const char* Name;
+        const char* Caption;
+        QRect Where;
+        bool Enabled;
+        void (MainWindow::*Handler)();
+    };
+    const Button buttons[] = {
+        {&cmdCompile,
+         "cmdCompile",
+         "&Assemble",
+         {8, 8, 89, 25},
+         true,
+         &MainWindow::cmdCompile_Click},
+        {&cmdSingleStep,
+         "cmdSingleStep",
+         "&Single Step",
+         {96, 8, 89, 25},
+         false,
+         &MainWindow::cmdSingleStep_Click},
+        {&cmdRun, "cmdRun", "&Run", {184, 8, 89, 25}, false, &MainWindow::cmdRun_Click},
+        {&cmdSlowRun,
+         "cmdSlowRun",
+         "S&low Run",
+         {272, 8, 89, 25},
+         false,
+         &MainWindow::cmdSlowRun_Click},
+        {&cmdHalt, "cmdHalt", "S&top", {360, 8, 89, 25}, false, &MainWindow::cmdHalt_Click},
+        {&cmdReset, "cmdReset", "R&eset", {448, 8, 89, 25}, false, &MainWindow::cmdReset_Click},
+        {&cmdCodeAssistant,
+         "cmdCodeAssistant",
+         "Start &Code Assistant",
+         {536, 8, 137, 25},
+         true,
+         &MainWindow::cmdCodeAssistant_Click},
+        {&cmdDelay,
+         "cmdDelay",
+         "&Delay Designer",
+         {672, 8, 113, 25},
+         true,
+         &MainWindow::cmdDelay_Click},
+    };
+    QWidget* previous = nullptr;
+    for (const Button& b : buttons) {
+        auto* button = new CommandButton(QString::fromLatin1(b.Caption), Client);
+        button->setObjectName(QString::fromLatin1(b.Name));
+        button->setGeometry(b.Where);
+        button->setEnabled(b.Enabled);
+        connect(button, &QPushButton::clicked, this, b.Handler);
+        *b.Field = button;
+        if (previous)
+            setTabOrder(previous, button);
+        previous = button;
+    }
+}
+
+void MainWindow::BuildMenus() {
+    QMenuBar* bar = menuBar();
+    bar->setObjectName(QStringLiteral("menuBar"));
+    const QKeySequence none;
+
+    mnuFile = AddMenu(bar, "mnuFile", QStringLiteral("&File"));
+    mnuNew = AddItem(mnuFile, "mnuNew", QStringLiteral("&New"), QKeySequence(Qt::CTRL | Qt::Key_N),
+                     this, &MainWindow::mnuNew_Click);
+    mnuFile->addSeparator();
+    mnuOpen = AddItem(mnuFile, "mnuOpen", QStringLiteral("&Open..."),
+                      QKeySequence(Qt::CTRL | Qt::Key_O), this, &MainWindow::mnuOpen_Click);
+    mnuSave = AddItem(mnuFile, "mnuSave", QStringLiteral("&Save"),
+                      QKeySequence(Qt::CTRL | Qt::Key_S), this, &MainWindow::mnuSave_Click);
+    mnuSaveAs = AddItem(mnuFile, "mnuSaveAs", QStringLiteral("Save &As..."), none, this,
+                        &MainWindow::mnuSaveAs_Click);
+    mnuFile->addSeparator();
+    mnuExit =
+        AddItem(mnuFile, "mnuExit", QStringLiteral("Exit"), none, this, &MainWindow::mnuExit_Click);
+
+    mnuEdit = AddMenu(bar, "mnuEdit", QStringLiteral("&Edit"));
+    mnuCut = AddItem(mnuEdit, "mnuCut", QStringLiteral("Cu&t"), QKeySequence(Qt::CTRL | Qt::Key_X),
+                     this, &MainWindow::mnuCut_Click);
+    mnuCopy = AddItem(mnuEdit, "mnuCopy", QStringLiteral("&Copy"),
+                      QKeySequence(Qt::CTRL | Qt::Key_C), this, &MainWindow::mnuCopy_Click);
+    mnuPaste = AddItem(mnuEdit, "mnuPaste", QStringLiteral("&Paste"),
+                       QKeySequence(Qt::CTRL | Qt::Key_V), this, &MainWindow::mnuPaste_Click);
+    mnuEdit->addSeparator();
+    mnuSelectAll =
+        AddItem(mnuEdit, "mnuSelectAll", QStringLiteral("&Select All"),
+                QKeySequence(Qt::CTRL | Qt::Key_A), this, &MainWindow::mnuSelectAll_Click);
+
+    mnuCPU = AddMenu(bar, "mnuCPU", QStringLiteral("&CPU"));
+    connect(mnuCPU, &QMenu::aboutToShow, this, &MainWindow::mnuCPU_Click);
+    mnuCompile = AddItem(mnuCPU, "mnuCompile", QStringLiteral("&Assemble"),
+                         QKeySequence(Qt::Key_F4), this, &MainWindow::mnuCompile_Click);
+    mnuCPU->addSeparator();
+    mnuRun = AddItem(mnuCPU, "mnuRun", QStringLiteral("&Run"), QKeySequence(Qt::Key_F5), this,
+                     &MainWindow::mnuRun_Click);
+    mnuSlowRun = AddItem(mnuCPU, "mnuSlowRun", QStringLiteral("S&low Run"),
+                         QKeySequence(Qt::Key_F3), this, &MainWindow::mnuSlowRun_Click);
+    mnuSingleStep = AddItem(mnuCPU, "mnuSingleStep", QStringLiteral("&Single Step"),
+                            QKeySequence(Qt::Key_F8), this, &MainWindow::mnuSingleStep_Click);
+    mnuCPU->addSeparator();
+    mnuHalt =
+        AddItem(mnuCPU, "mnuHalt", QStringLiteral("&Stop"), none, this, &MainWindow::mnuHalt_Click);
+    mnuReset = AddItem(mnuCPU, "mnuReset", QStringLiteral("&Reset"), none, this,
+                       &MainWindow::mnuReset_Click);
+
+    mnuTools = AddMenu(bar, "mnuTools", QStringLiteral("&Tools"));
+    connect(mnuTools, &QMenu::aboutToShow, this, &MainWindow::mnuTools_Click);
+    mnuCalculator = AddItem(mnuTools, "mnuCalculator", QStringLiteral("C&alculator"), none, this,
+                            &MainWindow::mnuCalculator_Click);
+    mnuDelay = AddItem(mnuTools, "mnuDelay", QStringLiteral("&Delay Designer"), none, this,
+                       &MainWindow::mnuDelay_Click);
+    mnuCodeAssistant = AddItem(mnuTools, "mnuCodeAssistant", QStringLiteral("&Code Assistant"),
+                               none, this, &MainWindow::mnuCodeAssistant_Click);
+
+    mnuMemory = AddMenu(bar, "mnuMemory", QStringLiteral("&Memory"));
+    mnuMemoryClear = AddItem(mnuMemory, "mnuMemoryClear", QStringLiteral("&Clear"), none, this,
+                             &MainWindow::mnuMemoryClear_Click);
+    mnuMemoryAdd = AddItem(mnuMemory, "mnuMemoryAdd", QStringLiteral("&Add Column"), none, this,
+                           &MainWindow::mnuMemoryAdd_Click);
+    mnuMemoryRemove = AddItem(mnuMemory, "mnuMemoryRemove", QStringLiteral("&Remove Column"), none,
+                              this, &MainWindow::mnuMemoryRemove_Click);
+    mnuMemory->addSeparator();
+    mnuLoadData = AddItem(mnuMemory, "mnuLoadData", QStringLiteral("&Load Data File"), none, this,
+                          &MainWindow::mnuLoadData_Click);
+    mnuSaveData = AddItem(mnuMemory, "mnuSaveData", QStringLiteral("&Save To Data File..."), none,
+                          this, &MainWindow::mnuSaveData_Click);
+
+    mnuAbout = bar->addAction(QStringLiteral("&About"));
+    mnuAbout->setObjectName(QStringLiteral("mnuAbout"));
+    connect(mnuAbout, &QAction::triggered, this, &MainWindow::mnuAbout_Click);
+
+    // Each menu item of a button's command follows that button.
+    cmdCompile->Mirror(mnuCompile);
+    cmdRun->Mirror(mnuRun);
+    cmdSlowRun->Mirror(mnuSlowRun);
+    cmdSingleStep->Mirror(mnuSingleStep);
+    cmdHalt->Mirror(mnuHalt);
+    cmdReset->Mirror(mnuReset);
+    cmdDelay->Mirror(mnuDelay);
+    cmdCodeAssistant->Mirror(mnuCodeAssistant);
+}
+
+void MainWindow::Form_Load() {
+    // The Code Assistant's InitCodeAssistant joins before the grid is filled.
+    frmRAM->Model().ReplaceColumns(ColumnSettings::Load());
+    frmRAM->FormatGrid();
+    DisplayRegs();
+    InstructionTable(); // built once, here, rather than on the first assembly
+    RefreshRAMDisplay();
+    mnuNew_Click();
+    cDialog.InitialFolder = QCoreApplication::applicationDirPath();
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    mnuExit_Click();
+    event->accept();
+}
+
+void MainWindow::mnuExit_Click() {
+    if (ShuttingDown)
+        return;
+    ShuttingDown = true;
+    // A run in progress ends before its next instruction.
+    StopRequested = true;
+    mnuNew_Click();
+    ColumnSettings::Save(Columns);
+    Tk.Quit();
+}
+
+void MainWindow::DisplayRegs() {
+    frmRegs->DisplayRegs();
+}
+
+void MainWindow::RefreshRAMDisplay() {
+    frmRAM->RefreshRAMDisplay();
+}
+
+void MainWindow::SetRunButtons(bool enabled) {
+    cmdRun->setEnabled(enabled);
+    cmdSlowRun->setEnabled(enabled);
+    cmdReset->setEnabled(enabled);
+    cmdSingleStep->setEnabled(enabled);
+}
+
+void MainWindow::DisableRunButtons() {
+    cmdHalt->setEnabled(false);
+    cmdRun->setEnabled(false);
+    cmdReset->setEnabled(false);
+    cmdSlowRun->setEnabled(false);
+    cmdSingleStep->setEnabled(false);
+}
+
+void MainWindow::SetRunning(bool running) {
+    cmdHalt->setEnabled(running);
+    for (CommandButton* button :
+         {cmdCompile, cmdSingleStep, cmdSlowRun, cmdRun, cmdCodeAssistant, cmdDelay, cmdReset})
+        button->setEnabled(!running);
+}
+
+void MainWindow::InstallAssistantFrame(QWidget* frame) {
+    frame->setParent(Client);
+    frame->move(480, 40);
+    frame->raise();
+}
+
+void MainWindow::WriteFileName() {
+    setWindowTitle(QStringLiteral("Pelmora - [") + CurrentFileName +
+                   (ProgramChanged ? QStringLiteral("*]") : QStringLiteral("]")));
+}
+
+// The source file commands; the save prompt joins with the editor.
+void MainWindow::mnuNew_Click() {
+    txtCode->clear();
+    CurrentFileName = QStringLiteral("Untitled");
+    ProgramChanged = false;
+    WriteFileName();
+}
+void MainWindow::mnuOpen_Click() {}
+void MainWindow::mnuSave_Click() {}
+void MainWindow::mnuSaveAs_Click() {}
+void MainWindow::mnuCut_Click() {}
+void MainWindow::mnuCopy_Click() {}
+void MainWindow::mnuPaste_Click() {}
+void MainWindow::mnuSelectAll_Click() {}
+
+void MainWindow::mnuCPU_Click() {
+    // The items already follow their buttons; copying again on opening keeps
+    // the menu right even for a state set while the menu was closed.
+    mnuCompile->setEnabled(cmdCompile->isEnabled());
+    mnuReset->setEnabled(cmdReset->isEnabled());
+    mnuHalt->setEnabled(cmdHalt->isEnabled());
+    mnuRun->setEnabled(cmdRun->isEnabled());
+    mnuSlowRun->setEnabled(cmdSlowRun->isEnabled());
+    mnuSingleStep->setEnabled(cmdSingleStep->isEnabled());
+}
+
+void MainWindow::mnuTools_Click() {
+    mnuDelay->setEnabled(cmdDelay->isEnabled());
+    mnuCodeAssistant->setEnabled(cmdCodeAssistant->isEnabled());
+}
+
+// Assembling and execution control.
+void MainWindow::cmdCompile_Click() {}
+void MainWindow::mnuCompile_Click() {}
+void MainWindow::cmdRun_Click() {}
+void MainWindow::mnuRun_Click() {}
+void MainWindow::cmdSlowRun_Click() {}
+void MainWindow::mnuSlowRun_Click() {
+    cmdSlowRun_Click();
+}
+void MainWindow::cmdSingleStep_Click() {}
+void MainWindow::mnuSingleStep_Click() {}
+void MainWindow::cmdHalt_Click() {}
+void MainWindow::mnuHalt_Click() {
+    cmdHalt_Click();
+}
+void MainWindow::cmdReset_Click() {}
+void MainWindow::mnuReset_Click() {
+    cmdReset_Click();
+}
+
+// Programming aids.
+void MainWindow::cmdCodeAssistant_Click() {}
+void MainWindow::mnuCodeAssistant_Click() {
+    cmdCodeAssistant_Click();
+}
+void MainWindow::cmdDelay_Click() {}
+void MainWindow::mnuDelay_Click() {
+    cmdDelay_Click();
+}
+void MainWindow::mnuCalculator_Click() {}
+
+// The Memory menu runs the memory frame's own commands.
+void MainWindow::mnuMemoryClear_Click() {
+    frmRAM->cmdClear_Click();
+}
+void MainWindow::mnuMemoryAdd_Click() {
+    frmRAM->cmdAdd_Click();
+}
+void MainWindow::mnuMemoryRemove_Click() {
+    frmRAM->cmdRemove_Click();
+}
+void MainWindow::mnuLoadData_Click() {}
+void MainWindow::mnuSaveData_Click() {}
+
+void MainWindow::mnuAbout_Click() {}
+
+} // namespace pelmora

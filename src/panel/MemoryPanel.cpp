@@ -1,0 +1,237 @@
+#include "panel/MemoryPanel.h"
+
+#include "panel/ByteEditor.h"
+#include "panel/GridCellDelegate.h"
+#include "panel/Toolkit.h"
+#include "processor/MachineState.h"
+
+#include <QHeaderView>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTableView>
+
+namespace pelmora {
+
+namespace {
+
+constexpr int AddressWidth = 51;
+constexpr int DataWidth = 33;
+constexpr int RowHeight = 16;
+
+const QString AddTitle = QStringLiteral("Add Column");
+
+QPushButton* AddButton(const QString& caption, const char* name, const QRect& where,
+                       QWidget* parent) {
+    auto* button = new QPushButton(caption, parent);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setAccessibleName(caption);
+    button->setGeometry(where);
+    return button;
+}
+
+} // namespace
+
+MemoryPanel::MemoryPanel(MachineState& machine, ColumnList& columns, Toolkit& toolkit,
+                         QWidget* parent)
+    : Frame(QStringLiteral("Memory"), parent), Machine(machine), Columns(columns), Tk(toolkit),
+      GridModel(machine, columns) {
+    setObjectName(QStringLiteral("frmRAM"));
+
+    cmdClear = AddButton(QStringLiteral("Clear"), "cmdClear", {0, 16, 81, 17}, this);
+    cmdAdd = AddButton(QStringLiteral("Add Column"), "cmdAdd", {80, 16, 105, 17}, this);
+    cmdRemove = AddButton(QStringLiteral("Remove Column"), "cmdRemove", {184, 16, 121, 17}, this);
+
+    grdRAM = new QTableView(this);
+    grdRAM->setObjectName(QStringLiteral("grdRAM"));
+    grdRAM->setAccessibleName(QStringLiteral("Memory grid"));
+    grdRAM->setGeometry(0, 32, 305, 337);
+    grdRAM->setModel(&GridModel);
+    grdRAM->setItemDelegate(new GridCellDelegate(grdRAM));
+    GridModel.SetFont(grdRAM->font());
+    grdRAM->verticalHeader()->hide();
+    grdRAM->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    grdRAM->verticalHeader()->setDefaultSectionSize(RowHeight);
+    grdRAM->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    grdRAM->horizontalHeader()->setHighlightSections(false);
+    grdRAM->horizontalHeader()->setSectionsClickable(false);
+    grdRAM->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    grdRAM->setSelectionMode(QAbstractItemView::SingleSelection);
+    grdRAM->setSelectionBehavior(QAbstractItemView::SelectItems);
+    grdRAM->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grdRAM->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+    grdRAM->setHorizontalScrollMode(QAbstractItemView::ScrollPerItem);
+    grdRAM->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    grdRAM->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    grdRAM->setWordWrap(false);
+    grdRAM->setCornerButtonEnabled(false);
+    grdRAM->setTabKeyNavigation(false);
+
+    txtEdit = new ByteEditor(grdRAM->viewport());
+    QPalette palette = txtEdit->palette();
+    palette.setColor(QPalette::Base, QColor(253, 255, 199));
+    palette.setColor(QPalette::Text, Qt::black);
+    txtEdit->setPalette(palette);
+    txtEdit->hide();
+
+    connect(cmdClear, &QPushButton::clicked, this, &MemoryPanel::cmdClear_Click);
+    connect(cmdAdd, &QPushButton::clicked, this, &MemoryPanel::cmdAdd_Click);
+    connect(cmdRemove, &QPushButton::clicked, this, &MemoryPanel::cmdRemove_Click);
+    connect(grdRAM->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            &MemoryPanel::CurrentChanged);
+    connect(grdRAM->verticalScrollBar(), &QScrollBar::valueChanged, this,
+            &MemoryPanel::grdRAM_Scroll);
+    connect(grdRAM->horizontalScrollBar(), &QScrollBar::valueChanged, this,
+            &MemoryPanel::grdRAM_Scroll);
+    // A click on the current cell brings back an editor that scrolling hid.
+    connect(grdRAM, &QTableView::clicked, this, [this](const QModelIndex& index) {
+        if (index == grdRAM->currentIndex() && txtEdit->isHidden())
+            grdRAM_RowColChange(index);
+    });
+    connect(txtEdit, &QLineEdit::textEdited, this, [this] { EditorTouched = true; });
+    connect(txtEdit, &ByteEditor::KeyReleased, this, &MemoryPanel::txtEdit_KeyUp);
+
+    setTabOrder(cmdClear, cmdAdd);
+    setTabOrder(cmdAdd, cmdRemove);
+    setTabOrder(cmdRemove, grdRAM);
+}
+
+void MemoryPanel::FormatGrid() {
+    Formatting = true;
+    HideEditor();
+    // Colours, boldness and alignment are the model's; widths are the view's.
+    const int count = GridModel.columnCount();
+    for (int c = 0; c < count; ++c)
+        grdRAM->setColumnWidth(c, IsAddressColumn(c) ? AddressWidth : DataWidth);
+    Formatting = false;
+}
+
+void MemoryPanel::RefreshRAMDisplay() {
+    GridModel.Refresh();
+    // An editor the user has not typed into shows the byte as it is now, so
+    // leaving its cell never writes back a value a run has replaced.
+    if (BoundCell.isValid() && !EditorTouched) {
+        txtEdit->setText(GridModel.data(BoundCell).toString());
+        txtEdit->selectAll();
+    }
+}
+
+void MemoryPanel::cmdClear_Click() {
+    Machine.Memory.fill(0);
+    RefreshRAMDisplay();
+    Q_EMIT MemoryCleared();
+}
+
+void MemoryPanel::cmdAdd_Click() {
+    if (Columns.IsFull())
+        return;
+    const QString answer = Tk.InputBox(QStringLiteral("Enter starting address"), AddTitle, {});
+    if (answer.isEmpty())
+        return;
+    // Column changes move the current cell; the cell events must not see that.
+    Formatting = true;
+    const auto result = GridModel.AddColumn(answer);
+    Formatting = false;
+    if (result == ColumnList::AddResult::OutOfRange) {
+        Tk.MessageBox(QStringLiteral("The starting address must be between 0 and FEFF"),
+                      MsgButtons::Ok, MsgIcon::Information, AddTitle);
+        return;
+    }
+    if (result != ColumnList::AddResult::Added)
+        return;
+    FormatGrid();
+    RefreshRAMDisplay();
+}
+
+void MemoryPanel::cmdRemove_Click() {
+    if (Columns.ColCount == 0)
+        return;
+    const QString prompt = QStringLiteral("Enter a starting address. Your options are:\r\n") +
+                           QString::fromStdString(Columns.Joined());
+    const QString answer = Tk.InputBox(prompt, AddTitle, {});
+    Formatting = true;
+    const bool removed = GridModel.RemoveColumn(answer);
+    Formatting = false;
+    if (!removed)
+        return;
+    FormatGrid();
+    RefreshRAMDisplay();
+}
+
+void MemoryPanel::CurrentChanged(const QModelIndex& current, const QModelIndex& previous) {
+    grdRAM_LeaveCell(previous);
+    grdRAM_RowColChange(current);
+}
+
+bool MemoryPanel::IsRowVisible(int row) const {
+    if (row < 0 || row >= GridRows)
+        return true;
+    const int y = grdRAM->rowViewportPosition(row);
+    return y >= 0 && y + grdRAM->rowHeight(row) <= grdRAM->viewport()->height();
+}
+
+void MemoryPanel::grdRAM_RowColChange(const QModelIndex& current) {
+    if (Formatting || !current.isValid())
+        return;
+    if (!IsEditableCell(Columns, current.row(), current.column())) {
+        HideEditor();
+        return;
+    }
+    // Keep a neighbouring row in view above and below the editor.
+    QScrollBar* bar = grdRAM->verticalScrollBar();
+    if (!IsRowVisible(current.row() + 1))
+        bar->setValue(bar->value() + 1);
+    if (!IsRowVisible(current.row() - 1))
+        bar->setValue(bar->value() - 1);
+
+    txtEdit->setGeometry(grdRAM->visualRect(current));
+    BoundCell = current;
+    EditorTouched = false;
+    txtEdit->setText(GridModel.data(current).toString());
+    txtEdit->show();
+    txtEdit->setFocus(Qt::OtherFocusReason);
+    txtEdit->selectAll();
+}
+
+void MemoryPanel::grdRAM_LeaveCell(const QModelIndex& cell) {
+    if (Formatting || !cell.isValid() || IsAddressColumn(cell.column()) || BoundCell != cell)
+        return;
+    // Text that is not a byte (pasted) stores nothing; the cell goes on
+    // showing the byte as it is.
+    if (EditorTouched) {
+        if (const auto value = ReadByteText(txtEdit->text().toStdString()))
+            GridModel.setData(cell, int(*value));
+    }
+    EditorTouched = false;
+}
+
+void MemoryPanel::grdRAM_Scroll() {
+    if (!Formatting)
+        txtEdit->hide();
+}
+
+void MemoryPanel::txtEdit_KeyUp(int key) {
+    if (!BoundCell.isValid())
+        return;
+    if (EditorTouched) {
+        if (const auto value = ReadByteText(txtEdit->text().toStdString()))
+            WriteCellByte(Machine, GridModel.Target(BoundCell), *value);
+    }
+    const QModelIndex current = grdRAM->currentIndex();
+    if (!current.isValid())
+        return;
+    if (key == Qt::Key_Up && current.row() >= 1)
+        grdRAM->setCurrentIndex(GridModel.index(current.row() - 1, current.column()));
+    else if (key == Qt::Key_Down && current.row() < GridRows - 1)
+        grdRAM->setCurrentIndex(GridModel.index(current.row() + 1, current.column()));
+}
+
+void MemoryPanel::HideEditor() {
+    // Arrow keys go on moving through the grid rather than leaving it.
+    if (txtEdit->hasFocus())
+        grdRAM->setFocus(Qt::OtherFocusReason);
+    txtEdit->hide();
+    BoundCell = QPersistentModelIndex();
+    EditorTouched = false;
+}
+
+} // namespace pelmora

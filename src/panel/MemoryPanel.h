@@ -1,0 +1,65 @@
+#pragma once
+
+#include "panel/ColumnList.h"
+#include "panel/Frame.h"
+#include "panel/MemoryGridModel.h"
+
+#include <QPersistentModelIndex>
+
+class QPushButton;
+class QTableView;
+
+namespace pelmora {
+
+class ByteEditor;
+class Toolkit;
+struct MachineState;
+
+// The frame "Memory": the grid of memory columns and ports (grdRAM), its
+// Clear / Add Column / Remove Column commands and the in-place byte editor.
+class MemoryPanel : public Frame {
+    Q_OBJECT
+public:
+    MemoryPanel(MachineState& machine, ColumnList& columns, Toolkit& toolkit, QWidget* parent);
+
+    // Headers, widths and looks for the grid's current columns.
+    void FormatGrid();
+    // Shows the current Memory and Ports in every cell.
+    void RefreshRAMDisplay();
+
+    void cmdClear_Click();
+    void cmdAdd_Click();
+    void cmdRemove_Click();
+
+    MemoryGridModel& Model() { return GridModel; }
+    // The cell the in-place editor is bound to; invalid when none.
+    QModelIndex EditedCell() const { return BoundCell; }
+
+    QPushButton *cmdClear, *cmdAdd, *cmdRemove;
+    QTableView* grdRAM;
+    ByteEditor* txtEdit;
+
+Q_SIGNALS:
+    // Memory was cleared: the program has to be assembled again.
+    void MemoryCleared();
+
+private:
+    void grdRAM_RowColChange(const QModelIndex& current);
+    void grdRAM_LeaveCell(const QModelIndex& cell);
+    void grdRAM_Scroll();
+    void txtEdit_KeyUp(int key);
+    void CurrentChanged(const QModelIndex& current, const QModelIndex& previous);
+    bool IsRowVisible(int row) const;
+    void HideEditor();
+
+    MachineState& Machine;
+    ColumnList& Columns;
+    Toolkit& Tk;
+    MemoryGridModel GridModel;
+    bool Formatting = false;
+    QPersistentModelIndex BoundCell;
+    // The user changed the editor's text since it was opened over its cell.
+    bool EditorTouched = false;
+};
+
+} // namespace pelmora

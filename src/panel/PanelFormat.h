@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace pelmora {
+
+// Two upper-case hexadecimal digits: 0 -> "00", 10 -> "0A".
+std::string FormatHexByte(std::uint8_t value);
+// At least four upper-case hexadecimal digits; larger values are written in
+// full. Negative values do not arise on the panel or in the grid.
+std::string FormatHexLong(std::int32_t value);
+std::string FormatBool(bool flag);
+
+// Key filter of the register boxes: hexadecimal digits and Backspace (8).
+bool ValidateInput(int keyCode);
+
+// The value a register box holds when it loses the focus: its first two
+// characters read as hexadecimal, an empty box as 0. Text that does not begin
+// with a hexadecimal digit (it can only arrive by pasting) gives no value, so
+// the register keeps what it had.
+std::optional<std::uint8_t> ReadRegisterText(std::string_view text);
+
+bool IsHexDigit(char c);
+int HexDigitValue(char c);
+
+} // namespace pelmora

@@ -1,0 +1,123 @@
+#include "panel/RegisterPanel.h"
+
+#include "WindowFixture.h"
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+namespace pelmora::testing {
+namespace {
+
+class RegisterPanelTest : public WindowTest {
+protected:
+    RegisterPanel& Panel() { return Window->Registers(); }
+
+    // Tabs into the box (which selects its text), types and tabs away.
+    void TypeInto(QLineEdit* box, const QString& keys) {
+        box->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(box->hasFocus());
+        QTest::keyClicks(box, keys);
+        QTest::keyClick(box, Qt::Key_Tab);
+        ASSERT_FALSE(box->hasFocus());
+    }
+};
+
+TEST_F(RegisterPanelTest, TypedValueIsTakenOnLeaving) {
+    Open();
+    struct Case {
+        const char* box;
+        const char* keys;
+        const char* shown;
+        std::uint8_t MachineState::*reg;
+        std::uint8_t value;
+    };
+    const Case cases[] = {
+        {"txtA", "5", "05", &MachineState::A, 0x05},
+        {"txtB", "abc", "AB", &MachineState::B, 0xAB},
+        {"txtD", "f", "0F", &MachineState::D, 0x0F},
+        {"txtE", "g 7x", "07", &MachineState::E, 0x07}, // filtered characters never arrive
+        {"txtH", "", "00", &MachineState::H, 0x00},     // typing nothing replaces nothing
+        {"txtL", "FF", "FF", &MachineState::L, 0xFF},
+    };
+    for (const Case& c : cases) {
+        auto* box = Panel().findChild<QLineEdit*>(QString::fromLatin1(c.box));
+        ASSERT_TRUE(box) << c.box;
+        TypeInto(box, QString::fromLatin1(c.keys));
+        EXPECT_EQ(box->text(), QString::fromLatin1(c.shown)) << c.box;
+        EXPECT_EQ(Machine().*c.reg, c.value) << c.box;
+    }
+}
+
+TEST_F(RegisterPanelTest, ClearedBoxIsZeroAndFilteredKeysDoNothing) {
+    Machine().C = 0x12;
+    Open();
+    QLineEdit* box = Panel().txtC;
+    ASSERT_EQ(box->text(), QStringLiteral("12"));
+    box->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(box, Qt::Key_Backspace);
+    ASSERT_EQ(box->text(), QString());
+    QTest::keyClick(box, Qt::Key_Tab);
+    EXPECT_EQ(box->text(), QStringLiteral("00"));
+    EXPECT_EQ(Machine().C, 0);
+
+    box->setFocus(Qt::TabFocusReason);
+    box->end(false);
+    QTest::keyClicks(box, QStringLiteral("g Z"));
+    EXPECT_EQ(box->text(), QStringLiteral("00"));
+}
+
+TEST_F(RegisterPanelTest, PastedNonHexKeepsOldValue) {
+    Machine().A = 0x42;
+    Open();
+    QLineEdit* box = Panel().txtA;
+    box->setFocus(Qt::TabFocusReason);
+    box->insert(QStringLiteral("zz9")); // what a paste does, past the key filter
+    QTest::keyClick(box, Qt::Key_Tab);
+    EXPECT_EQ(Machine().A, 0x42);
+    EXPECT_EQ(box->text(), QStringLiteral("42"));
+}
+
+TEST_F(RegisterPanelTest, FlagButtonsToggleAndReturnFocus) {
+    Open();
+    QTest::mouseClick(Panel().txtSf, Qt::LeftButton);
+    EXPECT_TRUE(Machine().S);
+    EXPECT_EQ(Panel().txtSf->text(), QStringLiteral("1"));
+    EXPECT_EQ(Panel().txtF->text(), QStringLiteral("80"));
+    EXPECT_TRUE(Window->txtCode->hasFocus());
+
+    QTest::mouseClick(Panel().txtCyf, Qt::LeftButton);
+    EXPECT_EQ(Panel().txtF->text(), QStringLiteral("81"));
+    QTest::mouseClick(Panel().txtACf, Qt::LeftButton);
+    QTest::mouseClick(Panel().txtACf, Qt::LeftButton);
+    EXPECT_FALSE(Machine().AC);
+
+    Panel().txtA->setFocus(Qt::TabFocusReason);
+    QTest::mouseClick(Panel().txtUndef2, Qt::LeftButton);
+    EXPECT_EQ(Panel().txtUndef2->text(), QStringLiteral("0"));
+    EXPECT_EQ(Panel().txtF->text(), QStringLiteral("81"));
+    EXPECT_EQ(Machine().GetFlags(), 0x81);
+    EXPECT_TRUE(Window->txtCode->hasFocus());
+}
+
+TEST_F(RegisterPanelTest, DisplayRegsShowsTheMachine) {
+    Open();
+    Machine().PC = 0x8000;
+    Machine().SP = 15;
+    Machine().TStates = 1234;
+    Machine().Z = Machine().P = true;
+    Machine().H = 0x0A;
+    Window->DisplayRegs();
+    EXPECT_EQ(Panel().txtPC->text(), QStringLiteral("8000"));
+    EXPECT_EQ(Panel().txtSP->text(), QStringLiteral("000F"));
+    EXPECT_EQ(Panel().txtTstates->text(), QStringLiteral("1234"));
+    EXPECT_EQ(Panel().txtF->text(), QStringLiteral("44"));
+    EXPECT_EQ(Panel().txtZf->text(), QStringLiteral("1"));
+    EXPECT_EQ(Panel().txtH->text(), QStringLiteral("0A"));
+    EXPECT_TRUE(Panel().txtPC->isReadOnly());
+    EXPECT_TRUE(Panel().txtSP->isReadOnly());
+    EXPECT_TRUE(Panel().txtF->isReadOnly());
+}
+
+} // namespace
+} // namespace pelmora::testing

@@ -1,7 +1,12 @@
 #include "panel/MainWindow.h"
 
+#include "aids/AidsCommands.h"
+#include "aids/CodeAssistantPanel.h"
 #include "assembler/InstructionTable.h"
 #include "control/Simulator.h"
+#include "datafiles/LoadDataCommand.h"
+#include "datafiles/SaveDataDialog.h"
+#include "editor/SourceEditor.h"
 #include "panel/ColumnSettings.h"
 #include "panel/CommandButton.h"
 #include "panel/MemoryPanel.h"
@@ -14,7 +19,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPlainTextEdit>
 #include <QPushButton>
 
 namespace pelmora {
@@ -60,16 +64,8 @@ MainWindow::MainWindow(Simulator& simulator, Toolkit& toolkit, QWidget* parent)
 
     BuildButtons();
 
-    // Stands in for the colour-coded source editor.
-    txtCode = new QPlainTextEdit(Client);
-    txtCode->setObjectName(QStringLiteral("txtCode"));
-    txtCode->setAccessibleName(QStringLiteral("Source editor"));
+    txtCode = new SourceEditor(Client);
     txtCode->setGeometry(8, 40, 465, 505);
-    txtCode->setLineWrapMode(QPlainTextEdit::NoWrap);
-    QFont code(QStringList{QStringLiteral("Courier New"), QStringLiteral("Liberation Mono")});
-    code.setStyleHint(QFont::Monospace);
-    code.setPointSizeF(11.25);
-    txtCode->setFont(code);
 
     frmRegs = new RegisterPanel(Sim.Machine, Client);
     frmRegs->setGeometry(480, 40, 305, 129);
@@ -78,6 +74,16 @@ MainWindow::MainWindow(Simulator& simulator, Toolkit& toolkit, QWidget* parent)
     frmRAM = new MemoryPanel(Sim.Machine, Columns, Tk, Client);
     frmRAM->setGeometry(480, 176, 305, 369);
     connect(frmRAM, &MemoryPanel::MemoryCleared, this, &MainWindow::DisableRunButtons);
+
+    // The assistant's frames lie over the register and memory frames.
+    CodeAssistant = new CodeAssistantPanel(Client, Tk);
+    CodeAssistant->SetInsertText([this](const QString& text) { InsertIntoSource(text); });
+    connect(CodeAssistant, &CodeAssistantPanel::captionChanged, cmdCodeAssistant,
+            &CommandButton::SetCaption);
+    connect(CodeAssistant, &CodeAssistantPanel::memoryFrameVisibleChanged, frmRAM,
+            &QWidget::setVisible);
+
+    SaveData = new SaveDataDialogHost(Sim.Machine, Tk, this);
 
     BuildMenus();
 
@@ -233,11 +239,11 @@ void MainWindow::BuildMenus() {
 }
 
 void MainWindow::Form_Load() {
-    // The Code Assistant's InitCodeAssistant joins before the grid is filled.
     frmRAM->Model().ReplaceColumns(ColumnSettings::Load());
     frmRAM->FormatGrid();
     DisplayRegs();
     InstructionTable(); // built once, here, rather than on the first assembly
+    CodeAssistant->InitCodeAssistant();
     RefreshRAMDisplay();
     mnuNew_Click();
     cDialog.InitialFolder = QCoreApplication::applicationDirPath();
@@ -352,15 +358,25 @@ void MainWindow::mnuReset_Click() {
 }
 
 // Programming aids.
-void MainWindow::cmdCodeAssistant_Click() {}
+void MainWindow::InsertIntoSource(const QString& text) {
+    txtCode->ReplaceSelection(text);
+}
+
+void MainWindow::cmdCodeAssistant_Click() {
+    CodeAssistant->cmdCodeAssistant_Click();
+}
 void MainWindow::mnuCodeAssistant_Click() {
     cmdCodeAssistant_Click();
 }
-void MainWindow::cmdDelay_Click() {}
+void MainWindow::cmdDelay_Click() {
+    RunDelayDesigner(Tk, DelayLabelCount, [this](const QString& text) { InsertIntoSource(text); });
+}
 void MainWindow::mnuDelay_Click() {
     cmdDelay_Click();
 }
-void MainWindow::mnuCalculator_Click() {}
+void MainWindow::mnuCalculator_Click() {
+    StartCalculator(Tk);
+}
 
 // The Memory menu runs the memory frame's own commands.
 void MainWindow::mnuMemoryClear_Click() {
@@ -372,8 +388,13 @@ void MainWindow::mnuMemoryAdd_Click() {
 void MainWindow::mnuMemoryRemove_Click() {
     frmRAM->cmdRemove_Click();
 }
-void MainWindow::mnuLoadData_Click() {}
-void MainWindow::mnuSaveData_Click() {}
+void MainWindow::mnuLoadData_Click() {
+    if (LoadDataFileCommand(Tk, cDialog, Sim.Machine))
+        RefreshRAMDisplay();
+}
+void MainWindow::mnuSaveData_Click() {
+    SaveData->Show();
+}
 
 void MainWindow::mnuAbout_Click() {}
 

@@ -5,13 +5,17 @@
 
 #include <QMainWindow>
 
+#include <cstdint>
+
 class QAction;
 class QMenu;
-class QPlainTextEdit;
 
 namespace pelmora {
 
+class CodeAssistantPanel;
 class CommandButton;
+class SaveDataDialogHost;
+class SourceEditor;
 class MemoryPanel;
 class RegisterPanel;
 struct Simulator;
@@ -55,7 +59,7 @@ public:
     // Controls.
     CommandButton *cmdCompile, *cmdSingleStep, *cmdRun, *cmdSlowRun, *cmdHalt, *cmdReset,
         *cmdCodeAssistant, *cmdDelay;
-    QPlainTextEdit* txtCode;
+    SourceEditor* txtCode;
     RegisterPanel* frmRegs;
     MemoryPanel* frmRAM;
     QMenu *mnuFile, *mnuEdit, *mnuCPU, *mnuTools, *mnuMemory;
@@ -113,8 +117,14 @@ private:
     void BuildMenus();
     void WriteFileName();
 
+    // Puts text into the source in place of its selection.
+    void InsertIntoSource(const QString& text);
+
     Simulator& Sim;
     Toolkit& Tk;
+    CodeAssistantPanel* CodeAssistant;
+    SaveDataDialogHost* SaveData;
+    std::int16_t DelayLabelCount = 0;
     QWidget* Client;
     bool ShuttingDown = false;
 };

@@ -1,5 +1,7 @@
 #include "panel/RegisterPanel.h"
 
+#include "editor/SourceEditor.h"
+
 #include "WindowFixture.h"
 
 #include <QLineEdit>

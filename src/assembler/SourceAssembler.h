@@ -4,16 +4,19 @@
 #include "processor/MachineState.h"
 
 #include <string>
+#include <string_view>
 
 namespace pelmora {
 
 // Assembles a prepared text (LF line ends, see AssemblyText.h) into Memory
-// from 8000h. The text is converted to upper case in place. On failure
-// AsmErrorMessage and AsmErrorLine describe the first error; bytes already
-// written stay. On success Halted is cleared.
+// from 8000h in one pass; jump and call targets are patched at the end. The
+// text is converted to upper case in place. On failure AsmErrorMessage and
+// AsmErrorLine describe the first error and bytes already written stay. On
+// success Halted is cleared. LineMap entries are overwritten, never cleared.
 bool AssembleSource(std::string& text, MachineState& machine, AssemblerState& state);
 
-// Index of the first entry with that name and kind, 100 when there is none.
-int FindLabel(const AssemblerState& state, const std::string& name, int kind);
+// Index of the first entry among the current assembly's LabelCount entries
+// with that name and kind (0 definition, 1 reference); 100 when there is none.
+int FindLabel(const AssemblerState& state, std::string_view name, int kind);
 
 } // namespace pelmora

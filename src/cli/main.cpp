@@ -1,6 +1,10 @@
-#include <cstdio>
+#include "cli/Runner.h"
 
-int main() {
-    std::puts("pelmora-run: the headless runner is not built yet.");
-    return 0;
+#include <cstdio>
+#include <string>
+#include <vector>
+
+int main(int argc, char** argv) {
+    const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+    return pelmora::cli::RunnerMain(args, stdout, stderr);
 }

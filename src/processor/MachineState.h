@@ -47,8 +47,12 @@ struct MachineState {
         TStates = 0;
         Halted = false;
     }
+
+    bool operator==(const MachineState&) const = default;
 };
 
-constexpr int BoolToBit(bool flag) { return flag ? 1 : 0; }
+constexpr int BoolToBit(bool flag) {
+    return flag ? 1 : 0;
+}
 
 } // namespace pelmora

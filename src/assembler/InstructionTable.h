@@ -1,0 +1,57 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace pelmora {
+
+// The 8085 vocabulary as one text of fixed-width rows, searched as text by
+// the assembler and the Code Assistant. Each row is 19 characters plus CR LF:
+//
+//   columns 1-2 opcode, 3 space, 4-8 mnemonic, 9-12 operand 1,
+//           13-16 operand 2, 17 group digit, 18-19 spaces
+//
+// Operand fields hold a register (B C D E H L M A), a pair (BC DE HL SP PSW),
+// "I8", "I16" or blanks. The row order starts at opcode 7C and wraps from FE
+// to 00; a search takes the first match, so the order is part of the meaning.
+inline constexpr int TableRowCount = 234;
+inline constexpr int TableRowWidth = 19;
+inline constexpr int TableRowStride = TableRowWidth + 2; // with CR LF
+
+// Builds the table text from scratch.
+std::string BuildInstructionTable();
+
+// The table, built once on first use and never changed.
+const std::string& InstructionTable();
+
+// One space, the mnemonic, then spaces up to six characters: the key covers
+// columns 3 to 8 of a row. A mnemonic longer than five characters has no key
+// and gives an empty text, which matches no row.
+std::string MnemonicKey(std::string_view mnemonic);
+
+// 1-based position in InstructionTable() where key matches at column 3 of a
+// row, searching from position start (1-based) on; 0 when there is none. The
+// key may run on into the operand fields. Calling again with the result + 1
+// finds the next matching row.
+int FindTableRow(std::string_view key, int start = 1);
+
+// Fields of the row found at position p (a result of FindTableRow).
+int TableRowOpcode(int p);                // the opcode, 0-255
+std::string_view TableRowMnemonic(int p); // five characters, padded
+std::string_view TableRowOperand1(int p); // four characters, padded
+std::string_view TableRowOperand2(int p); // four characters, padded
+char TableRowGroup(int p);                // '1' to '5'
+
+// The 75 mnemonics in their five groups (data transfer, arithmetic, logical,
+// branch control, machine control), one line per group joined by LF. Read by
+// the syntax colouring and the Code Assistant.
+inline constexpr std::string_view MnemonicGroupList =
+    " LDA LDAX LHLD LXI MOV MVI POP PUSH SHLD SPHL STA STAX XCHG XTHL \n"
+    "ACI ADC ADD ADI DAA DAD DCR DCX INR INX RAL RAR RLC RRC SBB SBI SUB SUI \n"
+    "ANA ANI CMA CMC CMP CPI ORA ORI STC XRA XRI \n"
+    "CALL CC CM CNC CNZ CP CPE CPO CZ JC JM JMP JNC JNZ JP JPE JPO JZ RC RET RM RNC RNZ RP RPE RPO "
+    "RZ "
+    "PCHL \n"
+    "HLT IN NOP OUT";
+
+} // namespace pelmora

@@ -1,0 +1,323 @@
+#include "assembler/SourceAssembler.h"
+
+#include "assembler/InstructionTable.h"
+
+#include <cstdint>
+
+namespace pelmora {
+
+namespace {
+
+constexpr int MaxLabels = 100;
+constexpr std::int32_t StartAddress = 0x8000;
+// Positions are 16-bit counters: the scan may not move beyond this one.
+constexpr int LastPosition = 32767;
+
+// Ends the assembly at once; the message and line are already stored.
+struct Failed {};
+
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t';
+}
+
+// A hexadecimal operand with an optional trailing H, at most max.
+bool ParseNumber(std::string_view s, std::uint32_t max, std::uint32_t& value) {
+    if (!s.empty() && s.back() == 'H') {
+        s.remove_suffix(1);
+    }
+    if (s.empty()) {
+        return false;
+    }
+    std::uint32_t v = 0;
+    for (char c : s) {
+        int d;
+        if (c >= '0' && c <= '9') {
+            d = c - '0';
+        } else if (c >= 'A' && c <= 'F') {
+            d = c - 'A' + 10;
+        } else {
+            return false;
+        }
+        v = v * 16 + static_cast<std::uint32_t>(d);
+        if (v > max) { // digits only ever make it larger
+            return false;
+        }
+    }
+    value = v;
+    return true;
+}
+
+bool IsField(std::string_view field, std::string_view value) {
+    return field.substr(0, value.size()) == value &&
+           field.find_first_not_of(' ', value.size()) == std::string_view::npos;
+}
+
+class Assembler {
+public:
+    Assembler(std::string_view text, MachineState& machine, AssemblerState& state)
+        : text_(text), machine_(machine), state_(state) {}
+
+    void Run() {
+        Scan();
+        FixUp();
+    }
+
+private:
+    void Scan() {
+        const int length = static_cast<int>(text_.size());
+        int pos = 1;
+        int scanState = 0;
+        int tokenStart = 0;
+        for (;;) {
+            if (pos > length) {
+                return;
+            }
+            char c = text_[static_cast<std::size_t>(pos - 1)];
+            if (c == ';') {
+                // A token in progress runs on to the line's end, comment and all.
+                const std::size_t lf = text_.find('\n', static_cast<std::size_t>(pos - 1));
+                const int next =
+                    lf == std::string_view::npos ? length + 1 : static_cast<int>(lf) + 1;
+                if (next > LastPosition) {
+                    FailGeneral();
+                }
+                pos = next;
+                if (lf == std::string_view::npos) {
+                    return;
+                }
+                c = '\n';
+            }
+            if (c == '\n') {
+                if (scanState == 1 || scanState == 3 || scanState == 5) {
+                    EndToken(scanState, tokenStart, pos);
+                }
+                scanState = 0;
+                ++line_;
+                if (!mnemonic_.empty()) {
+                    ProcessLine();
+                }
+                mnemonic_ = operand1_ = operand2_ = {};
+            } else {
+                Step(c, scanState, tokenStart, pos);
+            }
+            if (pos >= LastPosition) {
+                FailGeneral();
+            }
+            ++pos;
+        }
+    }
+
+    //  state  meaning           blank          comma           other
+    //  0      before mnemonic   stay           start -> 1      start -> 1
+    //  1      in mnemonic       end -> 2       stay            stay
+    //  2      before operand 1  stay           start -> 3      start -> 3
+    //  3      in operand 1      end -> 4       end -> 4        stay
+    //  4      before operand 2  stay           stay            start -> 5
+    //  5      in operand 2      end -> 0       stay            stay
+    void Step(char c, int& scanState, int& tokenStart, int pos) {
+        const bool blank = IsBlank(c);
+        switch (scanState) {
+        case 0:
+        case 2:
+            if (!blank) {
+                tokenStart = pos;
+                ++scanState;
+            }
+            break;
+        case 1:
+        case 5:
+            if (blank) {
+                EndToken(scanState, tokenStart, pos);
+                scanState = scanState == 1 ? 2 : 0;
+            }
+            break;
+        case 3:
+            if (blank || c == ',') {
+                EndToken(scanState, tokenStart, pos);
+                scanState = 4;
+            }
+            break;
+        case 4:
+            if (!blank && c != ',') {
+                tokenStart = pos;
+                scanState = 5;
+            }
+            break;
+        default:
+            break;
+        }
+    }
+
+    void EndToken(int scanState, int tokenStart, int pos) {
+        const std::string_view token = text_.substr(static_cast<std::size_t>(tokenStart - 1),
+                                                    static_cast<std::size_t>(pos - tokenStart));
+        (scanState == 1 ? mnemonic_ : scanState == 3 ? operand1_ : operand2_) = token;
+    }
+
+    void ProcessLine() {
+        if (mnemonic_.back() == ':') {
+            AddLabel(mnemonic_.substr(0, mnemonic_.size() - 1), address_, 0, 0);
+            return;
+        }
+        if (address_ > 0xFFFF) {
+            FailGeneral();
+        }
+        state_.LineMap[static_cast<std::size_t>(address_)] = line_;
+        lastLine_ = line_;
+
+        const std::string mnemonicKey = MnemonicKey(mnemonic_);
+        int p = FindTableRow(mnemonicKey);
+        if (p == 0) {
+            Fail("Bad opcode - " + std::string(mnemonic_), line_);
+        }
+        Store(address_, static_cast<std::uint32_t>(TableRowOpcode(p)));
+        ++address_;
+
+        const std::string_view field1 = TableRowOperand1(p);
+        if (IsField(field1, "")) {
+            return; // operands written in the source are ignored
+        }
+        if (IsField(field1, "I8")) {
+            StoreNumber(operand1_, 0xFF);
+        } else if (IsField(field1, "I16")) {
+            if (mnemonic_.front() == 'J' || mnemonic_.front() == 'C') {
+                AddLabel(operand1_, address_, 1, LineBefore(address_));
+                address_ += 2; // filled in by the fix-up
+                return;
+            }
+            StoreNumber(operand1_, 0xFFFF);
+        } else {
+            p = operand1_.empty() ? 0 : FindTableRow(mnemonicKey + std::string(operand1_));
+            if (p == 0) {
+                Fail("Bad operand - " + std::string(operand1_), LineBefore(address_));
+            }
+            Store(address_ - 1, static_cast<std::uint32_t>(TableRowOpcode(p)));
+        }
+
+        const std::string_view field2 = TableRowOperand2(p);
+        if (IsField(field2, "")) {
+            return;
+        }
+        if (IsField(field2, "I8")) {
+            StoreNumber(operand2_, 0xFF);
+        } else if (IsField(field2, "I16")) {
+            StoreNumber(operand2_, 0xFFFF);
+        } else {
+            // Only MOV has a second register: match both register fields.
+            p = operand2_.empty() ? 0
+                                  : FindTableRow(mnemonicKey + operand1_.front() + "   " +
+                                                 std::string(operand2_));
+            if (p == 0) {
+                Fail("Bad operand - " + std::string(operand2_), LineBefore(address_));
+            }
+            Store(address_ - 1, static_cast<std::uint32_t>(TableRowOpcode(p)));
+        }
+    }
+
+    void AddLabel(std::string_view name, std::int32_t address, std::int32_t kind,
+                  std::int16_t line) {
+        if (state_.LabelCount >= MaxLabels) {
+            FailGeneral();
+        }
+        LabelEntry& e = state_.LabelTable[static_cast<std::size_t>(state_.LabelCount)];
+        e.Name.assign(name);
+        e.Address = address;
+        e.Kind = kind;
+        e.Line = line;
+        ++state_.LabelCount;
+    }
+
+    // One byte (max 00-FFh) or a low-byte-first word (max 0000-FFFFh).
+    void StoreNumber(std::string_view operand, std::uint32_t max) {
+        std::uint32_t v = 0;
+        if (!ParseNumber(operand, max, v)) {
+            FailGeneral();
+        }
+        Store(address_, v & 0xFF);
+        if (max > 0xFF) {
+            Store(address_ + 1, v >> 8);
+            address_ += 2;
+        } else {
+            ++address_;
+        }
+    }
+
+    void Store(std::int32_t address, std::uint32_t value) {
+        if (address > 0xFFFF || value > 0xFF) {
+            FailGeneral();
+        }
+        machine_.Memory[static_cast<std::size_t>(address)] = static_cast<std::uint8_t>(value);
+    }
+
+    void FixUp() {
+        for (int k = 0; k < state_.LabelCount; ++k) {
+            const LabelEntry& ref = state_.LabelTable[static_cast<std::size_t>(k)];
+            if (ref.Kind != 1) {
+                continue;
+            }
+            const int d = FindLabel(state_, ref.Name, 0);
+            if (d == MaxLabels) {
+                Fail("Bad label - " + ref.Name, ref.Line);
+            }
+            const std::int32_t target = state_.LabelTable[static_cast<std::size_t>(d)].Address;
+            Store(ref.Address, static_cast<std::uint32_t>(target % 256));
+            Store(ref.Address + 1, static_cast<std::uint32_t>(target / 256));
+        }
+    }
+
+    // The line of the instruction before address: LineMap[address - 1]. Only
+    // a jump or call at FFFEh can leave the address so far out that this
+    // index does not exist; its own line is the one to blame then.
+    std::int16_t LineBefore(std::int32_t address) const {
+        if (address - 1 > 0xFFFF) {
+            return lastLine_;
+        }
+        return state_.LineMap[static_cast<std::size_t>(address - 1)];
+    }
+
+    [[noreturn]] void FailGeneral() { Fail("Bad operand", LineBefore(address_)); }
+
+    [[noreturn]] void Fail(std::string message, std::int16_t line) {
+        state_.AsmErrorMessage = std::move(message);
+        state_.AsmErrorLine = line;
+        throw Failed{};
+    }
+
+    std::string_view text_;
+    MachineState& machine_;
+    AssemblerState& state_;
+    std::int32_t address_ = StartAddress;
+    std::int16_t line_ = 0;
+    std::int16_t lastLine_ = 0;
+    std::string_view mnemonic_, operand1_, operand2_;
+};
+
+} // namespace
+
+bool AssembleSource(std::string& text, MachineState& machine, AssemblerState& state) {
+    for (char& c : text) {
+        if (c >= 'a' && c <= 'z') {
+            c = static_cast<char>(c - 'a' + 'A');
+        }
+    }
+    state.LabelCount = 0;
+    try {
+        Assembler(text, machine, state).Run();
+    } catch (const Failed&) {
+        return false;
+    }
+    machine.Halted = false;
+    return true;
+}
+
+int FindLabel(const AssemblerState& state, std::string_view name, int kind) {
+    for (int i = 0; i < state.LabelCount; ++i) {
+        const LabelEntry& e = state.LabelTable[static_cast<std::size_t>(i)];
+        if (e.Kind == kind && e.Name == name) {
+            return i;
+        }
+    }
+    return MaxLabels;
+}
+
+} // namespace pelmora

@@ -1,0 +1,341 @@
+#include "cli/Runner.h"
+
+#include "assembler/AssemblyText.h"
+#include "assembler/SourceAssembler.h"
+#include "control/ExecutionControl.h"
+#include "datafiles/DataFile.h"
+#include "processor/Executor.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace pelmora::cli {
+
+namespace {
+
+constexpr const char* kProgram = "pelmora-run";
+
+struct FileText {
+    std::string Text;
+    std::string Error; // empty when read
+};
+
+FileText ReadFile(const std::string& path) {
+    FileText result;
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (f == nullptr) {
+        result.Error = std::strerror(errno);
+        return result;
+    }
+    char buf[65536];
+    std::size_t n = 0;
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) {
+        result.Text.append(buf, n);
+    }
+    if (std::ferror(f)) {
+        result.Error = errno != 0 ? std::strerror(errno) : "read error";
+    }
+    std::fclose(f);
+    return result;
+}
+
+// The editor's form: every line break CR LF; a lone LF becomes CR LF.
+std::string ToCrLf(std::string_view text) {
+    std::string out;
+    out.reserve(text.size() + text.size() / 16);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r')) {
+            out += '\r';
+        }
+        out += text[i];
+    }
+    return out;
+}
+
+// Maps the lines the assembler counts (after labels were split onto lines of
+// their own) back to the lines of the file, and gives their text.
+class SourceLines {
+public:
+    SourceLines(const std::string& crlf, const std::vector<int>& insertPositions) {
+        std::vector<std::size_t> starts{0};
+        for (std::size_t i = 0; i + 1 < crlf.size(); ++i) {
+            if (crlf[i] == '\r' && crlf[i + 1] == '\n') {
+                starts.push_back(i + 2);
+            }
+        }
+        for (std::size_t k = 0; k < starts.size(); ++k) {
+            std::size_t end = k + 1 < starts.size() ? starts[k + 1] - 2 : crlf.size();
+            texts_.push_back(crlf.substr(starts[k], end - starts[k]));
+        }
+        std::vector<int> extra(starts.size(), 0);
+        for (int p : insertPositions) {
+            const auto line =
+                std::upper_bound(starts.begin(), starts.end(), static_cast<std::size_t>(p)) -
+                starts.begin();
+            ++extra[static_cast<std::size_t>(std::max<std::ptrdiff_t>(line, 1) - 1)];
+        }
+        for (std::size_t k = 0; k < starts.size(); ++k) {
+            fileLine_.insert(fileLine_.end(), static_cast<std::size_t>(extra[k]) + 1,
+                             static_cast<int>(k) + 1);
+        }
+    }
+
+    // The file line of an assembler line; 0 stays 0, unknown lines stay as given.
+    int FileLine(int line) const {
+        if (line <= 0 || static_cast<std::size_t>(line) > fileLine_.size()) {
+            return line;
+        }
+        return fileLine_[static_cast<std::size_t>(line) - 1];
+    }
+
+    std::string_view Text(int fileLine) const {
+        if (fileLine <= 0 || static_cast<std::size_t>(fileLine) > texts_.size()) {
+            return {};
+        }
+        return texts_[static_cast<std::size_t>(fileLine) - 1];
+    }
+
+private:
+    std::vector<int> fileLine_;
+    std::vector<std::string> texts_;
+};
+
+std::string Hex(unsigned value, int width) {
+    char buf[8];
+    std::snprintf(buf, sizeof buf, "%0*X", width, value);
+    return buf;
+}
+
+// What the window would show once the run is over, before any Reset.
+struct FinalState {
+    std::uint8_t A, F, B, C, D, E, H, L;
+    bool S, Z, AC, P, CY;
+    std::uint16_t SP, PC;
+    std::int64_t TStates;
+};
+
+FinalState Capture(const MachineState& m) {
+    return {m.A, m.GetFlags(), m.B,  m.C, m.D,  m.E,  m.H,  m.L,
+            m.S, m.Z,          m.AC, m.P, m.CY, m.SP, m.PC, m.TStates};
+}
+
+// The runner as a host of the Run loop: no events to process, no window.
+class RunnerHost : public ExecutesInstructions {
+public:
+    RunnerHost(const Simulator& sim, const SourceLines& lines, std::FILE* trace)
+        : sim_(sim), lines_(lines), trace_(trace) {}
+
+    void Execute(MachineState& m) {
+        if (trace_ != nullptr) {
+            Trace(m.PC);
+        }
+        ExecuteInstruction(m);
+    }
+    std::int64_t PollEvents() { return std::int64_t{1} << 20; }
+    void DisplayRegs() {}
+    // The run's one refresh: the state the window shows before any Reset.
+    void RefreshRAMDisplay() { final_ = Capture(sim_.Machine); }
+    void ShowTimingReport(const TimingReport& report) { report_ = report; }
+    void ClearSelection() {}
+    void SetButtons(const RunButtons&) {}
+
+    const std::optional<TimingReport>& Report() const { return report_; }
+    const FinalState& Final() const { return final_; }
+
+private:
+    void Trace(std::uint16_t pc) {
+        const int line = lines_.FileLine(sim_.Assembler.LineMap[pc]);
+        const std::string_view text = lines_.Text(line);
+        std::fprintf(trace_, "%04X %d:%s%.*s\n", pc, line, text.empty() ? "" : " ",
+                     static_cast<int>(text.size()), text.data());
+    }
+
+    const Simulator& sim_;
+    const SourceLines& lines_;
+    std::FILE* trace_;
+    std::optional<TimingReport> report_;
+    FinalState final_{};
+};
+
+std::string DumpLine(const MachineState& m, const DumpRange& r) {
+    std::string line = Hex(r.Start, 1) + " : ";
+    for (unsigned a = r.Start; a <= r.End && r.Start <= r.End; ++a) {
+        line += Hex(m.Memory[a], 1);
+        line += ' ';
+    }
+    return line;
+}
+
+void PrintText(std::FILE* out, const FinalState& s, const std::optional<TimingReport>& report,
+               const MachineState& m, const std::vector<DumpRange>& dumps) {
+    std::fprintf(out, "A=%02X F=%02X B=%02X C=%02X D=%02X E=%02X H=%02X L=%02X SP=%04X PC=%04X\n",
+                 s.A, s.F, s.B, s.C, s.D, s.E, s.H, s.L, s.SP, s.PC);
+    std::fprintf(out, "S=%d Z=%d AC=%d P=%d CY=%d\n", s.S, s.Z, s.AC, s.P, s.CY);
+    std::fprintf(out, "T-states: %lld\n", static_cast<long long>(s.TStates));
+    if (report) {
+        std::fprintf(out, "%s\n", report->Text().c_str());
+    }
+    for (const DumpRange& r : dumps) {
+        std::fprintf(out, "%s\n", DumpLine(m, r).c_str());
+    }
+}
+
+const char* EndName(RunEnd end) {
+    switch (end) {
+    case RunEnd::Halted:
+        return "halt";
+    case RunEnd::LeftCode:
+        return "end of code";
+    case RunEnd::Stopped:
+        return "stopped";
+    case RunEnd::StepLimit:
+        return "step limit";
+    }
+    return "";
+}
+
+void PrintJson(std::FILE* out, const FinalState& s, RunEnd end, const MachineState& m,
+               const std::vector<DumpRange>& dumps) {
+    auto q = [](const std::string& text) { return "\"" + text + "\""; };
+    std::string j = "{\"registers\":{";
+    const std::pair<const char*, std::uint8_t> regs[] = {{"A", s.A}, {"F", s.F}, {"B", s.B},
+                                                         {"C", s.C}, {"D", s.D}, {"E", s.E},
+                                                         {"H", s.H}, {"L", s.L}};
+    for (std::size_t i = 0; i < std::size(regs); ++i) {
+        j += (i ? "," : "") + q(regs[i].first) + ":" + q(Hex(regs[i].second, 2));
+    }
+    j += "},\"flags\":{";
+    const std::pair<const char*, bool> flags[] = {
+        {"S", s.S}, {"Z", s.Z}, {"AC", s.AC}, {"P", s.P}, {"CY", s.CY}};
+    for (std::size_t i = 0; i < std::size(flags); ++i) {
+        j += (i ? "," : "") + q(flags[i].first) + ":" + (flags[i].second ? "1" : "0");
+    }
+    j += "},\"SP\":" + q(Hex(s.SP, 4)) + ",\"PC\":" + q(Hex(s.PC, 4));
+    j += ",\"tstates\":" + std::to_string(s.TStates);
+    j += ",\"microseconds\":" +
+         FormatSignificant15(TimingReport{s.TStates, kRunMicrosecondsPerTState}.Microseconds());
+    j += ",\"end\":" + q(EndName(end));
+    j += ",\"dumps\":[";
+    for (std::size_t i = 0; i < dumps.size(); ++i) {
+        const DumpRange& r = dumps[i];
+        j += (i ? "," : "") + std::string("{\"start\":") + q(Hex(r.Start, 4)) +
+             ",\"end\":" + q(Hex(r.End, 4)) + ",\"bytes\":[";
+        for (unsigned a = r.Start; a <= r.End && r.Start <= r.End; ++a) {
+            j += (a != r.Start ? "," : "") + q(Hex(m.Memory[a], 2));
+        }
+        j += "]}";
+    }
+    j += "]}\n";
+    std::fputs(j.c_str(), out);
+}
+
+void ApplySetting(MachineState& m, const StateSetting& s) {
+    const bool bit = s.Value != 0;
+    if (s.IsFlag) {
+        (s.Name == "S"    ? m.S
+         : s.Name == "Z"  ? m.Z
+         : s.Name == "AC" ? m.AC
+         : s.Name == "P"  ? m.P
+                          : m.CY) = bit;
+        return;
+    }
+    static constexpr std::string_view kOrder = "BCDEHLMA"; // register codes 0-7
+    m.SetReg(static_cast<int>(kOrder.find(s.Name[0])), s.Value);
+}
+
+} // namespace
+
+int RunnerMain(const std::vector<std::string>& args, std::FILE* out, std::FILE* err) {
+    auto parsed = ParseArguments(args);
+    if (auto* usage = std::get_if<UsageError>(&parsed)) {
+        std::fprintf(err, "%s: %s\nTry '%s --help' for more information.\n", kProgram,
+                     usage->Message.c_str(), kProgram);
+        return kExitUsage;
+    }
+    const RunnerOptions& o = std::get<RunnerOptions>(parsed);
+    if (o.Help) {
+        std::fputs(kHelpText, out);
+        return kExitEnded;
+    }
+    if (o.Version) {
+        std::fprintf(out, "%s %s\n", kProgram, PELMORA_VERSION);
+        return kExitEnded;
+    }
+
+    // Every file is read before anything runs, so a missing one changes nothing.
+    FileText source = ReadFile(o.Source);
+    if (!source.Error.empty()) {
+        std::fprintf(err, "%s: cannot read %s: %s\n", kProgram, o.Source.c_str(),
+                     source.Error.c_str());
+        return kExitUsage;
+    }
+    std::vector<std::string> dataTexts;
+    for (const std::string& path : o.DataFiles) {
+        FileText data = ReadFile(path);
+        if (!data.Error.empty()) {
+            std::fprintf(err, "%s: cannot read data file %s: %s\n", kProgram, path.c_str(),
+                         data.Error.c_str());
+            return kExitUsage;
+        }
+        dataTexts.push_back(std::move(data.Text));
+    }
+
+    auto sim = std::make_unique<Simulator>();
+    MachineState& m = sim->Machine;
+
+    const std::string crlf = ToCrLf(source.Text);
+    const LabelSplit split = SplitLabels(crlf);
+    const SourceLines lines(crlf, split.InsertPositions);
+    std::string prepared = PrepareSource(split.Text);
+    if (!AssembleSource(prepared, m, sim->Assembler)) {
+        std::fprintf(err, "%s:%d: %s\n", o.Source.c_str(),
+                     lines.FileLine(sim->Assembler.AsmErrorLine),
+                     sim->Assembler.AsmErrorMessage.c_str());
+        return kExitAssemblyError;
+    }
+
+    for (std::size_t i = 0; i < dataTexts.size(); ++i) {
+        if (!LoadDataFile(dataTexts[i], m)) {
+            std::fprintf(err,
+                         "%s: cannot load data file %s: it is not in the right format (a byte "
+                         "beyond FFFF or a number too large)\n",
+                         kProgram, o.DataFiles[i].c_str());
+            return kExitUsage;
+        }
+    }
+    for (const MemoryPatch& p : o.Memory) {
+        std::copy(p.Bytes.begin(), p.Bytes.end(), m.Memory.begin() + p.Address);
+    }
+    for (const PortPatch& p : o.Ports) {
+        m.Ports[p.Port] = p.Value;
+    }
+    for (const StateSetting& s : o.Settings) {
+        ApplySetting(m, s);
+    }
+    m.ResetForRun();
+
+    std::FILE* trace = o.Trace ? (o.Json ? err : out) : nullptr;
+    RunnerHost host(*sim, lines, trace);
+    ExecutionControl control(*sim);
+    const RunResult result = control.RunCode(host, o.MaxSteps);
+
+    if (o.Json) {
+        PrintJson(out, host.Final(), result.End, m, o.Dumps);
+    } else {
+        PrintText(out, host.Final(), host.Report(), m, o.Dumps);
+    }
+    if (result.End == RunEnd::StepLimit) {
+        std::fflush(out);
+        std::fprintf(err, "%s: step limit of %lld instructions reached\n", kProgram,
+                     static_cast<long long>(o.MaxSteps));
+        return kExitStepLimit;
+    }
+    return kExitEnded;
+}
+
+} // namespace pelmora::cli

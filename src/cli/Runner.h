@@ -1,0 +1,20 @@
+#pragma once
+
+#include "cli/RunnerOptions.h"
+
+#include <cstdio>
+#include <vector>
+
+namespace pelmora::cli {
+
+enum ExitCode : int {
+    kExitEnded = 0,
+    kExitAssemblyError = 1,
+    kExitUsage = 2,
+    kExitStepLimit = 3,
+};
+
+// The whole runner: parse, read, assemble, apply, run, print.
+int RunnerMain(const std::vector<std::string>& args, std::FILE* out, std::FILE* err);
+
+} // namespace pelmora::cli

@@ -1,0 +1,260 @@
+#include "cli/RunnerOptions.h"
+
+#include "datafiles/DataFile.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <optional>
+#include <string_view>
+
+namespace pelmora::cli {
+
+const char* const kHelpText =
+    R"(Usage: pelmora-run [options] SOURCE
+
+Assembles the 8085 source file SOURCE at 8000h, as the Assemble command of
+Pelmora does, runs it as the Run command does, and prints the final state.
+
+After assembling, the options are applied in this order, each kind in the
+order given: --load, --mem, --port, --set. Then PC = 8000, SP = FFF0, the
+T-state count is 0, and the program runs until HLT, until PC leaves the
+assembled code, or until the step limit.
+
+Options:
+  --load DATAFILE         load a data file into memory
+  --mem ADDR=HH[,HH...]   store bytes into memory from ADDR on
+  --port NN=HH            set I/O port NN to HH
+  --set R=HH              set register R (A, B, C, D, E, H or L)
+  --set FLAG=0|1          set flag FLAG (S, Z, AC, P or CY)
+  --max-steps N           run at most N instructions (decimal; default 100000000)
+  --dump START-END        after the run, print memory START to END as a
+                          data-file line: "START : BB BB ... "
+  --json                  print the result as one JSON object
+  --trace                 before each instruction, print its address, its
+                          source line number and that line's text
+                          (on standard error with --json)
+  --help                  show this help and exit
+  --version               show the version and exit
+
+Options that take a value may be repeated (but --max-steps) and accept it as
+the next argument or after "=". Addresses, bytes, ports and register values
+are hexadecimal without prefix or suffix; line numbers are those of SOURCE.
+
+Exit status:
+  0  the program ended by itself (HLT, or PC left the code)
+  1  assembly error, reported as SOURCE:LINE: MESSAGE on standard error
+  2  usage error, or a file that cannot be read or loaded
+  3  the step limit was reached (the state is still printed)
+)";
+
+namespace {
+
+std::optional<std::uint8_t> ParseHexByte(std::string_view text) {
+    const auto v = ParseHexAddress(text);
+    if (!v || *v > 0xFF) {
+        return std::nullopt;
+    }
+    return static_cast<std::uint8_t>(*v);
+}
+
+std::string Upper(std::string_view text) {
+    std::string out(text);
+    std::transform(out.begin(), out.end(), out.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    return out;
+}
+
+// Splits "KEY=VALUE"; nullopt when there is no "=".
+std::optional<std::pair<std::string_view, std::string_view>> SplitAt(std::string_view text,
+                                                                     char sep) {
+    const auto at = text.find(sep);
+    if (at == std::string_view::npos) {
+        return std::nullopt;
+    }
+    return std::pair{text.substr(0, at), text.substr(at + 1)};
+}
+
+UsageError Bad(std::string_view option, std::string_view value, std::string_view why) {
+    return UsageError{"invalid " + std::string(option) + " '" + std::string(value) +
+                      "': " + std::string(why)};
+}
+
+std::optional<UsageError> ParseMem(std::string_view value, RunnerOptions& o) {
+    const auto kv = SplitAt(value, '=');
+    if (!kv) {
+        return Bad("--mem", value, "expected ADDR=HH[,HH...]");
+    }
+    const auto addr = ParseHexAddress(kv->first);
+    if (!addr) {
+        return Bad("--mem", value, "the address must be 0 to FFFF in hexadecimal");
+    }
+    MemoryPatch patch{*addr, {}};
+    std::string_view rest = kv->second;
+    for (;;) {
+        const auto comma = rest.find(',');
+        const auto byte = ParseHexByte(rest.substr(0, comma));
+        if (!byte) {
+            return Bad("--mem", value, "each byte must be 0 to FF in hexadecimal");
+        }
+        patch.Bytes.push_back(*byte);
+        if (comma == std::string_view::npos) {
+            break;
+        }
+        rest.remove_prefix(comma + 1);
+    }
+    if (patch.Address + patch.Bytes.size() > 0x10000) {
+        return Bad("--mem", value, "the bytes run past FFFF");
+    }
+    o.Memory.push_back(std::move(patch));
+    return std::nullopt;
+}
+
+std::optional<UsageError> ParsePort(std::string_view value, RunnerOptions& o) {
+    const auto kv = SplitAt(value, '=');
+    const auto port = kv ? ParseHexByte(kv->first) : std::nullopt;
+    const auto byte = kv ? ParseHexByte(kv->second) : std::nullopt;
+    if (!port || !byte) {
+        return Bad("--port", value, "expected NN=HH, both 0 to FF in hexadecimal");
+    }
+    o.Ports.push_back({*port, *byte});
+    return std::nullopt;
+}
+
+std::optional<UsageError> ParseSet(std::string_view value, RunnerOptions& o) {
+    const auto kv = SplitAt(value, '=');
+    if (!kv) {
+        return Bad("--set", value, "expected R=HH or FLAG=0|1");
+    }
+    const std::string name = Upper(kv->first);
+    static constexpr std::string_view kRegisters[] = {"A", "B", "C", "D", "E", "H", "L"};
+    static constexpr std::string_view kFlags[] = {"S", "Z", "AC", "P", "CY"};
+    if (std::find(std::begin(kRegisters), std::end(kRegisters), name) != std::end(kRegisters)) {
+        const auto byte = ParseHexByte(kv->second);
+        if (!byte) {
+            return Bad("--set", value, "a register value must be 0 to FF in hexadecimal");
+        }
+        o.Settings.push_back({name, *byte, false});
+        return std::nullopt;
+    }
+    if (std::find(std::begin(kFlags), std::end(kFlags), name) != std::end(kFlags)) {
+        if (kv->second != "0" && kv->second != "1") {
+            return Bad("--set", value, "a flag value must be 0 or 1");
+        }
+        o.Settings.push_back({name, static_cast<std::uint8_t>(kv->second == "1"), true});
+        return std::nullopt;
+    }
+    return Bad("--set", value, "the name must be one of A B C D E H L S Z AC P CY");
+}
+
+std::optional<UsageError> ParseDump(std::string_view value, RunnerOptions& o) {
+    const auto range = SplitAt(value, '-');
+    const auto start = range ? ParseHexAddress(range->first) : std::nullopt;
+    const auto end = range ? ParseHexAddress(range->second) : std::nullopt;
+    if (!start || !end) {
+        return Bad("--dump", value, "expected START-END, both 0 to FFFF in hexadecimal");
+    }
+    o.Dumps.push_back({*start, *end});
+    return std::nullopt;
+}
+
+std::optional<UsageError> ParseMaxSteps(std::string_view value, RunnerOptions& o) {
+    std::int64_t n = 0;
+    const auto* last = value.data() + value.size();
+    const auto [ptr, ec] = std::from_chars(value.data(), last, n);
+    if (value.empty() || ec != std::errc() || ptr != last || n < 0) {
+        return Bad("--max-steps", value, "expected a decimal count of 0 or more");
+    }
+    o.MaxSteps = n;
+    return std::nullopt;
+}
+
+} // namespace
+
+std::variant<RunnerOptions, UsageError> ParseArguments(const std::vector<std::string>& args) {
+    RunnerOptions o;
+    std::vector<std::string> sources;
+    bool maxStepsSeen = false;
+    bool optionsEnded = false;
+
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (optionsEnded || arg.size() < 2 || arg[0] != '-') {
+            sources.push_back(arg);
+            continue;
+        }
+        if (arg == "--") {
+            optionsEnded = true;
+            continue;
+        }
+        std::string name = arg;
+        std::optional<std::string> inlineValue;
+        if (const auto eq = arg.find('='); eq != std::string::npos) {
+            name = arg.substr(0, eq);
+            inlineValue = arg.substr(eq + 1);
+        }
+
+        if (name == "--help" || name == "--version" || name == "--json" || name == "--trace") {
+            if (inlineValue) {
+                return UsageError{"option " + name + " takes no value"};
+            }
+            (name == "--help"      ? o.Help
+             : name == "--version" ? o.Version
+             : name == "--json"    ? o.Json
+                                   : o.Trace) = true;
+            continue;
+        }
+
+        using Parser = std::optional<UsageError> (*)(std::string_view, RunnerOptions&);
+        Parser parse = nullptr;
+        if (name == "--mem") {
+            parse = ParseMem;
+        } else if (name == "--port") {
+            parse = ParsePort;
+        } else if (name == "--set") {
+            parse = ParseSet;
+        } else if (name == "--dump") {
+            parse = ParseDump;
+        } else if (name == "--max-steps") {
+            if (maxStepsSeen) {
+                return UsageError{"option --max-steps given more than once"};
+            }
+            maxStepsSeen = true;
+            parse = ParseMaxSteps;
+        } else if (name != "--load") {
+            return UsageError{"unknown option " + name};
+        }
+
+        std::string value;
+        if (inlineValue) {
+            value = *inlineValue;
+        } else if (i + 1 < args.size()) {
+            value = args[++i];
+        } else {
+            return UsageError{"option " + name + " needs a value"};
+        }
+        if (parse == nullptr) {
+            if (value.empty()) {
+                return UsageError{"option --load needs a file name"};
+            }
+            o.DataFiles.push_back(value);
+        } else if (auto error = parse(value, o)) {
+            return *error;
+        }
+    }
+
+    if (o.Help || o.Version) {
+        return o;
+    }
+    if (sources.empty()) {
+        return UsageError{"no SOURCE file given"};
+    }
+    if (sources.size() > 1) {
+        return UsageError{"more than one SOURCE file given ('" + sources[0] + "', '" + sources[1] +
+                          "')"};
+    }
+    o.Source = sources[0];
+    return o;
+}
+
+} // namespace pelmora::cli

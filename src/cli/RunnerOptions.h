@@ -1,0 +1,58 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace pelmora::cli {
+
+struct MemoryPatch {
+    std::uint16_t Address = 0;
+    std::vector<std::uint8_t> Bytes;
+};
+
+struct PortPatch {
+    std::uint8_t Port = 0;
+    std::uint8_t Value = 0;
+};
+
+// --set R=HH or --set FLAG=0|1; Name is upper case.
+struct StateSetting {
+    std::string Name;
+    std::uint8_t Value = 0;
+    bool IsFlag = false;
+};
+
+struct DumpRange {
+    std::uint16_t Start = 0;
+    std::uint16_t End = 0;
+};
+
+inline constexpr std::int64_t kDefaultMaxSteps = 100000000;
+
+struct RunnerOptions {
+    std::string Source;
+    std::vector<std::string> DataFiles;
+    std::vector<MemoryPatch> Memory;
+    std::vector<PortPatch> Ports;
+    std::vector<StateSetting> Settings;
+    std::vector<DumpRange> Dumps;
+    std::int64_t MaxSteps = kDefaultMaxSteps;
+    bool Json = false;
+    bool Trace = false;
+    bool Help = false;
+    bool Version = false;
+};
+
+struct UsageError {
+    std::string Message;
+};
+
+// Reads the command line (without the program name). Every option takes its
+// value as the next argument or after "=", and "--" ends the options.
+std::variant<RunnerOptions, UsageError> ParseArguments(const std::vector<std::string>& args);
+
+extern const char* const kHelpText;
+
+} // namespace pelmora::cli

@@ -1,0 +1,248 @@
+// pelmora-run end to end: the real executable on small programs.
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <iterator>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Outcome {
+    int exit = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string Slurp(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+class RunnerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/pelmora-run-test-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir = pattern;
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    std::string Write(const std::string& name, const std::string& text) {
+        const fs::path path = dir / name;
+        std::ofstream(path, std::ios::binary) << text;
+        return path.string();
+    }
+
+    Outcome Run(const std::vector<std::string>& args) {
+        const fs::path outPath = dir / "stdout", errPath = dir / "stderr";
+        const pid_t pid = fork();
+        if (pid == 0) {
+            std::freopen(outPath.c_str(), "wb", stdout);
+            std::freopen(errPath.c_str(), "wb", stderr);
+            std::vector<char*> argv{const_cast<char*>(PELMORA_RUN_PATH)};
+            for (const std::string& a : args) {
+                argv.push_back(const_cast<char*>(a.c_str()));
+            }
+            argv.push_back(nullptr);
+            execv(PELMORA_RUN_PATH, argv.data());
+            _exit(127);
+        }
+        int status = 0;
+        waitpid(pid, &status, 0);
+        Outcome o;
+        o.exit = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        o.out = Slurp(outPath);
+        o.err = Slurp(errPath);
+        return o;
+    }
+
+    fs::path dir;
+};
+
+TEST_F(RunnerTest, PrintsTheFinalStateAndTheTimingReport) {
+    const std::string src = Write("five.asm", "MVI A,05\r\nHLT\r\n");
+    const Outcome o = Run({src});
+    EXPECT_EQ(o.exit, 0) << o.err;
+    EXPECT_EQ(o.out, "A=05 F=00 B=00 C=00 D=00 E=00 H=00 L=00 SP=FFF0 PC=8002\n"
+                     "S=0 Z=0 AC=0 P=0 CY=0\n"
+                     "T-states: 12\n"
+                     "End of code encountered. The program would take 3.9 microsec on 8085 "
+                     "(12 T-States)\n");
+    EXPECT_EQ(o.err, "");
+}
+
+TEST_F(RunnerTest, LfSourceWithLabelsAndNoFinalBreakRunsToTheEndOfCode) {
+    // No HLT: the run ends when PC passes the last instruction.
+    const std::string src = Write("count.asm", "  mvi b,03   ; count\n"
+                                               "loop: dcr b\n"
+                                               "  jnz LOOP\n"
+                                               "  mov c,b");
+    const Outcome o = Run({src});
+    EXPECT_EQ(o.exit, 0) << o.err;
+    EXPECT_NE(o.out.find("B=00 C=00"), std::string::npos) << o.out;
+    EXPECT_NE(o.out.find("PC=8007\n"), std::string::npos) << o.out;
+    EXPECT_NE(o.out.find("T-states: 50\n"), std::string::npos) << o.out; // 7+12+20+7+4
+    EXPECT_NE(o.out.find("would take 16.25 microsec on 8085 (50 T-States)\n"), std::string::npos);
+}
+
+TEST_F(RunnerTest, AppliesLoadMemPortSetInThatOrderAndDumps) {
+    const std::string src = Write("io.asm", "LDA 9000\nMOV B,A\nIN 10\nSTA 9001\nHLT\n");
+    const std::string data = Write("mem.dat", "; Data file created on today\r\n\r\n"
+                                              "9000 : 1 2 3 \r\nA000: 44\r\n");
+    // --mem comes after --load whatever the command line order.
+    const Outcome o =
+        Run({"--dump", "9000-9003", "--mem", "9000=2A,3B", "--load", data, "--port=10=77", "--set",
+             "C=11", "--set", "cy=1", "--dump=A000-A000", "--dump", "9002-9000", src});
+    EXPECT_EQ(o.exit, 0) << o.err;
+    EXPECT_EQ(o.out, "A=77 F=01 B=2A C=11 D=00 E=00 H=00 L=00 SP=FFF0 PC=8009\n"
+                     "S=0 Z=0 AC=0 P=0 CY=1\n"
+                     "T-states: 45\n"
+                     "End of code encountered. The program would take 14.625 microsec on 8085 "
+                     "(45 T-States)\n"
+                     "9000 : 2A 77 3 0 \n"
+                     "A000 : 44 \n"
+                     "9002 : \n");
+}
+
+TEST_F(RunnerTest, AssemblyErrorNamesTheLineOfTheFile) {
+    struct Case {
+        const char* source;
+        const char* message;
+    };
+    const Case cases[] = {
+        // The label is split onto a line of its own; the file's line is still 2.
+        {"MVI A,05\nLOOP: MOV A\nHLT\n", ":2: Bad operand - \n"},
+        {"NOP\n\n; wait: here\n", ":3: Bad opcode - HERE\n"},
+        {"MVI A,100\r\n", ":1: Bad operand\n"},
+        {"JMP NOWHERE\nNOP\n", ":1: Bad label - NOWHERE\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.source);
+        const std::string src = Write("bad.asm", c.source);
+        const Outcome o = Run({src});
+        EXPECT_EQ(o.exit, 1);
+        EXPECT_EQ(o.err, src + c.message);
+        EXPECT_EQ(o.out, "");
+    }
+}
+
+TEST_F(RunnerTest, UsageErrorsAndUnreadableFilesExitWith2) {
+    const std::string src = Write("ok.asm", "HLT\n");
+    const std::vector<std::vector<std::string>> cases = {
+        {},
+        {src, src},
+        {"--frobnicate", src},
+        {"--set", "X=1", src},
+        {"--set", "CY=2", src},
+        {"--set", "A=100", src},
+        {"--mem", "FFFF=1,2", src},
+        {"--mem", "8000", src},
+        {"--port", "100=1", src},
+        {"--dump", "8000", src},
+        {"--max-steps", "-1", src},
+        {"--max-steps", "12x", src},
+        {src, "--mem"},
+        {(dir / "missing.asm").string()},
+        {"--load", (dir / "missing.dat").string(), src},
+        {dir.string()},
+    };
+    for (const auto& args : cases) {
+        SCOPED_TRACE(args.empty() ? "(none)" : args.front());
+        const Outcome o = Run(args);
+        EXPECT_EQ(o.exit, 2);
+        EXPECT_EQ(o.out, "");
+        EXPECT_EQ(o.err.rfind("pelmora-run: ", 0), 0u) << o.err;
+    }
+}
+
+TEST_F(RunnerTest, BadDataFileIsRefused) {
+    const std::string src = Write("ok.asm", "HLT\n");
+    const std::string data = Write("bad.dat", "FFFF: 1 2\n");
+    const Outcome o = Run({"--load", data, src});
+    EXPECT_EQ(o.exit, 2);
+    EXPECT_NE(o.err.find("bad.dat"), std::string::npos);
+}
+
+TEST_F(RunnerTest, StepLimitStillPrintsTheState) {
+    const std::string src = Write("loop.asm", "LOOP:\nJMP LOOP\n");
+    const Outcome o = Run({"--max-steps", "1000", src});
+    EXPECT_EQ(o.exit, 3);
+    EXPECT_EQ(o.out, "A=00 F=00 B=00 C=00 D=00 E=00 H=00 L=00 SP=FFF0 PC=8000\n"
+                     "S=0 Z=0 AC=0 P=0 CY=0\n"
+                     "T-states: 10000\n");
+    EXPECT_NE(o.err.find("step limit"), std::string::npos);
+
+    // A program that ends on its last allowed step has ended by itself.
+    const std::string two = Write("two.asm", "NOP\nHLT\n");
+    EXPECT_EQ(Run({"--max-steps=2", two}).exit, 0);
+    EXPECT_EQ(Run({"--max-steps=1", two}).exit, 3);
+}
+
+TEST_F(RunnerTest, JsonHoldsTheSameFacts) {
+    const std::string src = Write("five.asm", "MVI A,05\nSTA 9000\nHLT\n");
+    const Outcome o = Run({"--json", "--dump", "9000-9001", src});
+    EXPECT_EQ(o.exit, 0) << o.err;
+    EXPECT_EQ(o.out, "{\"registers\":{\"A\":\"05\",\"F\":\"00\",\"B\":\"00\",\"C\":\"00\","
+                     "\"D\":\"00\",\"E\":\"00\",\"H\":\"00\",\"L\":\"00\"},"
+                     "\"flags\":{\"S\":0,\"Z\":0,\"AC\":0,\"P\":0,\"CY\":0},"
+                     "\"SP\":\"FFF0\",\"PC\":\"8005\",\"tstates\":25,\"microseconds\":8.125,"
+                     "\"end\":\"halt\",\"dumps\":[{\"start\":\"9000\",\"end\":\"9001\","
+                     "\"bytes\":[\"05\",\"00\"]}]}\n");
+}
+
+TEST_F(RunnerTest, TraceShowsAddressLineAndTextBeforeEachInstruction) {
+    const std::string src = Write("t.asm", "MVI B,02\nLOOP: DCR B\nJNZ LOOP\n");
+    const Outcome o = Run({"--trace", src});
+    EXPECT_EQ(o.exit, 0) << o.err;
+    EXPECT_EQ(o.out.rfind("8000 1: MVI B,02\n"
+                          "8002 2: LOOP: DCR B\n"
+                          "8003 3: JNZ LOOP\n"
+                          "8002 2: LOOP: DCR B\n"
+                          "8003 3: JNZ LOOP\n"
+                          "A=00 ",
+                          0),
+              0u)
+        << o.out;
+
+    // With --json the trace goes to standard error, leaving one object.
+    const Outcome j = Run({"--trace", "--json", src});
+    EXPECT_EQ(j.out.front(), '{');
+    EXPECT_EQ(j.err.rfind("8000 1: MVI B,02\n", 0), 0u);
+}
+
+TEST_F(RunnerTest, HelpVersionAndManPageAgree) {
+    const Outcome help = Run({"--help"});
+    EXPECT_EQ(help.exit, 0);
+    EXPECT_EQ(help.out.rfind("Usage: pelmora-run [options] SOURCE\n", 0), 0u);
+
+    const Outcome version = Run({"--version"});
+    EXPECT_EQ(version.exit, 0);
+    EXPECT_EQ(version.out, std::string("pelmora-run ") + PELMORA_VERSION + "\n");
+
+    // Every option the help names is documented in the man page.
+    std::string man = Slurp(PELMORA_RUN_MANPAGE);
+    ASSERT_FALSE(man.empty());
+    man = std::regex_replace(man, std::regex(R"(\\-)"), "-");
+    const std::regex option("--[a-z-]+");
+    std::set<std::string> named;
+    for (std::sregex_iterator it(help.out.begin(), help.out.end(), option), end; it != end; ++it) {
+        named.insert(it->str());
+    }
+    EXPECT_GE(named.size(), 10u);
+    for (const std::string& o : named) {
+        EXPECT_NE(man.find(o), std::string::npos) << o;
+    }
+}
+
+} // namespace

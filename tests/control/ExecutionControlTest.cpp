@@ -1,0 +1,374 @@
+#include "control/ExecutionControl.h"
+
+#include <algorithm>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace pelmora {
+namespace {
+
+// A host that records what the loops ask of the window, with a toy
+// processor so the rules are tested apart from the real executor:
+// 00 NOP (4), 3E nn MVI A (7), C3 lo hi JMP (10), 76 HLT (5); anything
+// else changes nothing, like an unimplemented opcode.
+struct FakeHost {
+    explicit FakeHost(Simulator& s) : sim(s) {}
+
+    Simulator& sim;
+    std::vector<std::string> log;
+    std::vector<TimingReport> reports;
+    std::vector<int> lines;
+    std::uint16_t pcAtReport = 0;
+    std::int64_t budget = 1;
+    int polls = 0;
+    int processed = 0;
+    std::function<void()> onPoll;
+    std::function<void()> onProcess;
+
+    void Execute(MachineState& m) {
+        const std::uint8_t op = m.Memory[m.PC];
+        auto at = [&](int k) { return m.Memory[static_cast<std::uint16_t>(m.PC + k)]; };
+        switch (op) {
+        case 0x00:
+            m.PC = static_cast<std::uint16_t>(m.PC + 1);
+            m.TStates += 4;
+            break;
+        case 0x3E:
+            m.A = at(1);
+            m.PC = static_cast<std::uint16_t>(m.PC + 2);
+            m.TStates += 7;
+            break;
+        case 0xC3:
+            m.PC = static_cast<std::uint16_t>(at(2) << 8 | at(1));
+            m.TStates += 10;
+            break;
+        case 0x76:
+            m.Halted = true;
+            m.TStates += 5;
+            break;
+        default:
+            break;
+        }
+    }
+    std::int64_t PollEvents() {
+        ++polls;
+        if (onPoll) {
+            onPoll();
+        }
+        return budget;
+    }
+    void ProcessEvents() {
+        ++processed;
+        if (onProcess) {
+            onProcess();
+        }
+    }
+    void DisplayRegs() { log.push_back("regs"); }
+    void RefreshRAMDisplay() { log.push_back("ram"); }
+    void ShowTimingReport(const TimingReport& r) {
+        pcAtReport = sim.Machine.PC;
+        reports.push_back(r);
+        log.push_back("report");
+    }
+    void ClearSelection() { log.push_back("unselect"); }
+    void SetButtons(const RunButtons& b) {
+        log.push_back(b == kButtonsRunning ? "running" : b == kButtonsReady ? "ready" : "other");
+    }
+    void GotoLine(int line) { lines.push_back(line); }
+};
+
+static_assert(SteppingHost<FakeHost>);
+
+class ExecutionControlTest : public ::testing::Test {
+protected:
+    // One instruction per source line, from 8000h; lines count from 1.
+    void Load(const std::vector<std::vector<std::uint8_t>>& program) {
+        std::uint16_t addr = 0x8000;
+        std::int16_t line = 1;
+        for (const auto& instr : program) {
+            sim->Assembler.LineMap[addr] = line++;
+            for (auto b : instr) {
+                sim->Machine.Memory[addr++] = b;
+            }
+        }
+        sim->Machine.ResetForRun();
+    }
+
+    std::unique_ptr<Simulator> sim = std::make_unique<Simulator>();
+    MachineState& m = sim->Machine;
+    ExecutionControl control{*sim};
+    FakeHost host{*sim};
+};
+
+TEST_F(ExecutionControlTest, RunToHltReportsThenResets) {
+    Load({{0x3E, 0x05}, {0x76}});
+    m.B = 0x42;
+    m.Ports[3] = 9;
+
+    const RunResult r = control.RunCode(host);
+
+    EXPECT_EQ(r.End, RunEnd::Halted);
+    EXPECT_EQ(r.Steps, 2);
+    EXPECT_TRUE(r.Reported);
+    ASSERT_EQ(host.reports.size(), 1u);
+    EXPECT_EQ(host.reports[0], (TimingReport{12, 0.325}));
+    EXPECT_EQ(host.pcAtReport, 0x8002); // on the HLT
+    EXPECT_EQ(m.PC, 0x8000);
+    EXPECT_EQ(m.SP, 0xFFF0);
+    EXPECT_EQ(m.TStates, 0);
+    EXPECT_FALSE(m.Halted);
+    EXPECT_EQ(m.A, 0x05);
+    EXPECT_EQ(m.B, 0x42);
+    EXPECT_EQ(m.Ports[3], 9);
+    EXPECT_EQ(host.log, (std::vector<std::string>{"running", "regs", "ram", "report", "regs",
+                                                  "unselect", "ready"}));
+    EXPECT_TRUE(host.lines.empty()); // Run highlights nothing
+}
+
+struct LeaveCase {
+    const char* name;
+    std::vector<std::vector<std::uint8_t>> program;
+    int steps;
+    int tstates;
+    friend void PrintTo(const LeaveCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class RunLeavesCodeTest : public ExecutionControlTest,
+                          public ::testing::WithParamInterface<LeaveCase> {};
+
+TEST_P(RunLeavesCodeTest, EndsWithTheReport) {
+    Load(GetParam().program);
+    const RunResult r = control.RunCode(host);
+    EXPECT_EQ(r.End, RunEnd::LeftCode);
+    EXPECT_EQ(r.Steps, GetParam().steps);
+    ASSERT_EQ(host.reports.size(), 1u);
+    EXPECT_EQ(host.reports[0].TStates, GetParam().tstates);
+    EXPECT_EQ(m.PC, 0x8000);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RunLeavesCodeTest,
+    ::testing::Values(LeaveCase{"PastTheLastInstruction", {{0x00}, {0x3E, 0x01}}, 2, 11},
+                      // 8001 is the operand byte of the MVI, not an instruction start.
+                      LeaveCase{"JumpIntoAnInstruction", {{0x3E, 0x00}, {0xC3, 0x01, 0x80}}, 2, 17},
+                      LeaveCase{"JumpOutOfTheProgram", {{0xC3, 0x00, 0x90}}, 1, 10}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ExecutionControlTest, StopLeavesStateAndRunContinues) {
+    Load({{0x00}, {0xC3, 0x00, 0x80}}); // closed loop
+    host.onPoll = [&] {
+        if (host.polls == 5) {
+            control.Stop();
+        }
+    };
+
+    RunResult r = control.RunCode(host);
+    EXPECT_EQ(r.End, RunEnd::Stopped);
+    EXPECT_EQ(r.Steps, 5);
+    EXPECT_FALSE(r.Reported);
+    EXPECT_TRUE(host.reports.empty());
+    EXPECT_EQ(m.PC, 0x8001);
+    EXPECT_EQ(m.TStates, 4 + 10 + 4 + 10 + 4);
+    EXPECT_EQ(host.log, (std::vector<std::string>{"running", "regs", "ram", "unselect", "ready"}));
+
+    // Run again: the stop request is cleared, the count goes on.
+    host.polls = 0;
+    r = control.RunCode(host);
+    EXPECT_EQ(r.Steps, 5);
+    EXPECT_EQ(m.PC, 0x8000);
+    EXPECT_EQ(m.TStates, 32 + 10 + 4 + 10 + 4 + 10);
+}
+
+TEST_F(ExecutionControlTest, RunWhileHaltedExecutesNothingAndReports) {
+    Load({{0x00}, {0x76}});
+    m.TStates = 77;
+    m.PC = 0x8001;
+    m.Halted = true;
+
+    const RunResult r = control.RunCode(host);
+    EXPECT_EQ(r.Steps, 0);
+    ASSERT_EQ(host.reports.size(), 1u);
+    EXPECT_EQ(host.reports[0].TStates, 77);
+    EXPECT_EQ(m.PC, 0x8000);
+    EXPECT_FALSE(m.Halted);
+}
+
+TEST_F(ExecutionControlTest, RunFromOutsideTheCodeExecutesOneInstruction) {
+    Load({{0x00}, {0x76}});
+    m.PC = 0x9000; // NOP there, and no line
+    RunResult r = control.RunCode(host);
+    EXPECT_EQ(r.End, RunEnd::LeftCode);
+    EXPECT_EQ(r.Steps, 1);
+    EXPECT_EQ(host.reports.at(0).TStates, 4);
+
+    // ... unless that instruction lands inside the program.
+    m.Memory[0x9000] = 0xC3;
+    m.Memory[0x9001] = 0x00;
+    m.Memory[0x9002] = 0x80;
+    m.PC = 0x9000;
+    r = control.RunCode(host);
+    EXPECT_EQ(r.End, RunEnd::Halted);
+    EXPECT_EQ(r.Steps, 3);
+}
+
+TEST_F(ExecutionControlTest, PollsAtTheHostsPaceAndHonoursTheStepLimit) {
+    Load({{0xC3, 0x00, 0x80}});
+    host.budget = 1000;
+
+    const RunResult r = control.RunCode(host, 10000);
+    EXPECT_EQ(r.End, RunEnd::StepLimit);
+    EXPECT_EQ(r.Steps, 10000);
+    EXPECT_EQ(host.polls, 10); // after instruction 1, 1001, ..., 9001
+    EXPECT_FALSE(r.Reported);
+    EXPECT_EQ(m.TStates, 100000); // not reset
+}
+
+TEST_F(ExecutionControlTest, StepLimitReachedOnTheHltStillEndsByItself) {
+    Load({{0x00}, {0x76}});
+    const RunResult r = control.RunCode(host, 2);
+    EXPECT_EQ(r.End, RunEnd::Halted);
+    EXPECT_TRUE(r.Reported);
+    EXPECT_EQ(host.reports.at(0).TStates, 9);
+}
+
+TEST_F(ExecutionControlTest, StopArrivingWithTheHltSuppressesTheReport) {
+    Load({{0x76}});
+    host.onPoll = [&] { control.Stop(); };
+    const RunResult r = control.RunCode(host);
+    EXPECT_FALSE(r.Reported);
+    EXPECT_EQ(m.PC, 0x8000);
+    EXPECT_TRUE(m.Halted); // nothing reset it
+}
+
+TEST_F(ExecutionControlTest, SlowRunFollowsEveryInstructionAndStopsOnTheHlt) {
+    Load({{0x00}, {0x3E, 0x07}, {0x76}});
+
+    const SlowRunResult r = control.SlowRunCode(host);
+    EXPECT_FALSE(r.Stopped);
+    EXPECT_EQ(r.Steps, 3);
+    EXPECT_EQ(host.lines, (std::vector<int>{2, 3, 3}));
+    EXPECT_EQ(host.processed, 3);
+    EXPECT_TRUE(host.reports.empty());
+    EXPECT_EQ(m.PC, 0x8003); // on the HLT, not reset
+    EXPECT_EQ(m.TStates, 16);
+    EXPECT_FALSE(m.Halted);
+    EXPECT_EQ(host.log, (std::vector<std::string>{"running", "regs", "ram", "regs", "ram", "regs",
+                                                  "ram", "unselect", "ready"}));
+
+    // A following Run executes the HLT again and reports the sum.
+    control.RunCode(host);
+    EXPECT_EQ(host.reports.at(0).TStates, 21);
+    EXPECT_EQ(m.PC, 0x8000);
+}
+
+TEST_F(ExecutionControlTest, SlowRunEndsAtTheFirstAddressOutsideTheProgram) {
+    Load({{0x00}, {0x00}});
+    const SlowRunResult r = control.SlowRunCode(host);
+    EXPECT_FALSE(r.Stopped);
+    EXPECT_EQ(host.lines, (std::vector<int>{2, 0}));
+    EXPECT_EQ(m.PC, 0x8002);
+    EXPECT_EQ(m.TStates, 8);
+    EXPECT_FALSE(m.Halted);
+}
+
+TEST_F(ExecutionControlTest, StopDuringSlowRunKeepsTheHighlight) {
+    Load({{0x00}, {0xC3, 0x00, 0x80}});
+    host.onProcess = [&] {
+        if (host.processed == 3) {
+            control.Stop();
+        }
+    };
+    const SlowRunResult r = control.SlowRunCode(host);
+    EXPECT_TRUE(r.Stopped);
+    EXPECT_EQ(r.Steps, 3);
+    EXPECT_EQ(host.lines.back(), 2);
+    EXPECT_FALSE(m.Halted);
+    EXPECT_EQ(m.PC, 0x8001);
+    EXPECT_EQ(host.log.back(), "ready");
+    EXPECT_EQ(std::count(host.log.begin(), host.log.end(), "unselect"), 0);
+}
+
+TEST_F(ExecutionControlTest, SlowRunWhileHaltedOnlyClearsIt) {
+    Load({{0x76}});
+    m.Halted = true;
+    const SlowRunResult r = control.SlowRunCode(host);
+    EXPECT_EQ(r.Steps, 0);
+    EXPECT_FALSE(m.Halted);
+    EXPECT_EQ(m.TStates, 0);
+}
+
+TEST_F(ExecutionControlTest, SingleStepThroughHltThenReports) {
+    Load({{0x3E, 0x01}, {0x76}});
+    control.StopRequested = true; // ignored by Single Step
+
+    EXPECT_EQ(control.StepCode(host), StepResult::Executed);
+    EXPECT_EQ(control.StepCode(host), StepResult::Executed);
+    EXPECT_TRUE(m.Halted);
+    EXPECT_EQ(m.PC, 0x8002);
+    EXPECT_EQ(host.lines, (std::vector<int>{2, 2}));
+    EXPECT_TRUE(host.reports.empty());
+
+    EXPECT_EQ(control.StepCode(host), StepResult::Reported);
+    ASSERT_EQ(host.reports.size(), 1u);
+    EXPECT_EQ(host.reports[0], (TimingReport{12, 0.33}));
+    EXPECT_EQ(m.PC, 0x8000);
+    EXPECT_EQ(m.TStates, 0);
+    EXPECT_FALSE(m.Halted);
+    EXPECT_EQ(std::count(host.log.begin(), host.log.end(), "running"), 0);
+    EXPECT_EQ(std::count(host.log.begin(), host.log.end(), "ready"), 0);
+}
+
+TEST_F(ExecutionControlTest, SingleStepPastTheEndSetsHalted) {
+    Load({{0x00}});
+    control.StepCode(host);
+    EXPECT_EQ(host.lines, (std::vector<int>{0}));
+    EXPECT_TRUE(m.Halted);
+    EXPECT_EQ(control.StepCode(host), StepResult::Reported);
+    EXPECT_EQ(host.reports.at(0).TStates, 4);
+}
+
+TEST_F(ExecutionControlTest, ResetKeepsRegistersMemoryAndPorts) {
+    Load({{0x76}});
+    m.A = 1;
+    m.CY = true;
+    m.Memory[0x1234] = 0x56;
+    m.Ports[0xFF] = 0x78;
+    m.PC = 0x1234;
+    m.SP = 0x2000;
+    m.TStates = 99;
+    m.Halted = true;
+
+    control.ResetCode(host);
+    EXPECT_EQ(m.PC, 0x8000);
+    EXPECT_EQ(m.SP, 0xFFF0);
+    EXPECT_EQ(m.TStates, 0);
+    EXPECT_FALSE(m.Halted);
+    EXPECT_EQ(m.A, 1);
+    EXPECT_TRUE(m.CY);
+    EXPECT_EQ(m.Memory[0x1234], 0x56);
+    EXPECT_EQ(m.Ports[0xFF], 0x78);
+    EXPECT_EQ(host.log, (std::vector<std::string>{"regs"}));
+}
+
+TEST(RunButtonsTest, FollowTheCommandStates) {
+    const RunButtons start = kButtonsAtStart;
+    EXPECT_TRUE(start.Compile && start.CodeAssistant && start.Delay);
+    EXPECT_FALSE(start.Run || start.SlowRun || start.SingleStep || start.Reset || start.Halt);
+
+    const RunButtons ready = ButtonsAfterAssembly(start, true);
+    EXPECT_EQ(ready, kButtonsReady);
+    EXPECT_EQ(ButtonsAfterAssembly(ready, false), start);
+    EXPECT_EQ(ButtonsAfterInvalidation(ready), start);
+    // An edit during a run also takes Stop away; Assemble stays as it was.
+    const RunButtons edited = ButtonsAfterInvalidation(kButtonsRunning);
+    EXPECT_FALSE(edited.Halt || edited.Compile || edited.Run);
+
+    EXPECT_EQ(kButtonsRunning, (RunButtons{false, false, false, false, false, false, false, true}));
+}
+
+} // namespace
+} // namespace pelmora

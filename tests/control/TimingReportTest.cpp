@@ -1,0 +1,48 @@
+#include "control/TimingReport.h"
+
+#include <gtest/gtest.h>
+
+namespace pelmora {
+namespace {
+
+TEST(TimingReportTest, TextNamesMicrosecondsAndTStates) {
+    EXPECT_EQ((TimingReport{12, kRunMicrosecondsPerTState}.Text()),
+              "End of code encountered. The program would take 3.9 microsec on 8085 "
+              "(12 T-States)");
+    EXPECT_EQ((TimingReport{100, kStepMicrosecondsPerTState}.Text(",")),
+              "End of code encountered. The program would take 33 microsec on 8085 "
+              "(100 T-States)");
+    EXPECT_EQ((TimingReport{100, kRunMicrosecondsPerTState}.Text(",")),
+              "End of code encountered. The program would take 32,5 microsec on 8085 "
+              "(100 T-States)");
+}
+
+TEST(TimingReportTest, MicrosecondsRoundToFifteenSignificantDigits) {
+    struct Case {
+        std::int64_t tstates;
+        double factor;
+        const char* text;
+    };
+    const Case cases[] = {
+        {0, 0.325, "0"},
+        {3, 0.325, "0.975"}, // the product is 0.9750000000000001
+        {100, 0.325, "32.5"},
+        {100, 0.33, "33"},
+        {1, 0.33, "0.33"},
+        {7, 0.33, "2.31"}, // 2.3100000000000001
+        {123456789012, 0.325, "40123456428.9"},
+        {4000000000000000000, 0.325, "1300000000000000000"}, // no exponent
+        {9223372036854775807, 0.33, "3043712772162080000"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tstates);
+        EXPECT_EQ(FormatSignificant15(static_cast<double>(c.tstates) * c.factor), c.text);
+    }
+    EXPECT_EQ(FormatSignificant15(0.0000001), "0.0000001");
+    EXPECT_EQ(FormatSignificant15(0.1 + 0.2), "0.3");
+    EXPECT_EQ(FormatSignificant15(-1.5, ","), "-1,5");
+    EXPECT_EQ(FormatSignificant15(123456789012345678.0), "123456789012346000");
+}
+
+} // namespace
+} // namespace pelmora

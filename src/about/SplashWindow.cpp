@@ -119,6 +119,10 @@ QLabel* SplashWindow::AddLabel(const char* name, const QString& text, const QStr
     label->setAccessibleName(accessibleName);
     label->setGeometry(geometry);
     label->setAlignment(Qt::AlignCenter);
+    // Pixel sizes keep the fixed layout intact whatever the desktop's font size.
+    QFont font = label->font();
+    font.setPixelSize(13);
+    label->setFont(font);
     label->setTextInteractionFlags(Qt::NoTextInteraction);
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, InkColour);

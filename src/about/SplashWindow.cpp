@@ -54,6 +54,8 @@ SplashWindow::SplashWindow(Toolkit& toolkit, QWidget* parent)
     setWindowTitle(QStringLiteral("About Pelmora"));
     setFixedSize(FormWidth, FormHeight);
     setFocusPolicy(Qt::StrongFocus);
+    // The program ends with its main window, even while the About box is shown.
+    setAttribute(Qt::WA_QuitOnClose, false);
 
     const int inner = FormWidth - 2 * FrameInset;
     const int left = FrameInset;

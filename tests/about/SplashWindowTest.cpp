@@ -2,6 +2,7 @@
 
 #include "support/ScriptedToolkit.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QTest>
 #include <QWindow>
@@ -115,6 +116,26 @@ TEST_F(SplashWindowTest, OnlyTheFirstStartUpStartsTheTimeOut) {
 
     EXPECT_TRUE(splash.isVisible());
     EXPECT_FALSE(splash.Timer1().isActive());
+}
+
+TEST_F(SplashWindowTest, ClosingTheMainWindowEndsTheProgramWhileTheAboutBoxIsShown) {
+    // The program only quits on its last window from inside the event loop.
+    bool lastClosed = false;
+    QObject context;
+    QObject::connect(qApp, &QGuiApplication::lastWindowClosed, &context,
+                     [&lastClosed] { lastClosed = true; });
+    mainWindow.show();
+    splash.ShowAbout(); // standing on its own, not held by the main window
+    QTimer::singleShot(0, &mainWindow, [this] { mainWindow.close(); });
+    QTimer safety;
+    safety.setSingleShot(true);
+    QObject::connect(&safety, &QTimer::timeout, &context, [] { QCoreApplication::exit(1); });
+    safety.start(5000);
+
+    const int result = QApplication::exec();
+
+    EXPECT_TRUE(lastClosed);
+    EXPECT_EQ(result, 0);
 }
 
 TEST_F(SplashWindowTest, TheLinkOpensTheWebPageAndLeavesTheFormShown) {

@@ -39,6 +39,7 @@ public:
     QStringList OpenedUrls;
     QStringList ProgramsOnPath; // what FindProgram finds
     bool StartSucceeds = true;
+    bool OpenUrlSucceeds = true;
     QString NowText = QStringLiteral("18/12/2026 16:56");
     int ProcessEventsCalls = 0;
     int QuitCalls = 0;
@@ -73,7 +74,7 @@ public:
     }
     bool OpenUrl(const QUrl& url) override {
         OpenedUrls.append(url.toString());
-        return true;
+        return OpenUrlSucceeds;
     }
     QString Now() override { return NowText; }
     void Quit() override { ++QuitCalls; }

@@ -2,11 +2,13 @@
 
 #include "aids/AidsCommands.h"
 #include "aids/CodeAssistantPanel.h"
+#include "assembler/AssemblyText.h"
 #include "assembler/InstructionTable.h"
 #include "control/Simulator.h"
 #include "datafiles/LoadDataCommand.h"
 #include "datafiles/SaveDataDialog.h"
 #include "editor/SourceEditor.h"
+#include "editor/SourceFileCommands.h"
 #include "panel/ColumnSettings.h"
 #include "panel/CommandButton.h"
 #include "panel/MemoryPanel.h"
@@ -15,11 +17,15 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QGuiApplication>
+#include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QSessionManager>
+#include <QStatusBar>
 
 namespace pelmora {
 
@@ -45,7 +51,8 @@ QMenu* AddMenu(QMenuBar* bar, const char* name, const QString& caption) {
 } // namespace
 
 MainWindow::MainWindow(Simulator& simulator, Toolkit& toolkit, QWidget* parent)
-    : QMainWindow(parent), Sim(simulator), Tk(toolkit) {
+    : QMainWindow(parent), Sim(simulator), Tk(toolkit), Control(simulator),
+      Host(*this, toolkit, simulator.Machine) {
     setObjectName(QStringLiteral("frmMain"));
     setAccessibleName(QStringLiteral("Pelmora"));
     // The fixed pixel layout was drawn for a small, narrow dialog font; the
@@ -66,6 +73,9 @@ MainWindow::MainWindow(Simulator& simulator, Toolkit& toolkit, QWidget* parent)
 
     txtCode = new SourceEditor(Client);
     txtCode->setGeometry(8, 40, 465, 505);
+    Files = new SourceFileCommands(*txtCode, Tk, cDialog, this);
+    connect(Files, &SourceFileCommands::CaptionChanged, this, &QWidget::setWindowTitle);
+    connect(Files, &SourceFileCommands::ProgramEdited, this, &MainWindow::DisableRunButtons);
 
     frmRegs = new RegisterPanel(Sim.Machine, Client);
     frmRegs->setGeometry(480, 40, 305, 129);
@@ -86,6 +96,16 @@ MainWindow::MainWindow(Simulator& simulator, Toolkit& toolkit, QWidget* parent)
     SaveData = new SaveDataDialogHost(Sim.Machine, Tk, this);
 
     BuildMenus();
+
+    // Below the fixed client area, so a long or endless run is visibly alive.
+    statusBar()->setObjectName(QStringLiteral("statusBar"));
+    statusBar()->setSizeGripEnabled(false);
+    lblRunStatus = new QLabel(statusBar());
+    lblRunStatus->setObjectName(QStringLiteral("lblRunStatus"));
+    lblRunStatus->setAccessibleName(QStringLiteral("Run status"));
+    statusBar()->addWidget(lblRunStatus, 1);
+
+    connect(qApp, &QGuiApplication::commitDataRequest, this, &MainWindow::OnCommitData);
 
     setTabOrder(cmdDelay, txtCode);
     setTabOrder(txtCode, frmRegs->txtA);
@@ -250,19 +270,41 @@ void MainWindow::Form_Load() {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
-    mnuExit_Click();
+    // A run in progress is inside this window's handlers: the window closes
+    // once the loop has unwound.
+    if (!Shutdown(qApp->isSavingSession()) || Running) {
+        event->ignore();
+        return;
+    }
     event->accept();
 }
 
 void MainWindow::mnuExit_Click() {
+    Shutdown(qApp->isSavingSession());
+}
+
+void MainWindow::SessionEnding() {
+    Shutdown(true);
+}
+
+void MainWindow::OnCommitData(QSessionManager&) {
+    SessionEnding();
+}
+
+bool MainWindow::Shutdown(bool sessionEnding) {
     if (ShuttingDown)
-        return;
+        return true;
+    if (!Files->CanClose(sessionEnding))
+        return false;
     ShuttingDown = true;
-    // A run in progress ends before its next instruction.
-    StopRequested = true;
-    mnuNew_Click();
     ColumnSettings::Save(Columns);
+    if (Running) {
+        // The loop ends before its next instruction; EndRun then quits.
+        Control.Stop();
+        return true;
+    }
     Tk.Quit();
+    return true;
 }
 
 void MainWindow::DisplayRegs() {
@@ -281,7 +323,8 @@ void MainWindow::SetRunButtons(bool enabled) {
 }
 
 void MainWindow::DisableRunButtons() {
-    cmdHalt->setEnabled(false);
+    if (!Running)
+        cmdHalt->setEnabled(false);
     cmdRun->setEnabled(false);
     cmdReset->setEnabled(false);
     cmdSlowRun->setEnabled(false);
@@ -289,10 +332,30 @@ void MainWindow::DisableRunButtons() {
 }
 
 void MainWindow::SetRunning(bool running) {
-    cmdHalt->setEnabled(running);
-    for (CommandButton* button :
-         {cmdCompile, cmdSingleStep, cmdSlowRun, cmdRun, cmdCodeAssistant, cmdDelay, cmdReset})
-        button->setEnabled(!running);
+    ApplyButtons(running ? kButtonsRunning : kButtonsReady);
+}
+
+void MainWindow::ApplyButtons(const RunButtons& buttons) {
+    // Stop comes on first when a run starts and goes off last when it ends.
+    if (buttons.Halt)
+        cmdHalt->setEnabled(true);
+    cmdCompile->setEnabled(buttons.Compile);
+    cmdSingleStep->setEnabled(buttons.SingleStep);
+    cmdSlowRun->setEnabled(buttons.SlowRun);
+    cmdRun->setEnabled(buttons.Run);
+    cmdCodeAssistant->setEnabled(buttons.CodeAssistant);
+    cmdDelay->setEnabled(buttons.Delay);
+    cmdReset->setEnabled(buttons.Reset);
+    if (!buttons.Halt)
+        cmdHalt->setEnabled(false);
+}
+
+void MainWindow::ShowRunStatus(std::int64_t tstates) {
+    lblRunStatus->setText(QStringLiteral("Running: %1 T-states").arg(tstates));
+}
+
+void MainWindow::ClearRunStatus() {
+    lblRunStatus->clear();
 }
 
 void MainWindow::InstallAssistantFrame(QWidget* frame) {
@@ -301,25 +364,31 @@ void MainWindow::InstallAssistantFrame(QWidget* frame) {
     frame->raise();
 }
 
-void MainWindow::WriteFileName() {
-    setWindowTitle(QStringLiteral("Pelmora - [") + CurrentFileName +
-                   (ProgramChanged ? QStringLiteral("*]") : QStringLiteral("]")));
-}
-
-// The source file commands; the save prompt joins with the editor.
+// The source file commands.
 void MainWindow::mnuNew_Click() {
-    txtCode->clear();
-    CurrentFileName = QStringLiteral("Untitled");
-    ProgramChanged = false;
-    WriteFileName();
+    Files->New();
 }
-void MainWindow::mnuOpen_Click() {}
-void MainWindow::mnuSave_Click() {}
-void MainWindow::mnuSaveAs_Click() {}
-void MainWindow::mnuCut_Click() {}
-void MainWindow::mnuCopy_Click() {}
-void MainWindow::mnuPaste_Click() {}
-void MainWindow::mnuSelectAll_Click() {}
+void MainWindow::mnuOpen_Click() {
+    Files->Open();
+}
+void MainWindow::mnuSave_Click() {
+    Files->Save();
+}
+void MainWindow::mnuSaveAs_Click() {
+    Files->SaveAs();
+}
+void MainWindow::mnuCut_Click() {
+    Files->Cut();
+}
+void MainWindow::mnuCopy_Click() {
+    Files->Copy();
+}
+void MainWindow::mnuPaste_Click() {
+    Files->Paste();
+}
+void MainWindow::mnuSelectAll_Click() {
+    Files->SelectAll();
+}
 
 void MainWindow::mnuCPU_Click() {
     // The items already follow their buttons; copying again on opening keeps
@@ -337,22 +406,99 @@ void MainWindow::mnuTools_Click() {
     mnuCodeAssistant->setEnabled(cmdCodeAssistant->isEnabled());
 }
 
-// Assembling and execution control.
-void MainWindow::cmdCompile_Click() {}
-void MainWindow::mnuCompile_Click() {}
-void MainWindow::cmdRun_Click() {}
-void MainWindow::mnuRun_Click() {}
-void MainWindow::cmdSlowRun_Click() {}
+// Assembling and execution control. No second run, step or assembly starts
+// inside a running one: their buttons and menu items are off meanwhile, and
+// the handlers check again, since a run hands events to Qt.
+void MainWindow::AssembleCode() {
+    if (Running || ShuttingDown)
+        return;
+    LabelSplit split;
+    const bool ok = AssembleEditorText(txtCode->Text(), Sim.Machine, Sim.Assembler, split);
+    // The user sees the labels moved onto lines of their own, as one edit
+    // that Undo takes back; like any edit it disables the run commands.
+    txtCode->InsertLineBreaks(split.InsertPositions);
+    SetRunButtons(ok);
+    if (!ok) {
+        txtCode->GotoLine(Sim.Assembler.AsmErrorLine, Sim.Machine);
+        const std::string& message = Sim.Assembler.AsmErrorMessage;
+        Tk.MessageBox(QString::fromLatin1(message.data(), static_cast<qsizetype>(message.size())),
+                      MsgButtons::Ok, MsgIcon::Critical, QStringLiteral("Error"));
+        txtCode->setFocus();
+        return;
+    }
+    DisplayRegs();
+}
+
+void MainWindow::cmdCompile_Click() {
+    AssembleCode();
+    RefreshRAMDisplay();
+}
+void MainWindow::mnuCompile_Click() {
+    AssembleCode();
+}
+
+bool MainWindow::BeginRun() {
+    if (Running || ShuttingDown)
+        return false;
+    Running = true;
+    Host.BeginRun();
+    return true;
+}
+
+void MainWindow::EndRun() {
+    Running = false;
+    Host.EndRun();
+    // Exit arrived during the run: the program ends now that nothing of the
+    // loop is left on the stack.
+    if (ShuttingDown)
+        Tk.Quit();
+}
+
+void MainWindow::RunCode() {
+    if (!BeginRun())
+        return;
+    Control.RunCode(Host);
+    EndRun();
+}
+
+void MainWindow::StepCode() {
+    if (Running || ShuttingDown)
+        return;
+    Control.StepCode(Host);
+}
+
+void MainWindow::cmdRun_Click() {
+    RunCode();
+}
+void MainWindow::mnuRun_Click() {
+    RunCode();
+}
+void MainWindow::cmdSlowRun_Click() {
+    if (!BeginRun())
+        return;
+    Control.SlowRunCode(Host);
+    EndRun();
+}
 void MainWindow::mnuSlowRun_Click() {
     cmdSlowRun_Click();
 }
-void MainWindow::cmdSingleStep_Click() {}
-void MainWindow::mnuSingleStep_Click() {}
-void MainWindow::cmdHalt_Click() {}
+void MainWindow::cmdSingleStep_Click() {
+    StepCode();
+}
+void MainWindow::mnuSingleStep_Click() {
+    StepCode();
+}
+void MainWindow::cmdHalt_Click() {
+    Control.Stop();
+}
 void MainWindow::mnuHalt_Click() {
     cmdHalt_Click();
 }
-void MainWindow::cmdReset_Click() {}
+void MainWindow::cmdReset_Click() {
+    if (Running)
+        return;
+    Control.ResetCode(Host);
+}
 void MainWindow::mnuReset_Click() {
     cmdReset_Click();
 }

@@ -1,14 +1,17 @@
 #pragma once
 
+#include "control/ExecutionControl.h"
 #include "panel/ColumnList.h"
 #include "panel/Toolkit.h"
+#include "panel/WindowRunHost.h"
 
 #include <QMainWindow>
-
 #include <cstdint>
 
 class QAction;
+class QLabel;
 class QMenu;
+class QSessionManager;
 
 namespace pelmora {
 
@@ -16,6 +19,7 @@ class CodeAssistantPanel;
 class CommandButton;
 class SaveDataDialogHost;
 class SourceEditor;
+class SourceFileCommands;
 class MemoryPanel;
 class RegisterPanel;
 struct Simulator;
@@ -37,10 +41,32 @@ public:
     // keys follow the buttons at every moment.
     // Run, Slow Run, Single Step and Reset: on after a good assembly, off after a bad one.
     void SetRunButtons(bool enabled);
-    // The four run commands and Stop off: the source was edited or memory cleared.
+    // The four run commands and Stop off: the source was edited or memory
+    // cleared. While a run goes on Stop stays on, so it can always be ended.
     void DisableRunButtons();
     // A Run or Slow Run starts (true) or ends (false): only Stop is on while running.
     void SetRunning(bool running);
+    // The buttons that execution control governs, as a whole.
+    void ApplyButtons(const RunButtons& buttons);
+
+    // Label split in the editor, assembly, the run buttons; the error's line
+    // and message, or PC, SP and T-states ready for a run.
+    void AssembleCode();
+    void RunCode();
+    void StepCode();
+
+    // True while Run or Slow Run is in progress.
+    bool IsRunning() const { return Running; }
+    const ExecutionControl& Execution() const { return Control; }
+    SourceFileCommands& SourceFiles() { return *Files; }
+
+    // The status bar while a program runs.
+    void ShowRunStatus(std::int64_t tstates);
+    void ClearRunStatus();
+
+    // The desktop session ends: the save prompt is still shown, but nothing
+    // may refuse the end.
+    void SessionEnding();
 
     // Places a Code Assistant frame at 480, 40 of the client area, over the
     // register and memory frames; the frame keeps its own size and visibility.
@@ -51,9 +77,6 @@ public:
 
     // Window state.
     ColumnList Columns;
-    QString CurrentFileName = QStringLiteral("Untitled");
-    bool ProgramChanged = false;
-    bool StopRequested = false;
     FileDialogState cDialog;
 
     // Controls.
@@ -62,6 +85,7 @@ public:
     SourceEditor* txtCode;
     RegisterPanel* frmRegs;
     MemoryPanel* frmRAM;
+    QLabel* lblRunStatus;
     QMenu *mnuFile, *mnuEdit, *mnuCPU, *mnuTools, *mnuMemory;
     QAction *mnuNew, *mnuOpen, *mnuSave, *mnuSaveAs, *mnuExit;
     QAction *mnuCut, *mnuCopy, *mnuPaste, *mnuSelectAll;
@@ -115,13 +139,22 @@ private:
     void Form_Load();
     void BuildButtons();
     void BuildMenus();
-    void WriteFileName();
+    // Save prompt, columns, end. False when the user kept the program open.
+    // During a run the end waits until the loop has unwound.
+    bool Shutdown(bool sessionEnding);
+    bool BeginRun();
+    void EndRun();
+    void OnCommitData(QSessionManager& manager);
 
     // Puts text into the source in place of its selection.
     void InsertIntoSource(const QString& text);
 
     Simulator& Sim;
     Toolkit& Tk;
+    ExecutionControl Control;
+    WindowRunHost Host;
+    SourceFileCommands* Files;
+    bool Running = false;
     CodeAssistantPanel* CodeAssistant;
     SaveDataDialogHost* SaveData;
     std::int16_t DelayLabelCount = 0;

@@ -1,0 +1,90 @@
+#include "panel/WindowRunHost.h"
+
+#include "editor/SourceEditor.h"
+#include "panel/MainWindow.h"
+#include "panel/Toolkit.h"
+
+#include <QLocale>
+#include <algorithm>
+
+namespace pelmora {
+
+WindowRunHost::WindowRunHost(MainWindow& window, Toolkit& toolkit, MachineState& machine)
+    : Window(window), Tk(toolkit), Machine(machine) {
+    Clock.start();
+}
+
+void WindowRunHost::BeginRun() {
+    Clock.restart();
+    LastCheck = LastEvents = LastStatus = 0;
+    Window.ShowRunStatus(Machine.TStates);
+}
+
+void WindowRunHost::EndRun() {
+    Window.ClearRunStatus();
+}
+
+std::int64_t WindowRunHost::PollEvents() {
+    const std::int64_t now = Clock.nsecsElapsed();
+    const std::int64_t since = now - LastCheck;
+    // Scale the count towards one check a millisecond, but never by more
+    // than four at a time: one slow stretch (a page fault, the machine
+    // busy elsewhere) must not swing it wildly.
+    if (since <= 0) {
+        Instructions = std::min(Instructions * 4, MaxInterval);
+    } else {
+        const double scale =
+            std::clamp(static_cast<double>(CheckEveryNs) / static_cast<double>(since), 0.25, 4.0);
+        Instructions =
+            std::clamp(static_cast<std::int64_t>(static_cast<double>(Instructions) * scale),
+                       std::int64_t{1}, MaxInterval);
+    }
+    if (now - LastEvents >= EventsEveryNs) {
+        HandEventsToQt(now);
+    } else {
+        LastCheck = now;
+    }
+    return Instructions;
+}
+
+void WindowRunHost::HandEventsToQt(std::int64_t now) {
+    if (now - LastStatus >= StatusEveryNs) {
+        Window.ShowRunStatus(Machine.TStates);
+        LastStatus = now;
+    }
+    Tk.ProcessEvents();
+    // The time the handlers took is not the loop's: count from their end.
+    LastEvents = LastCheck = Clock.nsecsElapsed();
+}
+
+void WindowRunHost::ProcessEvents() {
+    HandEventsToQt(Clock.nsecsElapsed());
+}
+
+void WindowRunHost::DisplayRegs() {
+    Window.DisplayRegs();
+}
+
+void WindowRunHost::RefreshRAMDisplay() {
+    Window.RefreshRAMDisplay();
+}
+
+void WindowRunHost::ShowTimingReport(const TimingReport& report) {
+    const std::string separator = QLocale().decimalPoint().toStdString();
+    Tk.MessageBox(QString::fromStdString(report.Text(separator)), MsgButtons::Ok,
+                  MsgIcon::Information);
+}
+
+void WindowRunHost::ClearSelection() {
+    Window.txtCode->SetSelLength(0);
+}
+
+void WindowRunHost::SetButtons(const RunButtons& buttons) {
+    Window.ApplyButtons(buttons);
+}
+
+void WindowRunHost::GotoLine(int line) {
+    Window.txtCode->GotoLine(static_cast<std::int16_t>(line), Machine);
+}
+
+} // namespace pelmora

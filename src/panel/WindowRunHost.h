@@ -1,0 +1,59 @@
+#pragma once
+
+#include "control/ExecutionControl.h"
+
+#include <QElapsedTimer>
+#include <cstdint>
+
+namespace pelmora {
+
+class MainWindow;
+class Toolkit;
+
+// The main window as the host of the run loops. Full-speed Run asks it for
+// events every so many instructions; handing them to Qt costs far more than
+// an instruction, so it does that only when a few milliseconds have passed,
+// and picks the count so that the clock is read about once a millisecond.
+// Stop, edits and Exit thus arrive within a few milliseconds while the loop
+// keeps close to the executor's own speed.
+class WindowRunHost : public ExecutesInstructions {
+public:
+    // How often the clock is read during Run, and how often events are handed to Qt.
+    static constexpr std::int64_t CheckEveryNs = 1'000'000;
+    static constexpr std::int64_t EventsEveryNs = 4'000'000;
+    // The status bar's T-state count follows a running program this often.
+    static constexpr std::int64_t StatusEveryNs = 250'000'000;
+    static constexpr std::int64_t MaxInterval = std::int64_t{1} << 22;
+
+    WindowRunHost(MainWindow& window, Toolkit& toolkit, MachineState& machine);
+
+    // Around a Run or a Slow Run: the clocks and the status bar.
+    void BeginRun();
+    void EndRun();
+
+    std::int64_t PollEvents();
+    void ProcessEvents();
+    void DisplayRegs();
+    void RefreshRAMDisplay();
+    void ShowTimingReport(const TimingReport& report);
+    void ClearSelection();
+    void SetButtons(const RunButtons& buttons);
+    void GotoLine(int line);
+
+    // Instructions between two reads of the clock, as last adapted.
+    std::int64_t Interval() const { return Instructions; }
+
+private:
+    void HandEventsToQt(std::int64_t now);
+
+    MainWindow& Window;
+    Toolkit& Tk;
+    MachineState& Machine;
+    QElapsedTimer Clock;
+    std::int64_t Instructions = 1024;
+    std::int64_t LastCheck = 0;
+    std::int64_t LastEvents = 0;
+    std::int64_t LastStatus = 0;
+};
+
+} // namespace pelmora

@@ -3,12 +3,11 @@
 #include "panel/Toolkit.h"
 
 #include <QList>
-#include <QUrl>
-
-#include <functional>
 #include <QQueue>
 #include <QString>
 #include <QStringList>
+#include <QUrl>
+#include <functional>
 
 namespace pelmora::testing {
 
@@ -45,6 +44,8 @@ public:
     int QuitCalls = 0;
     // Called from ProcessEvents, so a test can act in the middle of a run.
     std::function<void()> OnProcessEvents;
+    // Called from Quit, so a test can see the state the program ends in.
+    std::function<void()> OnQuit;
 
     MsgResult MessageBox(const QString& text, MsgButtons buttons, MsgIcon icon,
                          const QString& title) override {
@@ -77,7 +78,11 @@ public:
         return OpenUrlSucceeds;
     }
     QString Now() override { return NowText; }
-    void Quit() override { ++QuitCalls; }
+    void Quit() override {
+        ++QuitCalls;
+        if (OnQuit)
+            OnQuit();
+    }
 
     QString LastMessage() const { return Messages.isEmpty() ? QString() : Messages.last().Text; }
 

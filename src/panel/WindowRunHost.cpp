@@ -16,12 +16,13 @@ WindowRunHost::WindowRunHost(MainWindow& window, Toolkit& toolkit, MachineState&
 
 void WindowRunHost::BeginRun() {
     Clock.restart();
-    LastCheck = LastEvents = LastStatus = 0;
-    Window.ShowRunStatus(Machine.TStates);
+    LastCheck = LastEvents = 0;
+    StatusShown = false;
 }
 
 void WindowRunHost::EndRun() {
-    Window.ClearRunStatus();
+    if (StatusShown)
+        Window.ClearRunStatus();
 }
 
 std::int64_t WindowRunHost::PollEvents() {
@@ -48,9 +49,12 @@ std::int64_t WindowRunHost::PollEvents() {
 }
 
 void WindowRunHost::HandEventsToQt(std::int64_t now) {
-    if (now - LastStatus >= StatusEveryNs) {
+    // The status only shows once events are processed; a run that ends
+    // before that never needed it.
+    if (!StatusShown || now - LastStatus >= StatusEveryNs) {
         Window.ShowRunStatus(Machine.TStates);
         LastStatus = now;
+        StatusShown = true;
     }
     Tk.ProcessEvents();
     // The time the handlers took is not the loop's: count from their end.
@@ -76,7 +80,9 @@ void WindowRunHost::ShowTimingReport(const TimingReport& report) {
 }
 
 void WindowRunHost::ClearSelection() {
-    Window.txtCode->SetSelLength(0);
+    // Setting the cursor costs a repaint of the editor even when nothing changes.
+    if (Window.txtCode->textCursor().hasSelection())
+        Window.txtCode->SetSelLength(0);
 }
 
 void WindowRunHost::SetButtons(const RunButtons& buttons) {

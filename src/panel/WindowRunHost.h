@@ -54,6 +54,7 @@ private:
     std::int64_t LastCheck = 0;
     std::int64_t LastEvents = 0;
     std::int64_t LastStatus = 0;
+    bool StatusShown = false;
 };
 
 } // namespace pelmora

@@ -1,5 +1,6 @@
 #include "panel/MainWindow.h"
 
+#include "about/SplashWindow.h"
 #include "aids/AidsCommands.h"
 #include "aids/CodeAssistantPanel.h"
 #include "assembler/InstructionTable.h"
@@ -84,6 +85,7 @@ MainWindow::MainWindow(Simulator& simulator, Toolkit& toolkit, QWidget* parent)
             &QWidget::setVisible);
 
     SaveData = new SaveDataDialogHost(Sim.Machine, Tk, this);
+    frmSplash = std::make_unique<SplashWindow>(Tk);
 
     BuildMenus();
 
@@ -93,6 +95,12 @@ MainWindow::MainWindow(Simulator& simulator, Toolkit& toolkit, QWidget* parent)
 
     Tk.SetDialogParent(this);
     Form_Load();
+}
+
+MainWindow::~MainWindow() = default;
+
+void MainWindow::ShowWithSplash() {
+    frmSplash->ShowAtStartUp(*this);
 }
 
 void MainWindow::BuildButtons() {
@@ -396,6 +404,8 @@ void MainWindow::mnuSaveData_Click() {
     SaveData->Show();
 }
 
-void MainWindow::mnuAbout_Click() {}
+void MainWindow::mnuAbout_Click() {
+    frmSplash->ShowAbout(this);
+}
 
 } // namespace pelmora

@@ -6,6 +6,7 @@
 #include <QMainWindow>
 
 #include <cstdint>
+#include <memory>
 
 class QAction;
 class QMenu;
@@ -15,6 +16,7 @@ namespace pelmora {
 class CodeAssistantPanel;
 class CommandButton;
 class SaveDataDialogHost;
+class SplashWindow;
 class SourceEditor;
 class MemoryPanel;
 class RegisterPanel;
@@ -28,6 +30,11 @@ class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
     MainWindow(Simulator& simulator, Toolkit& toolkit, QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    // Start-up: shows this window, then the splash in front of it for a while.
+    void ShowWithSplash();
+    SplashWindow& Splash() { return *frmSplash; }
 
     // The two screen refreshes; neither changes the machine state.
     void DisplayRegs();
@@ -124,6 +131,8 @@ private:
     Toolkit& Tk;
     CodeAssistantPanel* CodeAssistant;
     SaveDataDialogHost* SaveData;
+    // A window of its own, so that it never keeps the program alive.
+    std::unique_ptr<SplashWindow> frmSplash;
     std::int16_t DelayLabelCount = 0;
     QWidget* Client;
     bool ShuttingDown = false;

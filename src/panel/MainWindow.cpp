@@ -1,5 +1,6 @@
 #include "panel/MainWindow.h"
 
+#include "about/SplashWindow.h"
 #include "aids/AidsCommands.h"
 #include "aids/CodeAssistantPanel.h"
 #include "assembler/AssemblyText.h"
@@ -94,6 +95,7 @@ MainWindow::MainWindow(Simulator& simulator, Toolkit& toolkit, QWidget* parent)
             &QWidget::setVisible);
 
     SaveData = new SaveDataDialogHost(Sim.Machine, Tk, this);
+    frmSplash = std::make_unique<SplashWindow>(Tk);
 
     BuildMenus();
 
@@ -113,6 +115,12 @@ MainWindow::MainWindow(Simulator& simulator, Toolkit& toolkit, QWidget* parent)
 
     Tk.SetDialogParent(this);
     Form_Load();
+}
+
+MainWindow::~MainWindow() = default;
+
+void MainWindow::ShowWithSplash() {
+    frmSplash->ShowAtStartUp(*this);
 }
 
 void MainWindow::BuildButtons() {
@@ -542,6 +550,8 @@ void MainWindow::mnuSaveData_Click() {
     SaveData->Show();
 }
 
-void MainWindow::mnuAbout_Click() {}
+void MainWindow::mnuAbout_Click() {
+    frmSplash->ShowAbout(this);
+}
 
 } // namespace pelmora

@@ -7,6 +7,7 @@
 
 #include <QMainWindow>
 #include <cstdint>
+#include <memory>
 
 class QAction;
 class QLabel;
@@ -18,6 +19,7 @@ namespace pelmora {
 class CodeAssistantPanel;
 class CommandButton;
 class SaveDataDialogHost;
+class SplashWindow;
 class SourceEditor;
 class SourceFileCommands;
 class MemoryPanel;
@@ -32,6 +34,11 @@ class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
     MainWindow(Simulator& simulator, Toolkit& toolkit, QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    // Start-up: shows this window, then the splash in front of it for a while.
+    void ShowWithSplash();
+    SplashWindow& Splash() { return *frmSplash; }
 
     // The two screen refreshes; neither changes the machine state.
     void DisplayRegs();
@@ -157,6 +164,8 @@ private:
     bool Running = false;
     CodeAssistantPanel* CodeAssistant;
     SaveDataDialogHost* SaveData;
+    // A window of its own, so that it never keeps the program alive.
+    std::unique_ptr<SplashWindow> frmSplash;
     std::int16_t DelayLabelCount = 0;
     QWidget* Client;
     bool ShuttingDown = false;

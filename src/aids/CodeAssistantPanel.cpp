@@ -208,7 +208,11 @@ void CodeAssistantPanel::ShowState() {
     }
     // With the keys alone the user goes on in the frame that takes over: at
     // its first key, or back at the mnemonic just used.
-    if (focusInFrames) {
+    const QGroupBox* target = shown == CAFrame::Mnemonics   ? FrameCA
+                              : shown == CAFrame::Digits    ? FrameCA2
+                              : shown == CAFrame::Registers ? FrameCA3
+                                                            : nullptr;
+    if (focusInFrames && target && !target->isAncestorOf(focus)) {
         QWidget* next = nullptr;
         if (shown == CAFrame::Mnemonics)
             next = LastMnemonic ? static_cast<QWidget*>(LastMnemonic.data()) : Codes.value(1);
@@ -220,7 +224,7 @@ void CodeAssistantPanel::ShowState() {
             if (usable != Regs.end())
                 next = *usable;
         }
-        if (next && !next->isAncestorOf(focus) && next != focus)
+        if (next)
             next->setFocus(Qt::OtherFocusReason);
     }
     for (int i = 0; i < 3; ++i) {

@@ -104,6 +104,15 @@ TEST_F(KeyboardTest, MenusOpenWithTheirOwnLettersAndF10) {
     Press(Qt::Key_Right);
     EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activePopupWidget() == w.mnuCPU; }));
     CloseMenus();
+
+    // About, a title without a menu: F10, Left to it, Enter.
+    Press(Qt::Key_F10);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activePopupWidget() == w.mnuFile; }));
+    Press(Qt::Key_Left);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return w.menuBar()->activeAction() == w.mnuAbout; }));
+    Press(Qt::Key_Return);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return w.Splash().isVisible(); }));
+    w.Splash().hide();
 }
 
 TEST_F(KeyboardTest, TabRunsButtonsEditorRegistersFlagsGrid) {

@@ -11,7 +11,10 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QDialog>
 #include <QGroupBox>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTableView>
@@ -239,6 +242,47 @@ TEST_F(KeyboardTest, CodeAssistantWithTheKeysAlone) {
     w.findChild<QPushButton*>("cmdCodes_76")->setFocus(Qt::TabFocusReason);
     Press(Qt::Key_Tab);
     EXPECT_EQ(Focused(), QStringLiteral("cmdCodes_1"));
+}
+
+} // namespace
+} // namespace pelmora::testing
+
+namespace pelmora::testing {
+namespace {
+
+TEST_F(KeyboardTest, SaveDialogWithTheKeysAlone) {
+    MainWindow& w = Open();
+    w.mnuSaveData->trigger();
+    auto* dialog = w.findChild<QDialog*>(QStringLiteral("frmSave"));
+    ASSERT_NE(dialog, nullptr);
+    QApplication::setActiveWindow(dialog);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+    auto* list = dialog->findChild<QListWidget*>(QStringLiteral("List1"));
+
+    // Start, Tab, end, Alt+A: a range; twice.
+    ASSERT_EQ(Focused(), QStringLiteral("Text1"));
+    for (const char* end : {"8002", "8010"}) {
+        dialog->findChild<QLineEdit*>(QStringLiteral("Text1"))->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("8000"));
+        Press(Qt::Key_Tab);
+        ASSERT_EQ(Focused(), QStringLiteral("Text2"));
+        qobject_cast<QLineEdit*>(QApplication::focusWidget())->clear();
+        QTest::keyClicks(QApplication::focusWidget(), QString::fromLatin1(end));
+        Press(Qt::Key_A, Qt::AltModifier);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return list->count() == (end[3] == '2' ? 1 : 2); }));
+    }
+
+    // Into the list by Tab, pick the second entry with the arrows, Alt+R.
+    for (int i = 0; i < 4; ++i)
+        Press(Qt::Key_Tab);
+    ASSERT_EQ(Focused(), QStringLiteral("List1"));
+    Press(Qt::Key_Down);
+    Press(Qt::Key_Down);
+    ASSERT_EQ(list->currentRow(), 1);
+    Press(Qt::Key_R, Qt::AltModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list->count() == 1; }));
+    EXPECT_EQ(list->item(0)->text(), QStringLiteral("8000 - 8002"));
+    dialog->close();
 }
 
 } // namespace

@@ -197,7 +197,7 @@ void DoReturn(MachineState& m) {
     m.SP = Wrap(m.SP + 2);
 }
 
-template <unsigned Op> constexpr bool Always = true;
+template <unsigned Op> [[maybe_unused]] constexpr bool Always = true;
 
 // Everything but the branches; the caller advances PC and adds T-states.
 template <unsigned Op> void Perform(MachineState& m) {

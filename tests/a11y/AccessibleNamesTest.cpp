@@ -22,7 +22,7 @@ namespace {
 const QSet<QString> MainNames = {
     // command buttons, editor, menu bar
     "cmdCompile", "cmdSingleStep", "cmdRun", "cmdSlowRun", "cmdHalt", "cmdReset",
-    "cmdCodeAssistant", "cmdDelay", "txtCode", "menuBar",
+    "cmdCodeAssistant", "cmdDelay", "txtCode", "menuBar", "lblRunStatus",
     // register frame
     "frmRegs", "lblA", "txtA", "txtF", "lblF", "lblB", "txtB", "txtC", "lblC", "lblD", "txtD",
     "txtE", "lblE", "lblH", "txtH", "txtL", "lblL", "lblPC", "txtPC", "lblSP", "txtSP",

@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
 #include <QTimer>
@@ -153,7 +154,9 @@ TEST(AnnouncedMessages, InputBoxNamesItsAnswerByThePrompt) {
             ASSERT_NE(edit, nullptr);
             name = edit->text(QAccessible::Name);
             description = edit->text(QAccessible::Description);
-            QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("9000"));
+            auto* line = box->findChild<QLineEdit*>();
+            ASSERT_NE(line, nullptr);
+            QTest::keyClicks(line, QStringLiteral("9000"));
             PressThroughAccessibility(iface, QStringLiteral("OK"));
         });
     EXPECT_EQ(name, QStringLiteral("Enter a starting address. Your options are:"));

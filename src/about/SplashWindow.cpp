@@ -4,6 +4,8 @@
 #include "about/SplashRamp.h"
 #include "panel/Toolkit.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QFontDatabase>
 #include <QFrame>
 #include <QKeyEvent>
@@ -31,6 +33,14 @@ QColor ToQColor(const RampColour& colour) {
     return QColor(colour.Red, colour.Green, colour.Blue);
 }
 
+// A plain top-level widget is announced as a mere filler; the About box is a
+// window of its own.
+QAccessibleInterface* SplashAccessible(const QString& className, QObject* object) {
+    if (className == QLatin1String("pelmora::SplashWindow") && object && object->isWidgetType())
+        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Window);
+    return nullptr;
+}
+
 } // namespace
 
 QFont SplashTitleFont() {
@@ -49,6 +59,11 @@ QFont SplashTitleFont() {
 
 SplashWindow::SplashWindow(Toolkit& toolkit, QWidget* parent)
     : QWidget(parent, Qt::Dialog | Qt::FramelessWindowHint), toolkit(toolkit) {
+    static const bool roleInstalled = [] {
+        QAccessible::installFactory(SplashAccessible);
+        return true;
+    }();
+    (void)roleInstalled;
     setObjectName(QStringLiteral("frmSplash"));
     setAccessibleName(QStringLiteral("About Pelmora"));
     setWindowTitle(QStringLiteral("About Pelmora"));
@@ -92,6 +107,8 @@ SplashWindow::SplashWindow(Toolkit& toolkit, QWidget* parent)
     label5->setPalette(linkPalette);
     label5->setCursor(Qt::PointingHandCursor);
     label5->setToolTip(QStringLiteral("Open the web page in your browser"));
+    label5->setAccessibleDescription(
+        QStringLiteral("Web page link; a click opens it in your browser"));
     // The caption and its link are centred together as one line.
     const int captionWidth = label6->sizeHint().width();
     const int linkWidth = label5->sizeHint().width();
@@ -114,11 +131,13 @@ SplashWindow::SplashWindow(Toolkit& toolkit, QWidget* parent)
     connect(&timer1, &QTimer::timeout, this, &SplashWindow::Timer1_Timer);
 }
 
-QLabel* SplashWindow::AddLabel(const char* name, const QString& text, const QString& accessibleName,
+QLabel* SplashWindow::AddLabel(const char* name, const QString& text, const QString& description,
                                const QRect& geometry) {
     auto* label = new QLabel(text, this);
     label->setObjectName(QString::fromLatin1(name));
-    label->setAccessibleName(accessibleName);
+    // A screen reader reads what the label shows, then what it is.
+    label->setAccessibleName(text);
+    label->setAccessibleDescription(description);
     label->setGeometry(geometry);
     label->setAlignment(Qt::AlignCenter);
     // Pixel sizes keep the fixed layout intact whatever the desktop's font size.

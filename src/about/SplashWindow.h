@@ -43,7 +43,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    QLabel* AddLabel(const char* name, const QString& text, const QString& accessibleName,
+    QLabel* AddLabel(const char* name, const QString& text, const QString& description,
                      const QRect& geometry);
     QFrame* AddLine(const char* name, const QString& accessibleName, const QRect& geometry);
     void StandInFrontOf(QWidget* window);

@@ -2,11 +2,13 @@
 
 #include "panel/Toolkit.h"
 
+#include <QApplication>
 #include <QFont>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QWidget>
+#include <algorithm>
 
 namespace pelmora {
 
@@ -155,6 +157,8 @@ void CodeAssistantPanel::InitCodeAssistant() {
         connect(button, &QPushButton::clicked, this, [this, index] { cmdCodes_Click(index); });
         Codes.append(button);
     }
+    // The Label button stands below the mnemonics; the Tab key takes it last.
+    QWidget::setTabOrder(Codes.last(), Codes[1]);
 }
 
 void CodeAssistantPanel::cmdCodeAssistant_Click() {
@@ -183,12 +187,50 @@ void CodeAssistantPanel::cmdRegs_Click(int index) {
 }
 
 void CodeAssistantPanel::ShowState() {
+    QWidget* focus = QApplication::focusWidget();
+    const bool focusInFrames =
+        focus && (FrameCA->isAncestorOf(focus) || FrameCA2->isAncestorOf(focus) ||
+                  FrameCA3->isAncestorOf(focus));
+    if (focusInFrames && FrameCA->isAncestorOf(focus))
+        LastMnemonic = qobject_cast<QPushButton*>(focus);
+
     const CAFrame shown = Logic.Shown();
-    FrameCA->setVisible(shown == CAFrame::Mnemonics);
-    FrameCA2->setVisible(shown == CAFrame::Digits);
-    FrameCA3->setVisible(shown == CAFrame::Registers);
     for (int i = 0; i < Regs.size(); ++i)
         Regs[i]->setEnabled(Logic.RegisterEnabled(i));
+    // Shown before the others hide, so the focus never falls out of the
+    // assistant on the way.
+    QGroupBox* const frames[] = {FrameCA, FrameCA2, FrameCA3};
+    const bool visible[] = {shown == CAFrame::Mnemonics, shown == CAFrame::Digits,
+                            shown == CAFrame::Registers};
+    for (int i = 0; i < 3; ++i) {
+        if (visible[i])
+            frames[i]->show();
+    }
+    // With the keys alone the user goes on in the frame that takes over: at
+    // its first key, or back at the mnemonic just used.
+    const QGroupBox* target = shown == CAFrame::Mnemonics   ? FrameCA
+                              : shown == CAFrame::Digits    ? FrameCA2
+                              : shown == CAFrame::Registers ? FrameCA3
+                                                            : nullptr;
+    if (focusInFrames && target && !target->isAncestorOf(focus)) {
+        QWidget* next = nullptr;
+        if (shown == CAFrame::Mnemonics)
+            next = LastMnemonic ? static_cast<QWidget*>(LastMnemonic.data()) : Codes.value(1);
+        else if (shown == CAFrame::Digits)
+            next = Digits.value(0);
+        else if (shown == CAFrame::Registers) {
+            const auto usable = std::find_if(Regs.begin(), Regs.end(),
+                                             [](QPushButton* b) { return b->isEnabled(); });
+            if (usable != Regs.end())
+                next = *usable;
+        }
+        if (next)
+            next->setFocus(Qt::OtherFocusReason);
+    }
+    for (int i = 0; i < 3; ++i) {
+        if (!visible[i])
+            frames[i]->hide();
+    }
 }
 
 QPushButton* CodeAssistantPanel::cmdCodes(int index) const {

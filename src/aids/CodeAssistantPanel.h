@@ -4,6 +4,7 @@
 #include "aids/CodeAssistant.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QVector>
 class QGroupBox;
@@ -71,6 +72,8 @@ private:
     QVector<QPushButton*> Digits;
     QVector<QPushButton*> Regs;
     QVector<QLabel*> Captions;
+    // The mnemonic button the keys last pressed, where the focus returns.
+    QPointer<QPushButton> LastMnemonic;
 };
 
 } // namespace pelmora

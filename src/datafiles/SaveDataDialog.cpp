@@ -110,6 +110,12 @@ SaveDataDialog::SaveDataDialog(MachineState& machine, Toolkit& toolkit, const QI
     CancelButton =
         MakeButton(this, "CancelButton", QStringLiteral("&Cancel"), Twips(4680, 720, 1215, 375));
 
+    // A screen reader relates each label to the box it names.
+    Label1->setBuddy(Text1);
+    Label2->setBuddy(Text2);
+    Label3->setBuddy(List1);
+    Label4->setBuddy(Text3);
+
     QWidget* const order[] = {Text1, Text2,    Command1, OKButton, CancelButton,
                               List1, Command2, Command3, Text3,    Command4};
     for (std::size_t i = 1; i < std::size(order); ++i)

@@ -243,8 +243,19 @@ bool SourceEditor::event(QEvent* event) {
 }
 
 void SourceEditor::keyPressEvent(QKeyEvent* event) {
-    LastKey = KeyCodeOf(*event);
     const int key = event->key();
+    // Tab is a character here; Ctrl+Tab and Ctrl+Shift+Tab leave the editor,
+    // so the keyboard alone can reach the rest of the window.
+    if ((key == Qt::Key_Tab || key == Qt::Key_Backtab) &&
+        (event->modifiers() & Qt::ControlModifier)) {
+        LastKey = 0;
+        event->accept();
+        // The plain text edit keeps the focus from its own Tab handling.
+        QAbstractScrollArea::focusNextPrevChild(key == Qt::Key_Tab &&
+                                                !(event->modifiers() & Qt::ShiftModifier));
+        return;
+    }
+    LastKey = KeyCodeOf(*event);
     if (key == Qt::Key_Tab || key == Qt::Key_Backtab) {
         ReplaceSelection(QStringLiteral("\t"));
         event->accept();

@@ -18,6 +18,11 @@ void ByteEditor::keyPressEvent(QKeyEvent* event) {
         event->accept();
         return;
     }
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        Q_EMIT Escaped();
+        return;
+    }
     const QString text = event->text();
     const bool typed = text.size() == 1 && !(event->modifiers() & Qt::ControlModifier) &&
                        (text[0].unicode() >= 32 || text[0].unicode() == 8);

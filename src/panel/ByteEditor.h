@@ -7,7 +7,8 @@ namespace pelmora {
 // The grid's in-place editor (txtEdit): a borderless box that lets only
 // hexadecimal digits and Backspace in, at most two digits, and reports every
 // key release so the byte can follow each keystroke. Up and Down are kept
-// from the grid: they move the row on their release.
+// from the grid: they move the row on their release. Escape hands the keys
+// back to the grid.
 class ByteEditor : public QLineEdit {
     Q_OBJECT
 public:
@@ -15,6 +16,7 @@ public:
 
 Q_SIGNALS:
     void KeyReleased(int key);
+    void Escaped();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

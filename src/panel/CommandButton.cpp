@@ -1,7 +1,10 @@
 #include "panel/CommandButton.h"
 
+#include "panel/AccessText.h"
+
 #include <QAction>
 #include <QEvent>
+#include <QShortcutEvent>
 
 namespace pelmora {
 
@@ -11,14 +14,31 @@ CommandButton::CommandButton(const QString& caption, QWidget* parent) : QPushBut
 
 void CommandButton::SetCaption(const QString& caption) {
     setText(caption);
-    QString name = caption;
-    setAccessibleName(name.remove(QLatin1Char('&')));
+    setAccessibleName(QString::fromStdString(CaptionWithoutMarker(caption.toStdString())));
 }
 
 void CommandButton::Mirror(QAction* action) {
     MenuItem = action;
     if (MenuItem)
         MenuItem->setEnabled(isEnabled());
+}
+
+void CommandButton::PressByAccessLetter() {
+    if (isEnabled() && isVisible())
+        animateClick();
+}
+
+bool CommandButton::event(QEvent* event) {
+    // A letter shared with a menu title reaches us marked ambiguous, and a
+    // plain button would then only take the focus. The button wins instead.
+    if (event->type() == QEvent::Shortcut) {
+        const auto* shortcut = static_cast<QShortcutEvent*>(event);
+        if (shortcut->isAmbiguous()) {
+            PressByAccessLetter();
+            return true;
+        }
+    }
+    return QPushButton::event(event);
 }
 
 void CommandButton::changeEvent(QEvent* event) {

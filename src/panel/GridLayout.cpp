@@ -18,6 +18,13 @@ std::string GridHeader(const ColumnList& columns, int col) {
     return IsPortColumn(columns, col) ? "IO Port" : "Address";
 }
 
+std::string GridHeaderAccessibleText(const ColumnList& columns, int col) {
+    if (IsPortColumn(columns, col))
+        return IsAddressColumn(col) ? "IO Port" : "Port data";
+    const std::string start = FormatHexLong(static_cast<std::int32_t>(columns.Start(col / 2)));
+    return (IsAddressColumn(col) ? "Address " : "Data ") + start;
+}
+
 CellByte CellTarget(const ColumnList& columns, int row, int col) {
     if (IsPortColumn(columns, col))
         return {true, static_cast<std::uint32_t>(row)};
@@ -46,10 +53,13 @@ std::string GridCellText(const MachineState& machine, const ColumnList& columns,
 
 std::string GridCellAccessibleText(const MachineState& machine, const ColumnList& columns, int row,
                                    int col) {
-    if (IsAddressColumn(col))
-        return GridCellText(machine, columns, row, col);
-    return GridCellText(machine, columns, row, col - 1) + ": " +
-           GridCellText(machine, columns, row, col);
+    const int addressCol = IsAddressColumn(col) ? col : col - 1;
+    std::string text = GridCellText(machine, columns, row, addressCol);
+    if (IsPortColumn(columns, col))
+        text = "Port " + text;
+    if (!IsAddressColumn(col))
+        text += ": " + GridCellText(machine, columns, row, col);
+    return text;
 }
 
 bool IsEditableCell(const ColumnList& columns, int row, int col) {

@@ -23,6 +23,9 @@ constexpr bool IsAddressColumn(int col) {
 bool IsPortColumn(const ColumnList& columns, int col);
 // "Address", "Data" or "IO Port".
 std::string GridHeader(const ColumnList& columns, int col);
+// The header as a screen reader names it, so that the many "Data" columns
+// can be told apart: "Address 8000", "Data 8000", "IO Port", "Port data".
+std::string GridHeaderAccessibleText(const ColumnList& columns, int col);
 
 // The byte a cell stands for: in a memory pair the address start + row, in
 // the port pair the port number row.
@@ -36,7 +39,8 @@ void WriteCellByte(MachineState& machine, const CellByte& cell, std::uint8_t val
 
 // Address cells: four digits (two for a port number); data cells: the byte.
 std::string GridCellText(const MachineState& machine, const ColumnList& columns, int row, int col);
-// "8000: 3E" for a data cell; the plain text for an address cell.
+// "8000: 3E" for a data cell, "8000" for its address cell; in the port pair
+// "Port 3F: 00" and "Port 3F".
 std::string GridCellAccessibleText(const MachineState& machine, const ColumnList& columns, int row,
                                    int col);
 // The last row's bytes and the address cells are never edited in place.

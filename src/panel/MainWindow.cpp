@@ -10,6 +10,8 @@
 #include "datafiles/SaveDataDialog.h"
 #include "editor/SourceEditor.h"
 #include "editor/SourceFileCommands.h"
+#include "panel/AccessMenuBar.h"
+#include "panel/AccessText.h"
 #include "panel/ColumnSettings.h"
 #include "panel/CommandButton.h"
 #include "panel/MemoryPanel.h"
@@ -46,6 +48,7 @@ QAction* AddItem(QMenu* menu, const char* name, const QString& caption,
 QMenu* AddMenu(QMenuBar* bar, const char* name, const QString& caption) {
     QMenu* menu = bar->addMenu(caption);
     menu->setObjectName(QString::fromLatin1(name));
+    menu->setAccessibleName(QString::fromStdString(CaptionWithoutMarker(caption.toStdString())));
     return menu;
 }
 
@@ -55,7 +58,8 @@ MainWindow::MainWindow(Simulator& simulator, Toolkit& toolkit, QWidget* parent)
     : QMainWindow(parent), Sim(simulator), Tk(toolkit), Control(simulator),
       Host(*this, toolkit, simulator.Machine) {
     setObjectName(QStringLiteral("frmMain"));
-    setAccessibleName(QStringLiteral("Pelmora"));
+    // No accessible name of its own: a screen reader reads the caption, with
+    // the program's name and file name.
     // The fixed pixel layout was drawn for a small, narrow dialog font; the
     // Liberation fonts keep the metrics it was drawn with.
     QFont small = font();
@@ -92,6 +96,10 @@ MainWindow::MainWindow(Simulator& simulator, Toolkit& toolkit, QWidget* parent)
     connect(CodeAssistant, &CodeAssistantPanel::captionChanged, cmdCodeAssistant,
             &CommandButton::SetCaption);
     connect(CodeAssistant, &CodeAssistantPanel::memoryFrameVisibleChanged, frmRAM,
+            &QWidget::setVisible);
+    // The assistant's frames cover the register frame too; hidden, its boxes
+    // leave the tab chain and the screen reader's view while covered.
+    connect(CodeAssistant, &CodeAssistantPanel::memoryFrameVisibleChanged, frmRegs,
             &QWidget::setVisible);
 
     SaveData = new SaveDataDialogHost(Sim.Machine, Tk, this);
@@ -182,8 +190,8 @@ void MainWindow::BuildButtons() {
 }
 
 void MainWindow::BuildMenus() {
-    QMenuBar* bar = menuBar();
-    bar->setObjectName(QStringLiteral("menuBar"));
+    auto* bar = new AccessMenuBar(this);
+    setMenuBar(bar);
     const QKeySequence none;
 
     mnuFile = AddMenu(bar, "mnuFile", QStringLiteral("&File"));
@@ -254,6 +262,10 @@ void MainWindow::BuildMenus() {
     mnuAbout = bar->addAction(QStringLiteral("&About"));
     mnuAbout->setObjectName(QStringLiteral("mnuAbout"));
     connect(mnuAbout, &QAction::triggered, this, &MainWindow::mnuAbout_Click);
+
+    for (CommandButton* button : {cmdCompile, cmdSingleStep, cmdRun, cmdSlowRun, cmdHalt, cmdReset,
+                                  cmdCodeAssistant, cmdDelay})
+        bar->GiveAccessLetter(button);
 
     // Each menu item of a button's command follows that button.
     cmdCompile->Mirror(mnuCompile);

@@ -76,9 +76,16 @@ QVariant MemoryGridModel::data(const QModelIndex& index, int role) const {
 }
 
 QVariant MemoryGridModel::headerData(int section, Qt::Orientation orientation, int role) const {
-    if (orientation == Qt::Horizontal && section >= 0 && section < columnCount() &&
-        (role == Qt::DisplayRole || role == Qt::AccessibleTextRole))
-        return QString::fromStdString(GridHeader(ColumnsRef, section));
+    if (orientation == Qt::Horizontal && section >= 0 && section < columnCount()) {
+        if (role == Qt::DisplayRole)
+            return QString::fromStdString(GridHeader(ColumnsRef, section));
+        if (role == Qt::AccessibleTextRole)
+            return QString::fromStdString(GridHeaderAccessibleText(ColumnsRef, section));
+    }
+    // The rows are numbered for a screen reader only; the view hides them.
+    if (orientation == Qt::Vertical && role == Qt::AccessibleTextRole && section >= 0 &&
+        section < GridRows)
+        return QStringLiteral("Row %1").arg(section + 1);
     return QAbstractTableModel::headerData(section, orientation, role);
 }
 

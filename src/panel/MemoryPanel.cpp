@@ -89,6 +89,8 @@ MemoryPanel::MemoryPanel(MachineState& machine, ColumnList& columns, Toolkit& to
     });
     connect(txtEdit, &QLineEdit::textEdited, this, [this] { EditorTouched = true; });
     connect(txtEdit, &ByteEditor::KeyReleased, this, &MemoryPanel::txtEdit_KeyUp);
+    // With the keys alone, the arrows then move through the grid's columns too.
+    connect(txtEdit, &ByteEditor::Escaped, this, &MemoryPanel::HideEditor);
 
     setTabOrder(cmdClear, cmdAdd);
     setTabOrder(cmdAdd, cmdRemove);
@@ -185,6 +187,11 @@ void MemoryPanel::grdRAM_RowColChange(const QModelIndex& current) {
 
     txtEdit->setGeometry(grdRAM->visualRect(current));
     BoundCell = current;
+    // A screen reader names the byte being edited: "Memory 8000", "Port 3F".
+    const QString where = QString::fromStdString(
+        GridCellAccessibleText(Machine, Columns, current.row(), current.column() - 1));
+    txtEdit->setAccessibleName(
+        IsPortColumn(Columns, current.column()) ? where : QStringLiteral("Memory ") + where);
     EditorTouched = false;
     txtEdit->setText(GridModel.data(current).toString());
     txtEdit->show();

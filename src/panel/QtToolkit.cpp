@@ -6,6 +6,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QLocale>
 #include <QMessageBox>
 #include <QProcess>
@@ -31,8 +32,13 @@ QString StartFolder(const FileDialogState& dialog) {
 MsgResult QtToolkit::MessageBox(const QString& text, MsgButtons buttons, MsgIcon icon,
                                 const QString& title) {
     QMessageBox box(DialogParent);
+    box.setObjectName(QStringLiteral("msgBox"));
     box.setWindowTitle(TitleOrAppName(title));
     box.setText(text);
+    // The box itself carries the message too, so a screen reader that
+    // announces only the dialog still reads it.
+    box.setAccessibleName(TitleOrAppName(title));
+    box.setAccessibleDescription(text);
     switch (icon) {
     case MsgIcon::None:
         box.setIcon(QMessageBox::NoIcon);
@@ -71,12 +77,24 @@ MsgResult QtToolkit::MessageBox(const QString& text, MsgButtons buttons, MsgIcon
 
 QString QtToolkit::InputBox(const QString& prompt, const QString& title,
                             const QString& defaultText) {
-    bool ok = false;
-    QString prompt2 = prompt;
-    prompt2.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    const QString text = QInputDialog::getText(DialogParent, TitleOrAppName(title), prompt2,
-                                               QLineEdit::Normal, defaultText, &ok);
-    return ok ? text : QString();
+    QString shown = prompt;
+    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    QInputDialog box(DialogParent);
+    box.setObjectName(QStringLiteral("inputBox"));
+    box.setInputMode(QInputDialog::TextInput);
+    box.setWindowTitle(TitleOrAppName(title));
+    box.setLabelText(shown);
+    box.setTextValue(defaultText);
+    box.setAccessibleName(TitleOrAppName(title));
+    box.setAccessibleDescription(shown);
+    // The answer box is named by the prompt's first line ("Enter starting
+    // address"), the rest (the column list) is its description.
+    if (auto* answer = box.findChild<QLineEdit*>()) {
+        answer->setObjectName(QStringLiteral("inputAnswer"));
+        answer->setAccessibleName(shown.section(QLatin1Char('\n'), 0, 0));
+        answer->setAccessibleDescription(shown.section(QLatin1Char('\n'), 1));
+    }
+    return box.exec() == QDialog::Accepted ? box.textValue() : QString();
 }
 
 bool QtToolkit::ShowOpen(FileDialogState& dialog) {

@@ -25,28 +25,36 @@ RegisterPanel::RegisterPanel(MachineState& machine, QWidget* parent)
 
     // Created top to bottom: each box covers the lower edge of the one above,
     // so the pairs read as one block.
-    AddLabel(QStringLiteral("A"), 16, 24, 14, 16);
+    // Each label is its box's buddy, so a screen reader relates the two.
+    QLabel* label = AddLabel("lblA", QStringLiteral("A"), 16, 24, 14, 16);
     txtA = AddBox("txtA", QStringLiteral("Register A"), {32, 24, 25, 21});
+    label->setBuddy(txtA);
     txtF = AddBox("txtF", QStringLiteral("Flag byte"), {56, 24, 25, 21});
-    AddLabel(QStringLiteral("F"), 88, 24, 14, 16);
-    AddLabel(QStringLiteral("B"), 16, 40, 14, 16);
+    AddLabel("lblF", QStringLiteral("F"), 88, 24, 14, 16)->setBuddy(txtF);
+    label = AddLabel("lblB", QStringLiteral("B"), 16, 40, 14, 16);
     txtB = AddBox("txtB", QStringLiteral("Register B"), {32, 40, 25, 21});
+    label->setBuddy(txtB);
     txtC = AddBox("txtC", QStringLiteral("Register C"), {56, 40, 25, 21});
-    AddLabel(QStringLiteral("C"), 88, 40, 14, 16);
-    AddLabel(QStringLiteral("D"), 16, 56, 14, 16);
+    AddLabel("lblC", QStringLiteral("C"), 88, 40, 14, 16)->setBuddy(txtC);
+    label = AddLabel("lblD", QStringLiteral("D"), 16, 56, 14, 16);
     txtD = AddBox("txtD", QStringLiteral("Register D"), {32, 56, 25, 21});
+    label->setBuddy(txtD);
     txtE = AddBox("txtE", QStringLiteral("Register E"), {56, 56, 25, 21});
-    AddLabel(QStringLiteral("E"), 88, 56, 14, 16);
-    AddLabel(QStringLiteral("H"), 16, 72, 14, 16);
+    AddLabel("lblE", QStringLiteral("E"), 88, 56, 14, 16)->setBuddy(txtE);
+    label = AddLabel("lblH", QStringLiteral("H"), 16, 72, 14, 16);
     txtH = AddBox("txtH", QStringLiteral("Register H"), {32, 72, 25, 21});
+    label->setBuddy(txtH);
     txtL = AddBox("txtL", QStringLiteral("Register L"), {56, 72, 25, 21});
-    AddLabel(QStringLiteral("L"), 88, 72, 14, 16);
-    AddLabel(QStringLiteral("PC"), 8, 88, 22, 16);
+    AddLabel("lblL", QStringLiteral("L"), 88, 72, 14, 16)->setBuddy(txtL);
+    label = AddLabel("lblPC", QStringLiteral("PC"), 8, 88, 22, 16);
     txtPC = AddBox("txtPC", QStringLiteral("Program counter"), {32, 88, 49, 19});
-    AddLabel(QStringLiteral("SP"), 8, 104, 22, 16);
+    label->setBuddy(txtPC);
+    label = AddLabel("lblSP", QStringLiteral("SP"), 8, 104, 22, 16);
     txtSP = AddBox("txtSP", QStringLiteral("Stack pointer"), {32, 104, 49, 19});
-    AddLabel(QStringLiteral("T-states:"), 136, 80, 56, 13);
+    label->setBuddy(txtSP);
+    label = AddLabel("lblTstates", QStringLiteral("T-states:"), 136, 80, 56, 13);
     txtTstates = AddBox("txtTstates", QStringLiteral("T-states"), {192, 80, 73, 13});
+    label->setBuddy(txtTstates);
     txtTstates->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 
     // PC and SP are shown, never taken from the panel; typing there would
@@ -66,21 +74,30 @@ RegisterPanel::RegisterPanel(MachineState& machine, QWidget* parent)
 
     struct Flag {
         const char* Label;
+        const char* LabelName;
         const char* Name;
         const char* Accessible;
     };
     static constexpr Flag Flags[] = {
-        {" S", "txtSf", "Flag S"},         {" Z", "txtZf", "Flag Z"},
-        {" -", "txtUndef1", "Flag bit 5"}, {"AC", "txtACf", "Flag AC"},
-        {" -", "txtUndef2", "Flag bit 3"}, {" P", "txtPf", "Flag P"},
-        {" -", "txtUndef3", "Flag bit 1"}, {"CY", "txtCyf", "Flag CY"},
+        {" S", "lblSf", "txtSf", "Flag S"},
+        {" Z", "lblZf", "txtZf", "Flag Z"},
+        {" -", "lblUndef1", "txtUndef1", "Flag bit 5"},
+        {"AC", "lblACf", "txtACf", "Flag AC"},
+        {" -", "lblUndef2", "txtUndef2", "Flag bit 3"},
+        {" P", "lblPf", "txtPf", "Flag P"},
+        {" -", "lblUndef3", "txtUndef3", "Flag bit 1"},
+        {"CY", "lblCyf", "txtCyf", "Flag CY"},
     };
     std::array<QPushButton*, 8> buttons{};
     for (int i = 0; i < 8; ++i) {
         const int x = 136 + 16 * i;
-        QLabel* label = AddLabel(QString::fromLatin1(Flags[i].Label), x, 16, 17, 15);
-        label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        QLabel* flagLabel =
+            AddLabel(Flags[i].LabelName, QString::fromLatin1(Flags[i].Label), x, 16, 17, 15);
+        flagLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         buttons[i] = AddFlagButton(Flags[i].Name, QString::fromLatin1(Flags[i].Accessible), x);
+        // " -" says nothing when read aloud; the bit's button says what it is.
+        flagLabel->setAccessibleName(QString::fromLatin1(Flags[i].Accessible));
+        flagLabel->setBuddy(buttons[i]);
     }
     txtSf = buttons[0];
     txtZf = buttons[1];
@@ -90,7 +107,7 @@ RegisterPanel::RegisterPanel(MachineState& machine, QWidget* parent)
     txtPf = buttons[5];
     txtUndef3 = buttons[6];
     txtCyf = buttons[7];
-    AddLabel(QStringLiteral("Click buttons to toggle flags"), 136, 56, 168, 15);
+    AddLabel("lblFlagHint", QStringLiteral("Click buttons to toggle flags"), 136, 56, 168, 15);
 
     connect(txtSf, &QPushButton::clicked, this, &RegisterPanel::txtSf_Click);
     connect(txtZf, &QPushButton::clicked, this, &RegisterPanel::txtZf_Click);
@@ -132,8 +149,10 @@ QLineEdit* RegisterPanel::AddBox(const char* name, const QString& accessible, co
     return box;
 }
 
-QLabel* RegisterPanel::AddLabel(const QString& text, int x, int y, int width, int height) {
+QLabel* RegisterPanel::AddLabel(const char* name, const QString& text, int x, int y, int width,
+                                int height) {
     auto* label = new QLabel(text, this);
+    label->setObjectName(QString::fromLatin1(name));
     label->setGeometry(x, y, width, height);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     return label;
@@ -144,6 +163,7 @@ QPushButton* RegisterPanel::AddFlagButton(const char* name, const QString& acces
     button->setObjectName(QString::fromLatin1(name));
     button->setAccessibleName(accessible);
     button->setGeometry(x, 32, 17, 17);
+    button->setAccessibleDescription(button->text());
     return button;
 }
 
@@ -157,14 +177,23 @@ void RegisterPanel::DisplayRegs() {
     txtE->setText(ToQt(FormatHexByte(m.E)));
     txtH->setText(ToQt(FormatHexByte(m.H)));
     txtL->setText(ToQt(FormatHexByte(m.L)));
-    txtSf->setText(ToQt(FormatBool(m.S)));
-    txtZf->setText(ToQt(FormatBool(m.Z)));
-    txtACf->setText(ToQt(FormatBool(m.AC)));
-    txtPf->setText(ToQt(FormatBool(m.P)));
-    txtCyf->setText(ToQt(FormatBool(m.CY)));
+    ShowFlag(txtSf, m.S);
+    ShowFlag(txtZf, m.Z);
+    ShowFlag(txtACf, m.AC);
+    ShowFlag(txtPf, m.P);
+    ShowFlag(txtCyf, m.CY);
     txtPC->setText(ToQt(FormatHexLong(m.PC)));
     txtSP->setText(ToQt(FormatHexLong(m.SP)));
     txtTstates->setText(QString::number(m.TStates));
+}
+
+void RegisterPanel::ShowFlag(QPushButton* button, bool value) {
+    const QString caption = ToQt(FormatBool(value));
+    button->setText(caption);
+    // The name stays "Flag S"; the value is read after it. Set only on a
+    // change: a slow run refreshes after every instruction.
+    if (button->accessibleDescription() != caption)
+        button->setAccessibleDescription(caption);
 }
 
 bool RegisterPanel::eventFilter(QObject* watched, QEvent* event) {

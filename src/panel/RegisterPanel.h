@@ -39,7 +39,8 @@ private:
     };
 
     QLineEdit* AddBox(const char* name, const QString& accessible, const QRect& where);
-    QLabel* AddLabel(const QString& text, int x, int y, int width, int height);
+    QLabel* AddLabel(const char* name, const QString& text, int x, int y, int width, int height);
+    void ShowFlag(QPushButton* button, bool value);
     QPushButton* AddFlagButton(const char* name, const QString& accessible, int x);
     void ToggleFlag(bool MachineState::*flag);
     void ReturnFocus();

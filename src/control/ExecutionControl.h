@@ -11,6 +11,7 @@
 #include "control/TimingReport.h"
 #include "processor/Executor.h"
 
+#include <algorithm>
 #include <concepts>
 #include <cstdint>
 #include <limits>
@@ -157,8 +158,8 @@ RunEnd ExecutionControl::RunLoop(Host& host, std::int64_t stepLimit, std::int64_
     MachineState& m = sim_.Machine;
     const auto& lineMap = sim_.Assembler.LineMap;
     // The first poll comes after the first instruction; then the host sets
-    // the pace. Events can only change the state during a poll, so checking
-    // them only then is the same as checking before every instruction.
+    // the pace. Stop and the host's edits can only arrive during a poll, so
+    // between two polls the loop checks just what an instruction changes.
     std::int64_t untilPoll = 1;
     for (;;) {
         if (m.Halted) {
@@ -170,9 +171,18 @@ RunEnd ExecutionControl::RunLoop(Host& host, std::int64_t stepLimit, std::int64_
         if (steps >= stepLimit) {
             return RunEnd::StepLimit;
         }
-        host.Execute(m);
-        ++steps;
-        if (--untilPoll <= 0) {
+        const std::int64_t burst = std::min(untilPoll, stepLimit - steps);
+        std::int64_t done = 0;
+        while (done < burst) {
+            host.Execute(m);
+            ++done;
+            if (lineMap[m.PC] == 0 || m.Halted) {
+                break;
+            }
+        }
+        steps += done;
+        untilPoll -= done;
+        if (untilPoll <= 0) {
             untilPoll = static_cast<std::int64_t>(host.PollEvents());
         }
         if (lineMap[m.PC] == 0) {

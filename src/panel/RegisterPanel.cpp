@@ -167,24 +167,35 @@ QPushButton* RegisterPanel::AddFlagButton(const char* name, const QString& acces
     return button;
 }
 
+namespace {
+
+// QLineEdit redraws and drops its undo history even for the same text; a
+// slow run refreshes the panel after every instruction.
+void ShowText(QLineEdit* box, const QString& text) {
+    if (box->text() != text)
+        box->setText(text);
+}
+
+} // namespace
+
 void RegisterPanel::DisplayRegs() {
     const MachineState& m = Machine;
-    txtA->setText(ToQt(FormatHexByte(m.A)));
-    txtF->setText(ToQt(FormatHexByte(m.GetFlags())));
-    txtB->setText(ToQt(FormatHexByte(m.B)));
-    txtC->setText(ToQt(FormatHexByte(m.C)));
-    txtD->setText(ToQt(FormatHexByte(m.D)));
-    txtE->setText(ToQt(FormatHexByte(m.E)));
-    txtH->setText(ToQt(FormatHexByte(m.H)));
-    txtL->setText(ToQt(FormatHexByte(m.L)));
+    ShowText(txtA, ToQt(FormatHexByte(m.A)));
+    ShowText(txtF, ToQt(FormatHexByte(m.GetFlags())));
+    ShowText(txtB, ToQt(FormatHexByte(m.B)));
+    ShowText(txtC, ToQt(FormatHexByte(m.C)));
+    ShowText(txtD, ToQt(FormatHexByte(m.D)));
+    ShowText(txtE, ToQt(FormatHexByte(m.E)));
+    ShowText(txtH, ToQt(FormatHexByte(m.H)));
+    ShowText(txtL, ToQt(FormatHexByte(m.L)));
     ShowFlag(txtSf, m.S);
     ShowFlag(txtZf, m.Z);
     ShowFlag(txtACf, m.AC);
     ShowFlag(txtPf, m.P);
     ShowFlag(txtCyf, m.CY);
-    txtPC->setText(ToQt(FormatHexLong(m.PC)));
-    txtSP->setText(ToQt(FormatHexLong(m.SP)));
-    txtTstates->setText(QString::number(m.TStates));
+    ShowText(txtPC, ToQt(FormatHexLong(m.PC)));
+    ShowText(txtSP, ToQt(FormatHexLong(m.SP)));
+    ShowText(txtTstates, QString::number(m.TStates));
 }
 
 void RegisterPanel::ShowFlag(QPushButton* button, bool value) {

@@ -49,6 +49,10 @@ std::int64_t WindowRunHost::PollEvents() {
 }
 
 void WindowRunHost::HandEventsToQt(std::int64_t now) {
+    if (RunningPending) {
+        RunningPending = false;
+        Window.ApplyButtons(kButtonsRunning);
+    }
     // The status only shows once events are processed; a run that ends
     // before that never needed it.
     if (!StatusShown || now - LastStatus >= StatusEveryNs) {
@@ -86,6 +90,14 @@ void WindowRunHost::ClearSelection() {
 }
 
 void WindowRunHost::SetButtons(const RunButtons& buttons) {
+    // Nobody can see or press a button before events are handed to Qt, so
+    // the running state waits for that: a short run never switches the
+    // sixteen buttons and menu items off and on again.
+    if (buttons == kButtonsRunning) {
+        RunningPending = true;
+        return;
+    }
+    RunningPending = false;
     Window.ApplyButtons(buttons);
 }
 

@@ -55,6 +55,7 @@ private:
     std::int64_t LastEvents = 0;
     std::int64_t LastStatus = 0;
     bool StatusShown = false;
+    bool RunningPending = false; // the running button state is not shown yet
 };
 
 } // namespace pelmora

@@ -83,11 +83,12 @@ TEST_F(RunCommandsTest, StopEndsAnEndlessLoopWithoutReportAndRunContinues) {
     EXPECT_TRUE(Tk.Messages.isEmpty());
     EXPECT_GT(Machine().TStates, stoppedAt);
 
+    const std::uint8_t a = Machine().A;
     w.cmdReset->click();
     EXPECT_EQ(Machine().PC, 0x8000);
     EXPECT_EQ(Machine().SP, 0xFFF0);
     EXPECT_EQ(Machine().TStates, 0);
-    EXPECT_NE(Machine().A, 0); // Reset leaves the registers
+    EXPECT_EQ(Machine().A, a); // Reset leaves the registers
     EXPECT_EQ(w.frmRegs->txtTstates->text(), QStringLiteral("0"));
 }
 

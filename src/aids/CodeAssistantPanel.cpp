@@ -1,5 +1,6 @@
 #include "aids/CodeAssistantPanel.h"
 
+#include "panel/Frame.h"
 #include "panel/Toolkit.h"
 
 #include <QApplication>
@@ -34,7 +35,7 @@ QFont ButtonFont() {
 }
 
 QGroupBox* MakeFrame(QWidget* window, const char* name, const QString& caption, QRect geometry) {
-    auto* frame = new QGroupBox(caption, window);
+    auto* frame = new Frame(caption, window);
     frame->setObjectName(QString::fromLatin1(name));
     frame->setAccessibleName(caption);
     frame->setGeometry(geometry);

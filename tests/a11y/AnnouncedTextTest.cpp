@@ -1,5 +1,8 @@
 #include "a11y/Walk.h"
+#include "control/Simulator.h"
 #include "control/TimingReport.h"
+#include "editor/SourceEditor.h"
+#include "panel/CommandButton.h"
 #include "panel/ByteEditor.h"
 #include "panel/MainWindow.h"
 #include "panel/MemoryPanel.h"
@@ -9,7 +12,9 @@
 #include <QApplication>
 #include <QDialog>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
+#include <QSettings>
 #include <QTableView>
 #include <QTimer>
 #include <functional>
@@ -132,6 +137,33 @@ TEST(AnnouncedMessages, TimingReportIsReadFromTheMessageBox) {
     EXPECT_TRUE(texts.contains(QStringLiteral("Pelmora"))) << "the title, for an untitled box";
     EXPECT_TRUE(pressed);
     EXPECT_EQ(result, MsgResult::Ok);
+}
+
+// The report a finished Run shows, read from the real message box.
+TEST(AnnouncedMessages, RunReportsThroughTheMessageBoxText) {
+    QSettings(QStringLiteral("Pelmora"), QStringLiteral("Pelmora")).clear();
+    const QLocale before;
+    QLocale::setDefault(QLocale::c());
+    auto sim = std::make_unique<Simulator>();
+    QtToolkit toolkit;
+    MainWindow w(*sim, toolkit);
+    w.show();
+    w.txtCode->SetText("MVI A,05\r\nHLT");
+    w.AssembleCode();
+    ASSERT_TRUE(w.cmdRun->isEnabled());
+
+    QString description;
+    WithModalDialog([&] { w.cmdRun->click(); },
+                    [&](QDialog* box) {
+                        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(box);
+                        ASSERT_NE(iface, nullptr);
+                        description = iface->text(QAccessible::Description);
+                        PressThroughAccessibility(iface, QStringLiteral("OK"));
+                    });
+    EXPECT_EQ(description, QStringLiteral("End of code encountered. The program would take 3.9 "
+                                          "microsec on 8085 (12 T-States)"));
+    EXPECT_EQ(sim->Machine.PC, 0x8000); // reset after the report
+    QLocale::setDefault(before);
 }
 
 TEST(AnnouncedMessages, InputBoxNamesItsAnswerByThePrompt) {

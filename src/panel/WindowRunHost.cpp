@@ -48,11 +48,15 @@ std::int64_t WindowRunHost::PollEvents() {
     return Instructions;
 }
 
-void WindowRunHost::HandEventsToQt(std::int64_t now) {
+void WindowRunHost::ShowPendingButtons() {
     if (RunningPending) {
         RunningPending = false;
         Window.ApplyButtons(kButtonsRunning);
     }
+}
+
+void WindowRunHost::HandEventsToQt(std::int64_t now) {
+    ShowPendingButtons();
     // The status only shows once events are processed; a run that ends
     // before that never needed it.
     if (!StatusShown || now - LastStatus >= StatusEveryNs) {
@@ -78,6 +82,8 @@ void WindowRunHost::RefreshRAMDisplay() {
 }
 
 void WindowRunHost::ShowTimingReport(const TimingReport& report) {
+    // The report comes while the run's buttons are still off.
+    ShowPendingButtons();
     const std::string separator = QLocale().decimalPoint().toStdString();
     Tk.MessageBox(QString::fromStdString(report.Text(separator)), MsgButtons::Ok,
                   MsgIcon::Information);
@@ -90,9 +96,9 @@ void WindowRunHost::ClearSelection() {
 }
 
 void WindowRunHost::SetButtons(const RunButtons& buttons) {
-    // Nobody can see or press a button before events are handed to Qt, so
-    // the running state waits for that: a short run never switches the
-    // sixteen buttons and menu items off and on again.
+    // Nobody can see or press a button before events are handed to Qt (or
+    // the report is shown), so the running state waits for that: a short run
+    // that Stop ends never switches the buttons and menu items off and on.
     if (buttons == kButtonsRunning) {
         RunningPending = true;
         return;

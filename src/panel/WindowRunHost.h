@@ -45,6 +45,7 @@ public:
 
 private:
     void HandEventsToQt(std::int64_t now);
+    void ShowPendingButtons();
 
     MainWindow& Window;
     Toolkit& Tk;

@@ -46,10 +46,14 @@ public:
     std::function<void()> OnProcessEvents;
     // Called from Quit, so a test can see the state the program ends in.
     std::function<void()> OnQuit;
+    // Called while a message box would be up, so a test can look behind it.
+    std::function<void()> OnMessageBox;
 
     MsgResult MessageBox(const QString& text, MsgButtons buttons, MsgIcon icon,
                          const QString& title) override {
         Messages.append({text, buttons, icon, title.isEmpty() ? QStringLiteral("Pelmora") : title});
+        if (OnMessageBox)
+            OnMessageBox();
         if (buttons == MsgButtons::Ok)
             return MsgResult::Ok;
         return MessageAnswers.isEmpty() ? MsgResult::Cancel : MessageAnswers.dequeue();

@@ -21,7 +21,16 @@ using RunCommandsTest = RunTest;
 
 TEST_F(RunCommandsTest, RunToHltReportsAndResets) {
     MainWindow& w = Assembled(kHalting);
+    RunButtons duringReport;
+    std::uint16_t pcAtReport = 0;
+    Tk.OnMessageBox = [&] {
+        duringReport = Buttons(w);
+        pcAtReport = Machine().PC;
+    };
     w.cmdRun->click();
+    // The report comes before the reset and before the buttons come back.
+    EXPECT_EQ(duringReport, kButtonsRunning);
+    EXPECT_NE(pcAtReport, 0x8000);
 
     ASSERT_EQ(Tk.Messages.size(), 1);
     EXPECT_EQ(Tk.Messages[0].Text, Report("5.2", 16));

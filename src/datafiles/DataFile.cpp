@@ -41,7 +41,9 @@ std::string_view TrimBlanks(std::string_view text) {
 } // namespace
 
 std::string DataFileComment(std::string_view nowText) {
-    const auto blank = nowText.find(' ');
+    // A tab stands between the two when the date itself may hold blanks.
+    const auto tab = nowText.find('\t');
+    const auto blank = tab != std::string_view::npos ? tab : nowText.find(' ');
     const std::string_view date = nowText.substr(0, blank);
     const std::string_view time =
         blank == std::string_view::npos ? std::string_view{} : nowText.substr(blank + 1);

@@ -20,7 +20,8 @@ struct DataRange {
 
 // The whole text of a data file: the comment line, then an empty line
 // followed by one line per range, then a final CR LF. nowText is the date
-// and the time as the toolkit gives them, separated by the first blank.
+// and the time as the toolkit gives them, separated by a tab or else by the
+// first blank.
 std::string FormatDataFile(const MachineState& machine, std::span<const DataRange> ranges,
                            std::string_view nowText);
 

@@ -131,7 +131,11 @@ bool QtToolkit::OpenUrl(const QUrl& url) {
 }
 
 QString QtToolkit::Now() {
-    return QLocale::system().toString(QDateTime::currentDateTime(), QLocale::ShortFormat);
+    // Apart, since some formats put blanks inside the date ("18 Dec 2026").
+    const QLocale locale = QLocale::system();
+    const QDateTime now = QDateTime::currentDateTime();
+    return locale.toString(now.date(), QLocale::ShortFormat) + QLatin1Char('\t') +
+           locale.toString(now.time(), QLocale::ShortFormat);
 }
 
 void QtToolkit::Quit() {

@@ -42,7 +42,8 @@ public:
     // Finds a program on the PATH; empty when there is none.
     virtual QString FindProgram(const QString& name) = 0;
     virtual bool OpenUrl(const QUrl& url) = 0;
-    // The current date and time in the system's default formats.
+    // The current date and time in the system's default formats, with a tab
+    // between them.
     virtual QString Now() = 0;
     // Ends the program: all windows close and no further handler runs.
     virtual void Quit() = 0;

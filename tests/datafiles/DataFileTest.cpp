@@ -39,6 +39,13 @@ TEST(DataFileWriter, CommentSplitsDateAndTimeAtTheFirstBlank) {
     EXPECT_EQ(DataFileComment("today"), "; Data file created on today at ");
 }
 
+TEST(DataFileWriter, CommentSplitsAtATabWhenTheDateHasBlanks) {
+    EXPECT_EQ(DataFileComment("18 Dec 2026\t18:20:47"),
+              "; Data file created on 18 Dec 2026 at 18:20:47");
+    EXPECT_EQ(DataFileComment("2026. 12. 18.\t\xec\x98\xa4\xed\x9b\x84 6:20"),
+              "; Data file created on 2026. 12. 18. at \xec\x98\xa4\xed\x9b\x84 6:20");
+}
+
 TEST(DataFileRoundTrip, SavedRangesLoadBackAtTheirAddresses) {
     auto saved = NewMachine();
     for (std::size_t a = 0; a < saved->Memory.size(); ++a)

@@ -1,13 +1,17 @@
 #include "datafiles/SaveDataDialog.h"
 
+#include "datafiles/DataFile.h"
+#include "panel/QtToolkit.h"
 #include "support/ScriptedToolkit.h"
 
 #include <QApplication>
+#include <QDate>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QLocale>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -299,6 +303,19 @@ TEST(SaveDataDialogHost, OneInstanceBroughtForwardThenFreshAfterClosing) {
     EXPECT_EQ(second->findChild<QListWidget*>(QStringLiteral("List1"))->count(), 0);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(first.isNull());
+}
+
+// The system's formats may put blanks inside the date ("18 Dec 2026" in the C
+// locale); the comment must still read date " at " time.
+TEST(SaveDataDialogClock, CommentTakesTheWholeSystemDate) {
+    const QString before = QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat);
+    const std::string comment = DataFileComment(QtToolkit().Now().toStdString());
+    const QString after = QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat);
+    const QString expected = QStringLiteral("; Data file created on ");
+    const QString text = QString::fromStdString(comment);
+    EXPECT_TRUE(text.startsWith(expected + before + QStringLiteral(" at ")) ||
+                text.startsWith(expected + after + QStringLiteral(" at ")))
+        << comment;
 }
 
 } // namespace

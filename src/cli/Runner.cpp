@@ -3,6 +3,7 @@
 #include "assembler/AssemblyText.h"
 #include "control/ExecutionControl.h"
 #include "datafiles/DataFile.h"
+#include "editor/SourceText.h"
 #include "processor/Executor.h"
 
 #include <algorithm>
@@ -41,19 +42,6 @@ FileText ReadFile(const std::string& path) {
     }
     std::fclose(f);
     return result;
-}
-
-// The editor's form: every line break CR LF; a lone LF becomes CR LF.
-std::string ToCrLf(std::string_view text) {
-    std::string out;
-    out.reserve(text.size() + text.size() / 16);
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r')) {
-            out += '\r';
-        }
-        out += text[i];
-    }
-    return out;
 }
 
 // Maps the lines the assembler counts (after labels were split onto lines of
@@ -298,7 +286,21 @@ void ApplySetting(MachineState& m, const StateSetting& s) {
 
 } // namespace
 
-int RunnerMain(const std::vector<std::string>& args, std::FILE* out, std::FILE* err) {
+namespace {
+
+// A result that never reached its reader must not pass for success.
+int Finish(int code, std::FILE* out, std::FILE* err) {
+    const bool flushFailed = std::fflush(out) != 0;
+    const int reason = errno;
+    if (flushFailed || std::ferror(out)) {
+        std::fprintf(err, "%s: cannot write the output: %s\n", kProgram,
+                     flushFailed ? std::strerror(reason) : "write error");
+        return kExitUsage;
+    }
+    return code;
+}
+
+int RunnerMainUnchecked(const std::vector<std::string>& args, std::FILE* out, std::FILE* err) {
     auto parsed = ParseArguments(args);
     if (auto* usage = std::get_if<UsageError>(&parsed)) {
         std::fprintf(err, "%s: %s\nTry '%s --help' for more information.\n", kProgram,
@@ -336,7 +338,8 @@ int RunnerMain(const std::vector<std::string>& args, std::FILE* out, std::FILE* 
     auto sim = std::make_unique<Simulator>();
     MachineState& m = sim->Machine;
 
-    const std::string crlf = ToCrLf(source.Text);
+    // Line breaks as File Open reads them, so lines match the window's.
+    const std::string crlf = ToCrLfText(source.Text);
     LabelSplit split;
     const bool assembled = AssembleEditorText(crlf, m, sim->Assembler, split);
     const SourceLines lines(crlf, split.InsertPositions);
@@ -384,6 +387,12 @@ int RunnerMain(const std::vector<std::string>& args, std::FILE* out, std::FILE* 
         return kExitStepLimit;
     }
     return kExitEnded;
+}
+
+} // namespace
+
+int RunnerMain(const std::vector<std::string>& args, std::FILE* out, std::FILE* err) {
+    return Finish(RunnerMainUnchecked(args, out, err), out, err);
 }
 
 } // namespace pelmora::cli

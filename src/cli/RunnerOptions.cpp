@@ -44,7 +44,8 @@ are hexadecimal without prefix or suffix; line numbers are those of SOURCE.
 Exit status:
   0  the program ended by itself (HLT, or PC left the code)
   1  assembly error, reported as SOURCE:LINE: MESSAGE on standard error
-  2  usage error, or a file that cannot be read or loaded
+  2  usage error, a file that cannot be read or loaded, or output that
+     cannot be written
   3  the step limit was reached (the state is still printed)
 )";
 

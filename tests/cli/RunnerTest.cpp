@@ -96,6 +96,45 @@ TEST_F(RunnerTest, LfSourceWithLabelsAndNoFinalBreakRunsToTheEndOfCode) {
     EXPECT_NE(o.out.find("would take 16.25 microsec on 8085 (50 T-States)\n"), std::string::npos);
 }
 
+TEST_F(RunnerTest, LineBreaksAreReadAsTheWindowOpensAFile) {
+    // A lone CR is a line break too, so a file assembles here as it does
+    // after File Open, and the error names the same line.
+    const std::string cr = Write("cr.asm", "MVI A,05\rHLT\r");
+    const Outcome o = Run({cr});
+    EXPECT_EQ(o.exit, 0) << o.err;
+    EXPECT_NE(o.out.find("A=05 "), std::string::npos) << o.out;
+    EXPECT_NE(o.out.find("T-states: 12\n"), std::string::npos) << o.out;
+
+    const std::string mixed = Write("mixed.asm", "NOP\r\r\nNOP\nMOV M,M\r\n");
+    const Outcome bad = Run({mixed});
+    EXPECT_EQ(bad.exit, 1);
+    EXPECT_EQ(bad.err, mixed + ":4: Bad operand - M\n");
+}
+
+TEST_F(RunnerTest, OutputThatCannotBeWrittenIsAFailure) {
+    const std::string src = Write("five.asm", "MVI A,05\nHLT\n");
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{src}, {"--json", src}, {"--help"}, {"--version"}}) {
+        SCOPED_TRACE(args.front());
+        const pid_t pid = fork();
+        if (pid == 0) {
+            std::freopen("/dev/full", "wb", stdout);
+            std::freopen("/dev/null", "wb", stderr);
+            std::vector<char*> argv{const_cast<char*>(PELMORA_RUN_PATH)};
+            for (const std::string& a : args) {
+                argv.push_back(const_cast<char*>(a.c_str()));
+            }
+            argv.push_back(nullptr);
+            execv(PELMORA_RUN_PATH, argv.data());
+            _exit(127);
+        }
+        int status = 0;
+        waitpid(pid, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 2);
+    }
+}
+
 TEST_F(RunnerTest, AppliesLoadMemPortSetInThatOrderAndDumps) {
     const std::string src = Write("io.asm", "LDA 9000\nMOV B,A\nIN 10\nSTA 9001\nHLT\n");
     const std::string data = Write("mem.dat", "; Data file created on today\r\n\r\n"

@@ -20,7 +20,9 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QEvent>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
@@ -116,6 +118,9 @@ MainWindow::MainWindow(Simulator& simulator, Toolkit& toolkit, QWidget* parent)
     statusBar()->addWidget(lblRunStatus, 1);
 
     connect(qApp, &QGuiApplication::commitDataRequest, this, &MainWindow::OnCommitData);
+    // Text boxes claim Ctrl+X, C, V and A for themselves; here those keys
+    // belong to the Edit menu, which always works on the source.
+    qApp->installEventFilter(this);
 
     setTabOrder(cmdDelay, txtCode);
     setTabOrder(txtCode, frmRegs->txtA);
@@ -297,6 +302,23 @@ void MainWindow::closeEvent(QCloseEvent* event) {
         return;
     }
     event->accept();
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::ShortcutOverride || !watched->isWidgetType())
+        return QMainWindow::eventFilter(watched, event);
+    if (static_cast<QWidget*>(watched)->window() != this)
+        return false;
+    const auto* key = static_cast<QKeyEvent*>(event);
+    const QKeySequence pressed(key->keyCombination());
+    for (const QAction* item : {mnuCut, mnuCopy, mnuPaste, mnuSelectAll}) {
+        if (item->shortcut() == pressed) {
+            // Not accepted: the key goes on to the menu item's shortcut.
+            event->ignore();
+            return true;
+        }
+    }
+    return false;
 }
 
 void MainWindow::mnuExit_Click() {

@@ -141,6 +141,8 @@ public Q_SLOTS:
 protected:
     // Form_QueryUnload: every close goes the Exit way and is never refused.
     void closeEvent(QCloseEvent* event) override;
+    // The Edit menu's keys reach it from every control of the window.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void Form_Load();

@@ -3,8 +3,10 @@
 #include "panel/RegisterPanel.h"
 
 #include <QAction>
+#include <QClipboard>
 #include <QCoreApplication>
 #include <QFile>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QTemporaryDir>
 
@@ -53,6 +55,32 @@ TEST_F(WindowFilesTest, EditCommandsActOnTheEditorWhateverHasTheFocus) {
     w.txtCode->SetSelStart(w.txtCode->TextLength());
     w.mnuPaste->trigger();
     EXPECT_EQ(w.txtCode->Text(), "NOP\r\nHLTNOP\r\nHLT");
+}
+
+TEST_F(WindowFilesTest, EditKeysActOnTheEditorFromARegisterBox) {
+    MainWindow& w = Load("NOP\r\nHLT");
+    QLineEdit* box = w.frmRegs->txtA;
+    box->setFocus();
+    ASSERT_TRUE(box->hasFocus());
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(w.txtCode->SelLength(), 8);
+    QTest::keyClick(box, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("NOP\nHLT"));
+    w.txtCode->SetSelStart(3);
+    QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(w.txtCode->Text(), "NOPNOP\r\nHLT\r\nHLT");
+    w.txtCode->Select(0, 3);
+    QTest::keyClick(box, Qt::Key_X, Qt::ControlModifier);
+    EXPECT_EQ(w.txtCode->Text(), "NOP\r\nHLT\r\nHLT");
+    EXPECT_EQ(box->text(), QStringLiteral("00"));
+    EXPECT_TRUE(box->hasFocus());
+
+    // Keys that are no shortcut of the window stay the box's own.
+    QGuiApplication::clipboard()->setText(QStringLiteral("1F"));
+    box->selectAll();
+    QTest::keyClick(box, Qt::Key_Insert, Qt::ShiftModifier);
+    EXPECT_EQ(box->text(), QStringLiteral("1F"));
+    EXPECT_EQ(w.txtCode->Text(), "NOP\r\nHLT\r\nHLT");
 }
 
 TEST_F(WindowFilesTest, CloseWithUnsavedChangesCanBeRefused) {

@@ -1,7 +1,7 @@
 #include "control/TimingReport.h"
 
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 
 namespace pelmora {
@@ -10,10 +10,12 @@ std::string FormatSignificant15(double value, std::string_view decimalSeparator)
     if (!std::isfinite(value)) {
         return value != value ? "NaN" : (value < 0 ? "-Infinity" : "Infinity");
     }
-    // %.14e rounds to exactly 15 significant digits: d.dddddddddddddde±XX.
+    // Scientific with 14 decimals rounds to exactly 15 significant digits:
+    // d.dddddddddddddde±XX. to_chars ignores the C locale, which Qt sets to
+    // the user's (a German one would write "3,25e+01").
     char buf[40];
-    std::snprintf(buf, sizeof buf, "%.14e", value);
-    std::string_view s(buf);
+    const auto written = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, 14);
+    std::string_view s(buf, static_cast<std::size_t>(written.ptr - buf));
 
     std::string out;
     if (s.front() == '-') {

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
+#include <string>
+
 namespace pelmora {
 namespace {
 
@@ -42,6 +45,31 @@ TEST(TimingReportTest, MicrosecondsRoundToFifteenSignificantDigits) {
     EXPECT_EQ(FormatSignificant15(0.1 + 0.2), "0.3");
     EXPECT_EQ(FormatSignificant15(-1.5, ","), "-1,5");
     EXPECT_EQ(FormatSignificant15(123456789012345678.0), "123456789012346000");
+}
+
+} // namespace
+} // namespace pelmora
+
+namespace pelmora {
+namespace {
+
+// The GUI runs with the C library set to the user's locale; a comma locale
+// must not leak its separator into the digits.
+TEST(TimingReportTest, CLibraryLocaleDoesNotChangeTheDigits) {
+    const std::string before = std::setlocale(LC_NUMERIC, nullptr);
+    bool comma = false;
+    for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "fr_FR.utf8"}) {
+        if (std::setlocale(LC_NUMERIC, name)) {
+            comma = true;
+            break;
+        }
+    }
+    if (!comma)
+        GTEST_SKIP() << "no locale with a decimal comma is installed";
+    const std::string text = TimingReport{100, kRunMicrosecondsPerTState}.Text(",");
+    std::setlocale(LC_NUMERIC, before.c_str());
+    EXPECT_EQ(text,
+              "End of code encountered. The program would take 32,5 microsec on 8085 (100 T-States)");
 }
 
 } // namespace

@@ -1,9 +1,9 @@
 #include "panel/RegisterPanel.h"
 
+#include "WindowFixture.h"
 #include "editor/SourceEditor.h"
 
-#include "WindowFixture.h"
-
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -67,6 +67,20 @@ TEST_F(RegisterPanelTest, ClearedBoxIsZeroAndFilteredKeysDoNothing) {
     box->end(false);
     QTest::keyClicks(box, QStringLiteral("g Z"));
     EXPECT_EQ(box->text(), QStringLiteral("00"));
+}
+
+TEST_F(RegisterPanelTest, DeleteKeyKeepsItsEditingEffect) {
+    Machine().B = 0x12;
+    Open();
+    QLineEdit* box = Panel().txtB;
+    box->setFocus(Qt::TabFocusReason);
+    box->setCursorPosition(0);
+    // X11 delivers Delete with the character DEL (127) as its text.
+    QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier, QStringLiteral("\x7f"));
+    QApplication::sendEvent(box, &del);
+    EXPECT_EQ(box->text(), QStringLiteral("2"));
+    QTest::keyClick(box, Qt::Key_Tab);
+    EXPECT_EQ(Machine().B, 0x02);
 }
 
 TEST_F(RegisterPanelTest, PastedNonHexKeepsOldValue) {

@@ -227,7 +227,10 @@ bool RegisterPanel::eventFilter(QObject* watched, QEvent* event) {
                            ((code >= 32 && code != 127) || code == 8);
         if (typed && !ValidateInput(code))
             return true;
-    } else if (event->type() == QEvent::FocusOut) {
+    } else if (event->type() == QEvent::FocusOut &&
+               static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
+        // A popup (context menu, a menu opened with the mouse) leaves the
+        // focus where it is: the box is left only when another widget takes it.
         TakeRegister(*box);
     }
     return Frame::eventFilter(watched, event);

@@ -14,6 +14,7 @@ ByteEditor::ByteEditor(QWidget* parent) : QLineEdit(QStringLiteral("00"), parent
 }
 
 void ByteEditor::keyPressEvent(QKeyEvent* event) {
+    PressedKey = event->key();
     if (event->key() == Qt::Key_Up || event->key() == Qt::Key_Down) {
         event->accept();
         return;
@@ -23,12 +24,14 @@ void ByteEditor::keyPressEvent(QKeyEvent* event) {
         Q_EMIT Escaped();
         return;
     }
+    // X11 gives Delete the text DEL (127): an editing key, not a character.
     const QString text = event->text();
+    const char16_t code = text.isEmpty() ? 0 : text[0].unicode();
     const bool typed = text.size() == 1 && !(event->modifiers() & Qt::ControlModifier) &&
-                       (text[0].unicode() >= 32 || text[0].unicode() == 8);
+                       ((code >= 32 && code != 127) || code == 8);
     if (typed) {
         const auto kept = static_cast<std::size_t>(this->text().size() - selectedText().size());
-        if (!ByteEditorAccepts(kept, text[0].unicode())) {
+        if (!ByteEditorAccepts(kept, code)) {
             event->accept();
             return;
         }
@@ -39,7 +42,18 @@ void ByteEditor::keyPressEvent(QKeyEvent* event) {
 void ByteEditor::keyReleaseEvent(QKeyEvent* event) {
     QLineEdit::keyReleaseEvent(event);
     event->accept();
-    Q_EMIT KeyReleased(event->key());
+    // An arrow pressed on the grid opened this editor; its release here has
+    // already moved the row once and must not move it again.
+    int key = event->key();
+    if ((key == Qt::Key_Up || key == Qt::Key_Down) && key != PressedKey)
+        key = Qt::Key_unknown;
+    PressedKey = 0;
+    Q_EMIT KeyReleased(key);
+}
+
+void ByteEditor::focusInEvent(QFocusEvent* event) {
+    PressedKey = 0;
+    QLineEdit::focusInEvent(event);
 }
 
 } // namespace pelmora

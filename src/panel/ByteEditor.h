@@ -21,6 +21,11 @@ Q_SIGNALS:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+
+private:
+    // The key of the last press this editor saw, until its release.
+    int PressedKey = 0;
 };
 
 } // namespace pelmora

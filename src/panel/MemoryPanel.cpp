@@ -212,8 +212,13 @@ void MemoryPanel::grdRAM_LeaveCell(const QModelIndex& cell) {
 }
 
 void MemoryPanel::grdRAM_Scroll() {
-    if (!Formatting)
-        txtEdit->hide();
+    if (Formatting)
+        return;
+    // Hiding the focused editor would pass the focus on along the tab chain,
+    // to a command button; it stays in the grid instead.
+    if (txtEdit->hasFocus())
+        grdRAM->setFocus(Qt::OtherFocusReason);
+    txtEdit->hide();
 }
 
 void MemoryPanel::txtEdit_KeyUp(int key) {

@@ -218,14 +218,19 @@ bool RegisterPanel::eventFilter(QObject* watched, QEvent* event) {
 
     if (event->type() == QEvent::KeyPress) {
         // Only typed characters are filtered; editing keys and shortcuts
-        // (arrows, Delete, Ctrl+C) keep their usual effect.
+        // (arrows, Delete, Ctrl+C) keep their usual effect. X11 gives Delete
+        // the text DEL (127), which is no typed character.
         const auto* key = static_cast<QKeyEvent*>(event);
         const QString text = key->text();
+        const char16_t code = text.isEmpty() ? 0 : text[0].unicode();
         const bool typed = text.size() == 1 && !(key->modifiers() & Qt::ControlModifier) &&
-                           (text[0].unicode() >= 32 || text[0].unicode() == 8);
-        if (typed && !ValidateInput(text[0].unicode()))
+                           ((code >= 32 && code != 127) || code == 8);
+        if (typed && !ValidateInput(code))
             return true;
-    } else if (event->type() == QEvent::FocusOut) {
+    } else if (event->type() == QEvent::FocusOut &&
+               static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
+        // A popup (context menu, a menu opened with the mouse) leaves the
+        // focus where it is: the box is left only when another widget takes it.
         TakeRegister(*box);
     }
     return Frame::eventFilter(watched, event);

@@ -6,6 +6,7 @@
 
 #include <QAbstractItemModelTester>
 #include <QAction>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTableView>
@@ -225,6 +226,47 @@ TEST_F(MemoryPanelTest, NeighbourRowsStayInViewAndScrollingHidesTheEditor) {
 
     grid->verticalScrollBar()->setValue(20);
     EXPECT_TRUE(Editor()->isHidden());
+}
+
+TEST_F(MemoryPanelTest, DeleteKeyEditsTheByte) {
+    Machine().Memory[0x8004] = 0x3C;
+    Open();
+    ClickCell(4, 1);
+    Editor()->setCursorPosition(0);
+    // X11 delivers Delete with the character DEL (127) as its text.
+    QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier, QStringLiteral("\x7f"));
+    QApplication::sendEvent(Editor(), &del);
+    EXPECT_EQ(Editor()->text(), QStringLiteral("C"));
+    QTest::keyRelease(Editor(), Qt::Key_Delete);
+    EXPECT_EQ(Machine().Memory[0x8004], 0x0C);
+}
+
+// A key pressed on the grid is released over the editor that the press
+// opened: that release must not move the row a second time.
+TEST_F(MemoryPanelTest, GridArrowOpensTheEditorOneRowOn) {
+    Open();
+    QTableView* grid = Panel().grdRAM;
+    ClickCell(1, 1);
+    QTest::keyClick(Editor(), Qt::Key_Escape);
+    ASSERT_TRUE(grid->hasFocus());
+    QTest::keyPress(grid, Qt::Key_Down);
+    ASSERT_TRUE(Editor()->hasFocus());
+    QTest::keyRelease(Editor(), Qt::Key_Down);
+    EXPECT_EQ(grid->currentIndex(), Model().index(2, 1));
+    EXPECT_EQ(Panel().EditedCell(), Model().index(2, 1));
+
+    // Pressed and released in the editor, Down still moves one row.
+    QTest::keyClick(Editor(), Qt::Key_Down);
+    EXPECT_EQ(grid->currentIndex(), Model().index(3, 1));
+}
+
+TEST_F(MemoryPanelTest, ScrollingHandsTheFocusToTheGrid) {
+    Open();
+    ClickCell(0, 1);
+    ASSERT_TRUE(Editor()->hasFocus());
+    Panel().grdRAM->verticalScrollBar()->setValue(20);
+    EXPECT_TRUE(Editor()->isHidden());
+    EXPECT_TRUE(Panel().grdRAM->hasFocus());
 }
 
 TEST_F(MemoryPanelTest, PortDataCellEditsThePort) {

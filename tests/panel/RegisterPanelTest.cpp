@@ -1,9 +1,10 @@
 #include "panel/RegisterPanel.h"
 
+#include "WindowFixture.h"
 #include "editor/SourceEditor.h"
 
-#include "WindowFixture.h"
-
+#include <QFocusEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -67,6 +68,38 @@ TEST_F(RegisterPanelTest, ClearedBoxIsZeroAndFilteredKeysDoNothing) {
     box->end(false);
     QTest::keyClicks(box, QStringLiteral("g Z"));
     EXPECT_EQ(box->text(), QStringLiteral("00"));
+}
+
+TEST_F(RegisterPanelTest, DeleteKeyKeepsItsEditingEffect) {
+    Machine().B = 0x12;
+    Open();
+    QLineEdit* box = Panel().txtB;
+    box->setFocus(Qt::TabFocusReason);
+    box->setCursorPosition(0);
+    // X11 delivers Delete with the character DEL (127) as its text.
+    QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier, QStringLiteral("\x7f"));
+    QApplication::sendEvent(box, &del);
+    EXPECT_EQ(box->text(), QStringLiteral("2"));
+    QTest::keyClick(box, Qt::Key_Tab);
+    EXPECT_EQ(Machine().B, 0x02);
+}
+
+// A popup (the box's context menu, a menu opened with the mouse) leaves the
+// focus in the box: typing and pasting go on there.
+TEST_F(RegisterPanelTest, PopupDoesNotTakeTheValue) {
+    Machine().D = 0x44;
+    Open();
+    QLineEdit* box = Panel().txtD;
+    box->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(box, Qt::Key_1);
+    QFocusEvent popup(QEvent::FocusOut, Qt::PopupFocusReason);
+    QApplication::sendEvent(box, &popup);
+    EXPECT_EQ(box->text(), QStringLiteral("1"));
+    EXPECT_EQ(Machine().D, 0x44);
+    box->insert(QStringLiteral("5")); // Paste from the context menu
+    QTest::keyClick(box, Qt::Key_Tab);
+    EXPECT_EQ(Machine().D, 0x15);
+    EXPECT_EQ(box->text(), QStringLiteral("15"));
 }
 
 TEST_F(RegisterPanelTest, PastedNonHexKeepsOldValue) {

@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
+
+#include <stdlib.h>
 
 namespace pelmora {
 namespace {
@@ -53,21 +57,35 @@ TEST(TimingReportTest, MicrosecondsRoundToFifteenSignificantDigits) {
 namespace pelmora {
 namespace {
 
+// A locale with a decimal comma: an installed one, or one compiled into a
+// folder of the test's own from the system's locale sources.
+bool UseCommaLocale(const std::string& folder) {
+    for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "fr_FR.utf8"}) {
+        if (std::setlocale(LC_NUMERIC, name))
+            return true;
+    }
+    const std::string compile = "localedef -i de_DE -f UTF-8 '" + folder +
+                                "/de_DE.UTF-8' >/dev/null 2>&1";
+    if (std::system(compile.c_str()) != 0)
+        return false;
+    setenv("LOCPATH", folder.c_str(), 1);
+    return std::setlocale(LC_NUMERIC, "de_DE.UTF-8") != nullptr;
+}
+
 // The GUI runs with the C library set to the user's locale; a comma locale
 // must not leak its separator into the digits.
 TEST(TimingReportTest, CLibraryLocaleDoesNotChangeTheDigits) {
     const std::string before = std::setlocale(LC_NUMERIC, nullptr);
-    bool comma = false;
-    for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "fr_FR.utf8"}) {
-        if (std::setlocale(LC_NUMERIC, name)) {
-            comma = true;
-            break;
-        }
-    }
-    if (!comma)
-        GTEST_SKIP() << "no locale with a decimal comma is installed";
-    const std::string text = TimingReport{100, kRunMicrosecondsPerTState}.Text(",");
+    char folder[] = "/tmp/pelmora-locale-XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    const bool comma = UseCommaLocale(folder);
+    std::string text;
+    if (comma)
+        text = TimingReport{100, kRunMicrosecondsPerTState}.Text(",");
     std::setlocale(LC_NUMERIC, before.c_str());
+    std::filesystem::remove_all(folder);
+    if (!comma)
+        GTEST_SKIP() << "no locale with a decimal comma can be had here";
     EXPECT_EQ(text,
               "End of code encountered. The program would take 32,5 microsec on 8085 (100 T-States)");
 }

@@ -44,12 +44,12 @@ protected:
         return path.string();
     }
 
-    Outcome Run(const std::vector<std::string>& args) {
-        const fs::path outPath = dir / "stdout", errPath = dir / "stderr";
+    // Runs the executable with its output sent to the two files; the wait status.
+    static int Exec(const std::vector<std::string>& args, const char* out, const char* err) {
         const pid_t pid = fork();
         if (pid == 0) {
-            std::freopen(outPath.c_str(), "wb", stdout);
-            std::freopen(errPath.c_str(), "wb", stderr);
+            std::freopen(out, "wb", stdout);
+            std::freopen(err, "wb", stderr);
             std::vector<char*> argv{const_cast<char*>(PELMORA_RUN_PATH)};
             for (const std::string& a : args) {
                 argv.push_back(const_cast<char*>(a.c_str()));
@@ -60,6 +60,12 @@ protected:
         }
         int status = 0;
         waitpid(pid, &status, 0);
+        return status;
+    }
+
+    Outcome Run(const std::vector<std::string>& args) {
+        const fs::path outPath = dir / "stdout", errPath = dir / "stderr";
+        const int status = Exec(args, outPath.c_str(), errPath.c_str());
         Outcome o;
         o.exit = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
         o.out = Slurp(outPath);
@@ -116,20 +122,7 @@ TEST_F(RunnerTest, OutputThatCannotBeWrittenIsAFailure) {
     for (const std::vector<std::string>& args :
          {std::vector<std::string>{src}, {"--json", src}, {"--help"}, {"--version"}}) {
         SCOPED_TRACE(args.front());
-        const pid_t pid = fork();
-        if (pid == 0) {
-            std::freopen("/dev/full", "wb", stdout);
-            std::freopen("/dev/null", "wb", stderr);
-            std::vector<char*> argv{const_cast<char*>(PELMORA_RUN_PATH)};
-            for (const std::string& a : args) {
-                argv.push_back(const_cast<char*>(a.c_str()));
-            }
-            argv.push_back(nullptr);
-            execv(PELMORA_RUN_PATH, argv.data());
-            _exit(127);
-        }
-        int status = 0;
-        waitpid(pid, &status, 0);
+        const int status = Exec(args, "/dev/full", "/dev/null");
         ASSERT_TRUE(WIFEXITED(status));
         EXPECT_EQ(WEXITSTATUS(status), 2);
     }

@@ -42,7 +42,8 @@ std::optional<std::string> ReadNamedFile(const std::string& path, const char* wh
 }
 
 // Maps the lines the assembler counts (after labels were split onto lines of
-// their own) back to the lines of the file, and gives their text.
+// their own) back to the lines of the file, and gives their text as it may
+// be shown on a terminal (escaped once here, not on every traced step).
 class SourceLines {
 public:
     SourceLines(const std::string& crlf, const std::vector<int>& insertPositions) {
@@ -54,7 +55,8 @@ public:
         }
         for (std::size_t k = 0; k < starts.size(); ++k) {
             std::size_t end = k + 1 < starts.size() ? starts[k + 1] - 2 : crlf.size();
-            texts_.push_back(crlf.substr(starts[k], end - starts[k]));
+            texts_.push_back(
+                TerminalText(std::string_view(crlf).substr(starts[k], end - starts[k])));
         }
         std::vector<int> extra(starts.size(), 0);
         for (int p : insertPositions) {
@@ -134,8 +136,9 @@ public:
 private:
     void Trace(std::uint16_t pc) {
         const int line = lines_.FileLine(sim_.Assembler.LineMap[pc]);
-        const std::string text = TerminalText(lines_.Text(line));
-        std::fprintf(trace_, "%04X %d:%s%s\n", pc, line, text.empty() ? "" : " ", text.c_str());
+        const std::string_view text = lines_.Text(line);
+        std::fprintf(trace_, "%04X %d:%s%.*s\n", pc, line, text.empty() ? "" : " ",
+                     static_cast<int>(text.size()), text.data());
     }
 
     const Simulator& sim_;

@@ -20,8 +20,8 @@ struct FileContents {
 };
 
 // The one way every command reads a file: regular files only (a device, a
-// pipe or a folder is refused without being opened for long, and a pipe
-// never blocks), at most MaxFileBytes, all or nothing.
+// pipe or a folder is refused on what stat tells, and the open never waits
+// for a pipe's writer), at most MaxFileBytes, all or nothing.
 FileContents ReadWholeFile(const std::string& path);
 
 // "The file NAME is not a regular file." or "The file NAME is too large

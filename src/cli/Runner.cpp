@@ -1,9 +1,11 @@
 #include "cli/Runner.h"
 
 #include "assembler/AssemblyText.h"
+#include "cli/ShownText.h"
 #include "control/ExecutionControl.h"
 #include "datafiles/DataFile.h"
 #include "editor/SourceText.h"
+#include "files/FileRead.h"
 #include "processor/Executor.h"
 
 #include <algorithm>
@@ -20,32 +22,28 @@ namespace {
 
 constexpr const char* kProgram = "pelmora-run";
 
-struct FileText {
-    std::string Text;
-    std::string Error; // empty when read
-};
-
-FileText ReadFile(const std::string& path) {
-    FileText result;
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (f == nullptr) {
-        result.Error = std::strerror(errno);
-        return result;
+// Reads a file named on the command line; on failure prints why and gives
+// nothing. The names and reasons shown are made safe for the terminal.
+std::optional<std::string> ReadNamedFile(const std::string& path, const char* what,
+                                         std::FILE* err) {
+    FileContents file = ReadWholeFile(path);
+    if (file.Error == ReadError::None) {
+        return std::move(file.Bytes);
     }
-    char buf[65536];
-    std::size_t n = 0;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) {
-        result.Text.append(buf, n);
+    const std::string name = TerminalText(path);
+    const std::string refusal = ReadErrorMessage(name, file);
+    if (!refusal.empty()) {
+        std::fprintf(err, "%s: %s\n", kProgram, refusal.c_str());
+    } else {
+        std::fprintf(err, "%s: cannot read %s%s: %s\n", kProgram, what, name.c_str(),
+                     file.Reason.c_str());
     }
-    if (std::ferror(f)) {
-        result.Error = errno != 0 ? std::strerror(errno) : "read error";
-    }
-    std::fclose(f);
-    return result;
+    return std::nullopt;
 }
 
 // Maps the lines the assembler counts (after labels were split onto lines of
-// their own) back to the lines of the file, and gives their text.
+// their own) back to the lines of the file, and gives their text as it may
+// be shown on a terminal (escaped once here, not on every traced step).
 class SourceLines {
 public:
     SourceLines(const std::string& crlf, const std::vector<int>& insertPositions) {
@@ -57,7 +55,8 @@ public:
         }
         for (std::size_t k = 0; k < starts.size(); ++k) {
             std::size_t end = k + 1 < starts.size() ? starts[k + 1] - 2 : crlf.size();
-            texts_.push_back(crlf.substr(starts[k], end - starts[k]));
+            texts_.push_back(
+                TerminalText(std::string_view(crlf).substr(starts[k], end - starts[k])));
         }
         std::vector<int> extra(starts.size(), 0);
         for (int p : insertPositions) {
@@ -187,7 +186,8 @@ const char* EndName(RunEnd end) {
     return "";
 }
 
-// Builds the one-line JSON object; keys and values here never need escaping.
+// Builds the one-line JSON object; keys are the runner's own, string values
+// are escaped.
 class JsonWriter {
 public:
     JsonWriter& Open(char bracket) {
@@ -211,9 +211,7 @@ public:
     }
     JsonWriter& String(std::string_view value) {
         Separate();
-        text_ += '"';
-        text_ += value;
-        text_ += '"';
+        text_ += JsonString(value);
         return *this;
     }
     JsonWriter& Number(std::string_view value) {
@@ -304,7 +302,7 @@ int RunnerMainUnchecked(const std::vector<std::string>& args, std::FILE* out, st
     auto parsed = ParseArguments(args);
     if (auto* usage = std::get_if<UsageError>(&parsed)) {
         std::fprintf(err, "%s: %s\nTry '%s --help' for more information.\n", kProgram,
-                     usage->Message.c_str(), kProgram);
+                     TerminalText(usage->Message).c_str(), kProgram);
         return kExitUsage;
     }
     const RunnerOptions& o = std::get<RunnerOptions>(parsed);
@@ -318,35 +316,31 @@ int RunnerMainUnchecked(const std::vector<std::string>& args, std::FILE* out, st
     }
 
     // Every file is read before anything runs, so a missing one changes nothing.
-    FileText source = ReadFile(o.Source);
-    if (!source.Error.empty()) {
-        std::fprintf(err, "%s: cannot read %s: %s\n", kProgram, o.Source.c_str(),
-                     source.Error.c_str());
+    const std::optional<std::string> source = ReadNamedFile(o.Source, "", err);
+    if (!source) {
         return kExitUsage;
     }
     std::vector<std::string> dataTexts;
     for (const std::string& path : o.DataFiles) {
-        FileText data = ReadFile(path);
-        if (!data.Error.empty()) {
-            std::fprintf(err, "%s: cannot read data file %s: %s\n", kProgram, path.c_str(),
-                         data.Error.c_str());
+        std::optional<std::string> data = ReadNamedFile(path, "data file ", err);
+        if (!data) {
             return kExitUsage;
         }
-        dataTexts.push_back(std::move(data.Text));
+        dataTexts.push_back(std::move(*data));
     }
 
     auto sim = std::make_unique<Simulator>();
     MachineState& m = sim->Machine;
 
     // Line breaks as File Open reads them, so lines match the window's.
-    const std::string crlf = ToCrLfText(source.Text);
+    const std::string crlf = ToCrLfText(*source);
     LabelSplit split;
     const bool assembled = AssembleEditorText(crlf, m, sim->Assembler, split);
     const SourceLines lines(crlf, split.InsertPositions);
     if (!assembled) {
-        std::fprintf(err, "%s:%d: %s\n", o.Source.c_str(),
+        std::fprintf(err, "%s:%d: %s\n", TerminalText(o.Source).c_str(),
                      lines.FileLine(sim->Assembler.AsmErrorLine),
-                     sim->Assembler.AsmErrorMessage.c_str());
+                     TerminalText(sim->Assembler.AsmErrorMessage).c_str());
         return kExitAssemblyError;
     }
 
@@ -355,7 +349,7 @@ int RunnerMainUnchecked(const std::vector<std::string>& args, std::FILE* out, st
             std::fprintf(err,
                          "%s: cannot load data file %s: it is not in the right format (a byte "
                          "beyond FFFF or a number too large)\n",
-                         kProgram, o.DataFiles[i].c_str());
+                         kProgram, TerminalText(o.DataFiles[i]).c_str());
             return kExitUsage;
         }
     }

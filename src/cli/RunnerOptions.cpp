@@ -41,11 +41,15 @@ Options that take a value may be repeated (but --max-steps) and accept it as
 the next argument or after "=". Addresses, bytes, ports and register values
 are hexadecimal without prefix or suffix; line numbers are those of SOURCE.
 
+SOURCE and DATAFILE must be regular files of at most 4 MiB. Control
+characters of the source and of file names are shown as \xHH in messages
+and trace lines (a tab as it is).
+
 Exit status:
   0  the program ended by itself (HLT, or PC left the code)
   1  assembly error, reported as SOURCE:LINE: MESSAGE on standard error
-  2  usage error, a file that cannot be read or loaded, or output that
-     cannot be written
+  2  usage error, a file that cannot be read or loaded (also one that is
+     not a regular file or is over 4 MiB), or output that cannot be written
   3  the step limit was reached (the state is still printed)
 )";
 

@@ -1,6 +1,7 @@
 #include "datafiles/SaveDataDialog.h"
 
 #include "datafiles/DataFile.h"
+#include "ui/SaveFile.h"
 
 #include <QApplication>
 #include <QFocusEvent>
@@ -11,7 +12,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QSaveFile>
 #include <vector>
 
 namespace pelmora {
@@ -213,17 +213,11 @@ void SaveDataDialog::OKButton_Click() {
     }
     const std::string text = FormatDataFile(Machine, ranges, Kit.Now().toStdString());
 
-    // Written to a temporary file and renamed over the target on commit, so
-    // a failure leaves no half-written file.
-    QSaveFile file(name);
-    const bool written = file.open(QIODevice::WriteOnly) &&
-                         file.write(text.data(), static_cast<qint64>(text.size())) ==
-                             static_cast<qint64>(text.size()) &&
-                         file.commit();
-    if (!written) {
-        Kit.MessageBox(
-            QStringLiteral("The file %1 could not be written: %2.").arg(name, file.errorString()),
-            MsgButtons::Ok, MsgIcon::Critical);
+    const QString reason =
+        SaveFileAtomically(name, QByteArray(text.data(), static_cast<qsizetype>(text.size())));
+    if (!reason.isEmpty()) {
+        Kit.MessageBox(QStringLiteral("The file %1 could not be written: %2.").arg(name, reason),
+                       MsgButtons::Ok, MsgIcon::Critical);
         return;
     }
     accept();

@@ -2,13 +2,14 @@
 
 #include "editor/SourceEditor.h"
 #include "editor/SourceText.h"
+#include "files/FileRead.h"
 #include "panel/Toolkit.h"
+#include "ui/SaveFile.h"
 
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
-#include <QSaveFile>
 
 namespace pelmora {
 
@@ -63,13 +64,16 @@ bool SourceFileCommands::Open() {
     if (!Services.ShowOpen(Dialog))
         return false;
     const QString path = Dialog.FileName;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    const FileContents file = ReadWholeFile(QFile::encodeName(path).toStdString());
+    if (file.Error != ReadError::None) {
+        // A missing or unreadable file stays silent; a device, a pipe or a
+        // huge file is named, since the user may not see why it failed.
+        const std::string refusal = ReadErrorMessage(path.toStdString(), file);
+        if (!refusal.empty())
+            Services.MessageBox(QString::fromStdString(refusal), MsgButtons::Ok, MsgIcon::Critical);
         return false;
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return false;
-    Editor.SetText(ToCrLfText(std::string_view(bytes.constData(), bytes.size())));
+    }
+    Editor.SetText(ToCrLfText(file.Bytes));
     FileName = path;
     Changed = false;
     WriteFileName();
@@ -100,23 +104,14 @@ bool SourceFileCommands::SaveAs() {
 
 bool SourceFileCommands::WriteTo(const QString& path) {
     const std::string text = Editor.Text();
-    // QSaveFile replaces the file only once everything is written, so a
-    // failed save leaves the old file as it was.
-    QSaveFile file(path);
-    bool written = file.open(QIODevice::WriteOnly);
-    if (written)
-        written = file.write(text.data(), static_cast<qint64>(text.size())) ==
-                  static_cast<qint64>(text.size());
-    if (written)
-        written = file.commit();
-    if (!written) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
+    const QString reason =
+        SaveFileAtomically(path, QByteArray(text.data(), static_cast<qsizetype>(text.size())));
+    if (!reason.isEmpty()) {
         Services.MessageBox(QStringLiteral("The program could not be saved to %1:\n%2")
                                 .arg(QDir::toNativeSeparators(path), reason),
                             MsgButtons::Ok, MsgIcon::Critical);
     }
-    return written;
+    return reason.isEmpty();
 }
 
 void SourceFileCommands::Copy() {

@@ -1,5 +1,8 @@
 // pelmora-run end to end: the real executable on small programs.
 
+#include "support/GuardedFifo.h"
+
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -58,8 +61,18 @@ protected:
             execv(PELMORA_RUN_PATH, argv.data());
             _exit(127);
         }
+        // A run that blocks (on a pipe, say) is killed after a minute, so it
+        // fails its test instead of hanging the suite.
         int status = 0;
-        waitpid(pid, &status, 0);
+        for (int waited = 0; waitpid(pid, &status, WNOHANG) == 0; ++waited) {
+            if (waited == 60000) {
+                kill(pid, SIGKILL);
+                waitpid(pid, &status, 0);
+                ADD_FAILURE() << "pelmora-run did not end and was killed";
+                break;
+            }
+            usleep(1000);
+        }
         return status;
     }
 
@@ -206,6 +219,82 @@ TEST_F(RunnerTest, UsageErrorsAndUnreadableFilesExitWith2) {
         EXPECT_EQ(o.exit, 2);
         EXPECT_EQ(o.out, "");
         EXPECT_EQ(o.err.rfind("pelmora-run: ", 0), 0u) << o.err;
+    }
+}
+
+TEST_F(RunnerTest, OnlyRegularFilesUpTo4MiBAreRead) {
+    const std::string src = Write("ok.asm", "HLT\n");
+    const pelmora::testing::GuardedFifo fifo((dir / "pipe").string());
+    ASSERT_TRUE(fifo.Made());
+    const std::string big = Write("big.asm", "");
+    fs::resize_file(big, (std::uintmax_t{4} << 20) + 1); // sparse
+    struct Case {
+        std::string Path;
+        const char* Refusal;
+    };
+    const Case cases[] = {
+        {"/dev/zero", " is not a regular file.\n"}, {"/dev/urandom", " is not a regular file.\n"},
+        {fifo.Name(), " is not a regular file.\n"}, {dir.string(), " is not a regular file.\n"},
+        {big, " is too large (over 4 MiB).\n"},
+    };
+    for (const Case& c : cases) {
+        for (const std::vector<std::string>& args :
+             {std::vector<std::string>{c.Path}, {"--load", c.Path, src}}) {
+            SCOPED_TRACE(args.front() + " " + c.Path);
+            const Outcome o = Run(args);
+            EXPECT_EQ(o.exit, 2);
+            EXPECT_EQ(o.out, "");
+            EXPECT_EQ(o.err, "pelmora-run: The file " + c.Path + c.Refusal);
+        }
+    }
+    // What cannot be read at all keeps its message.
+    const std::string missing = (dir / "missing.dat").string();
+    EXPECT_EQ(Run({"--load", missing, src}).err,
+              "pelmora-run: cannot read data file " + missing + ": No such file or directory\n");
+}
+
+TEST_F(RunnerTest, ControlCharactersOfTheSourceAreShownEscaped) {
+    struct Case {
+        const char* Name;
+        std::string Source;
+        std::vector<std::string> Options;
+        std::string Shown;  // on standard error, after "SOURCE"
+        std::string Traced; // on standard output, the first line
+    };
+    const Case cases[] = {
+        {"title and bell in a comment",
+         "NOP ; \x1B]0;owned\x07 x\nHLT\n",
+         {"--trace"},
+         "",
+         "8000 1: NOP ; \\x1B]0;owned\\x07 x\n"},
+        {"a NUL does not cut the line",
+         std::string("NOP ; a\0b\nHLT\n", 14),
+         {"--trace"},
+         "",
+         "8000 1: NOP ; a\\x00b\n"},
+        // Tabs stay: they move the cursor no further than spaces would.
+        {"tab, UTF-8 and Latin-1 unchanged; C1 controls escaped",
+         "NOP\t; caf\xC3\xA9 \xE9 \xC2\x9B"
+         "2J \x9B\nHLT\n",
+         {"--trace"},
+         "",
+         "8000 1: NOP\t; caf\xC3\xA9 \xE9 \\xC2\\x9B2J \\x9B\n"},
+        {"clear screen in an opcode", "\x1B[2JFOO\n", {}, ":1: Bad opcode - \\x1B[2JFOO\n", ""},
+        {"escape as an operand", "MOV A,\x1B\n", {}, ":1: Bad operand - \\x1B\n", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const std::string src = Write("shown.asm", c.Source);
+        std::vector<std::string> args = c.Options;
+        args.push_back(src);
+        const Outcome o = Run(args);
+        if (c.Traced.empty()) {
+            EXPECT_EQ(o.exit, 1);
+            EXPECT_EQ(o.err, src + c.Shown);
+        } else {
+            EXPECT_EQ(o.exit, 0) << o.err;
+            EXPECT_EQ(o.out.substr(0, o.out.find('\n') + 1), c.Traced);
+        }
     }
 }
 

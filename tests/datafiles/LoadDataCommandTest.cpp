@@ -69,11 +69,11 @@ TEST_F(LoadDataCommand, FailureKeepsStoredBytesAndReportsTheFormat) {
     EXPECT_EQ(Kit.Messages[0].Icon, MsgIcon::None);
 }
 
-TEST_F(LoadDataCommand, UnreadableNameReportsTheFormat) {
-    // A folder exists but is no data file.
+TEST_F(LoadDataCommand, FolderIsRefusedAsNoRegularFile) {
     Kit.FileAnswers.enqueue(Dir.path());
     EXPECT_FALSE(LoadDataFileCommand(Kit, Dialog, *Machine));
-    EXPECT_EQ(Kit.LastMessage(), QString::fromLatin1(FormatMessage));
+    EXPECT_EQ(Kit.LastMessage(),
+              QStringLiteral("The file ") + Dir.path() + QStringLiteral(" is not a regular file."));
 }
 
 TEST_F(LoadDataCommand, EmptyFileSucceedsWithoutChange) {

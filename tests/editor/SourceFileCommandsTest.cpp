@@ -197,13 +197,17 @@ TEST_F(FileCommands, OpenOfAnUnreadableFileOrCancelChangesNothing) {
     Type("HLT");
     Toolkit.FileAnswers.enqueue(PathOf("absent.asm"));
     EXPECT_FALSE(Commands.Open());
-    EXPECT_FALSE(Commands.Open());           // dialog cancelled
-    Toolkit.FileAnswers.enqueue(Dir.path()); // a folder
+    EXPECT_FALSE(Commands.Open()); // dialog cancelled
+    EXPECT_TRUE(Toolkit.Messages.isEmpty());
+
+    // A folder is no regular file: refused, and said so.
+    Toolkit.FileAnswers.enqueue(Dir.path());
     EXPECT_FALSE(Commands.Open());
+    EXPECT_EQ(Toolkit.LastMessage(),
+              QStringLiteral("The file ") + Dir.path() + QStringLiteral(" is not a regular file."));
     EXPECT_EQ(Editor.Text(), "HLT");
     EXPECT_EQ(Commands.CurrentFileName(), QStringLiteral("Untitled"));
     EXPECT_EQ(Caption, QStringLiteral("Pelmora - [Untitled*]"));
-    EXPECT_TRUE(Toolkit.Messages.isEmpty());
 }
 
 TEST_F(FileCommands, EditCommandsWorkOnTheEditor) {

@@ -1,5 +1,7 @@
 // pelmora-run end to end: the real executable on small programs.
 
+#include "support/ExecProgram.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -46,21 +48,7 @@ protected:
 
     // Runs the executable with its output sent to the two files; the wait status.
     static int Exec(const std::vector<std::string>& args, const char* out, const char* err) {
-        const pid_t pid = fork();
-        if (pid == 0) {
-            std::freopen(out, "wb", stdout);
-            std::freopen(err, "wb", stderr);
-            std::vector<char*> argv{const_cast<char*>(PELMORA_RUN_PATH)};
-            for (const std::string& a : args) {
-                argv.push_back(const_cast<char*>(a.c_str()));
-            }
-            argv.push_back(nullptr);
-            execv(PELMORA_RUN_PATH, argv.data());
-            _exit(127);
-        }
-        int status = 0;
-        waitpid(pid, &status, 0);
-        return status;
+        return pelmora::test::ExecProgram(PELMORA_RUN_PATH, args, out, err);
     }
 
     Outcome Run(const std::vector<std::string>& args) {

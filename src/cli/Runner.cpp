@@ -1,9 +1,14 @@
 #include "cli/Runner.h"
 
+#include "assembler/AssembledProgram.h"
 #include "assembler/AssemblyText.h"
+#include "assembler/Listing.h"
 #include "control/ExecutionControl.h"
 #include "datafiles/DataFile.h"
+#include "datafiles/IntelHex.h"
 #include "editor/SourceText.h"
+#include "files/FileRead.h"
+#include "files/FileWrite.h"
 #include "processor/Executor.h"
 
 #include <algorithm>
@@ -11,6 +16,7 @@
 #include <cstring>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -79,6 +85,9 @@ public:
         }
         return fileLine_[static_cast<std::size_t>(line) - 1];
     }
+
+    // The file line of each assembler line, from line 1 on.
+    std::span<const int> FileLines() const { return fileLine_; }
 
     std::string_view Text(int fileLine) const {
         if (fileLine <= 0 || static_cast<std::size_t>(fileLine) > texts_.size()) {
@@ -270,6 +279,36 @@ void PrintJson(std::FILE* out, const FinalState& s, RunEnd end, const MachineSta
     std::fprintf(out, "%s\n", j.Text().c_str());
 }
 
+// The listing as terminal text: LF line breaks like the rest of the output.
+void PrintListing(std::FILE* out, std::string_view listing) {
+    std::string text;
+    text.reserve(listing.size());
+    for (std::size_t i = 0; i < listing.size(); ++i) {
+        if (listing[i] == '\r' && i + 1 < listing.size() && listing[i + 1] == '\n') {
+            continue;
+        }
+        text.push_back(listing[i]);
+    }
+    std::fwrite(text.data(), 1, text.size(), out);
+}
+
+// Memory after the run (or as loaded, without one) into each --hex-out file.
+bool WriteHexOutputs(const std::vector<HexOutput>& outputs, const AssembledProgram& program,
+                     const MachineState& m, std::FILE* err) {
+    for (const HexOutput& output : outputs) {
+        const DataRange whole[] = {ProgramRange(program)};
+        const std::span<const DataRange> ranges =
+            output.Ranges.empty() ? std::span<const DataRange>(whole) : output.Ranges;
+        const std::string error = WriteFileAtomically(output.Path, FormatIntelHex(m, ranges));
+        if (!error.empty()) {
+            std::fprintf(err, "%s: cannot write %s: %s\n", kProgram, output.Path.c_str(),
+                         error.c_str());
+            return false;
+        }
+    }
+    return true;
+}
+
 void ApplySetting(MachineState& m, const StateSetting& s) {
     const bool bit = s.Value != 0;
     if (s.IsFlag) {
@@ -324,15 +363,24 @@ int RunnerMainUnchecked(const std::vector<std::string>& args, std::FILE* out, st
                      source.Error.c_str());
         return kExitUsage;
     }
-    std::vector<std::string> dataTexts;
-    for (const std::string& path : o.DataFiles) {
-        FileText data = ReadFile(path);
+    std::vector<std::string> loadTexts;
+    for (const MemoryLoad& load : o.Loads) {
+        if (load.Kind == MemoryLoad::Format::IntelHex) {
+            FileContents hex = ReadWholeFile(load.Path);
+            if (hex.Error != ReadError::None) {
+                std::fprintf(err, "%s: %s\n", kProgram, ReadErrorMessage(load.Path, hex).c_str());
+                return kExitUsage;
+            }
+            loadTexts.push_back(std::move(hex.Bytes));
+            continue;
+        }
+        FileText data = ReadFile(load.Path);
         if (!data.Error.empty()) {
-            std::fprintf(err, "%s: cannot read data file %s: %s\n", kProgram, path.c_str(),
+            std::fprintf(err, "%s: cannot read data file %s: %s\n", kProgram, load.Path.c_str(),
                          data.Error.c_str());
             return kExitUsage;
         }
-        dataTexts.push_back(std::move(data.Text));
+        loadTexts.push_back(std::move(data.Text));
     }
 
     auto sim = std::make_unique<Simulator>();
@@ -350,12 +398,22 @@ int RunnerMainUnchecked(const std::vector<std::string>& args, std::FILE* out, st
         return kExitAssemblyError;
     }
 
-    for (std::size_t i = 0; i < dataTexts.size(); ++i) {
-        if (!LoadDataFile(dataTexts[i], m)) {
+    // Captured now: loads and the run may change the program's bytes.
+    const AssembledProgram program = CaptureProgram(split.Text, m, sim->Assembler);
+
+    for (std::size_t i = 0; i < loadTexts.size(); ++i) {
+        const std::string& path = o.Loads[i].Path;
+        if (o.Loads[i].Kind == MemoryLoad::Format::IntelHex) {
+            if (const std::string fault = LoadIntelHex(loadTexts[i], m); !fault.empty()) {
+                std::fprintf(err, "%s: cannot load Intel HEX file %s: %s\n", kProgram, path.c_str(),
+                             fault.c_str());
+                return kExitUsage;
+            }
+        } else if (!LoadDataFile(loadTexts[i], m)) {
             std::fprintf(err,
                          "%s: cannot load data file %s: it is not in the right format (a byte "
                          "beyond FFFF or a number too large)\n",
-                         kProgram, o.DataFiles[i].c_str());
+                         kProgram, path.c_str());
             return kExitUsage;
         }
     }
@@ -370,6 +428,19 @@ int RunnerMainUnchecked(const std::vector<std::string>& args, std::FILE* out, st
     }
     m.ResetForRun();
 
+    if (o.Listing) {
+        PrintListing(out, FormatListing(program, crlf, lines.FileLines()));
+        if (!o.NoRun || !o.Dumps.empty()) {
+            std::fputc('\n', out);
+        }
+    }
+    if (o.NoRun) {
+        for (const DumpRange& r : o.Dumps) {
+            std::fprintf(out, "%s\n", DumpLine(m, r).c_str());
+        }
+        return WriteHexOutputs(o.HexOutputs, program, m, err) ? kExitEnded : kExitUsage;
+    }
+
     std::FILE* trace = o.Trace ? (o.Json ? err : out) : nullptr;
     RunnerHost host(*sim, lines, trace);
     ExecutionControl control(*sim);
@@ -380,13 +451,14 @@ int RunnerMainUnchecked(const std::vector<std::string>& args, std::FILE* out, st
     } else {
         PrintText(out, host.Final(), host.Report(), m, o.Dumps);
     }
+    int code = kExitEnded;
     if (result.End == RunEnd::StepLimit) {
         std::fflush(out);
         std::fprintf(err, "%s: step limit of %lld instructions reached\n", kProgram,
                      static_cast<long long>(o.MaxSteps));
-        return kExitStepLimit;
+        code = kExitStepLimit;
     }
-    return kExitEnded;
+    return WriteHexOutputs(o.HexOutputs, program, m, err) ? code : kExitUsage;
 }
 
 } // namespace

@@ -117,8 +117,8 @@ std::string FormatListing(const AssembledProgram& program, std::string_view text
     for (std::size_t r = 1; r <= rows.size() || next != end; ++r) {
         const std::string_view source = r <= rows.size() ? rows[r - 1] : std::string_view{};
         bool first = true;
-        // Rows never come before their instructions: an instruction whose row
-        // was passed (which consistent input never gives) lists here.
+        // The instructions of this row; one whose row already went by (which
+        // consistent input never gives) lists here rather than not at all.
         while (next != end && rowOf(next->Line) <= static_cast<int>(r)) {
             AppendRow(out, program, *next, first ? source : assembledLine(next->Line));
             first = false;

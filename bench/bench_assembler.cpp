@@ -1,6 +1,8 @@
 // Assembling an editor text of 32,000 characters: every kind of line, with
 // labels, jumps, calls and comments. Target: at most 1 ms.
+#include "assembler/AssembledProgram.h"
 #include "assembler/AssemblyText.h"
+#include "assembler/Listing.h"
 #include "assembler/SourceAssembler.h"
 
 #include <benchmark/benchmark.h>
@@ -74,6 +76,32 @@ void BM_AssembleEditorText(benchmark::State& bench) {
     bench.SetBytesProcessed(bench.iterations() * static_cast<std::int64_t>(editor.size()));
 }
 BENCHMARK(BM_AssembleEditorText)->Unit(benchmark::kMicrosecond);
+
+// What the Assemble command adds to keep the program, and the listing of it.
+void BM_CaptureProgram(benchmark::State& bench) {
+    auto machine = std::make_unique<MachineState>();
+    auto state = std::make_unique<AssemblerState>();
+    LabelSplit split;
+    AssembleEditorText(SourceOf(32000), *machine, *state, split);
+    for (auto _ : bench) {
+        benchmark::DoNotOptimize(CaptureProgram(split.Text, *machine, *state));
+    }
+}
+BENCHMARK(BM_CaptureProgram)->Unit(benchmark::kMicrosecond);
+
+void BM_FormatListing(benchmark::State& bench) {
+    auto machine = std::make_unique<MachineState>();
+    auto state = std::make_unique<AssemblerState>();
+    LabelSplit split;
+    AssembleEditorText(SourceOf(32000), *machine, *state, split);
+    const AssembledProgram program = CaptureProgram(split.Text, *machine, *state);
+    for (auto _ : bench) {
+        benchmark::DoNotOptimize(FormatListing(program));
+    }
+    bench.SetItemsProcessed(bench.iterations() *
+                            static_cast<std::int64_t>(program.Instructions.size()));
+}
+BENCHMARK(BM_FormatListing)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -1,5 +1,7 @@
-// Writing and loading a data file that holds the whole 64 KiB memory.
+// Writing and loading a data file, and Intel HEX, that hold the whole 64 KiB
+// memory.
 #include "datafiles/DataFile.h"
+#include "datafiles/IntelHex.h"
 
 #include <benchmark/benchmark.h>
 #include <memory>
@@ -31,5 +33,22 @@ void BM_LoadWholeMemory(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(text.size()));
 }
 BENCHMARK(BM_LoadWholeMemory);
+
+void BM_FormatIntelHexWholeMemory(benchmark::State& state) {
+    const auto machine = FilledMachine();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(pelmora::FormatIntelHex(*machine, WholeMemory));
+    state.SetBytesProcessed(state.iterations() * 65536);
+}
+BENCHMARK(BM_FormatIntelHexWholeMemory);
+
+void BM_LoadIntelHexWholeMemory(benchmark::State& state) {
+    const std::string text = pelmora::FormatIntelHex(*FilledMachine(), WholeMemory);
+    auto machine = std::make_unique<pelmora::MachineState>();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(pelmora::LoadIntelHex(text, *machine));
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(text.size()));
+}
+BENCHMARK(BM_LoadIntelHexWholeMemory);
 
 } // namespace

@@ -1,6 +1,9 @@
 // Any bytes as an editor text: label split, preparation and assembly must
-// neither crash nor hang, and a success must leave the machine ready to run.
+// neither crash nor hang, and a success must leave the machine ready to run
+// and give a listing whose every instruction has a row.
+#include "assembler/AssembledProgram.h"
 #include "assembler/AssemblyText.h"
+#include "assembler/Listing.h"
 #include "assembler/SourceAssembler.h"
 
 #include <cstddef>
@@ -32,6 +35,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     if (state->LabelCount < 0 || state->LabelCount > 100) {
         std::abort();
+    }
+    if (ok) {
+        const AssembledProgram program = CaptureProgram(split.Text, *machine, *state);
+        std::size_t bytes = 0;
+        for (const AssembledInstruction& i : program.Instructions) {
+            bytes += i.Length;
+        }
+        if (bytes != program.Bytes.size()) {
+            std::abort();
+        }
+        FormatListing(program);
     }
 
     // The raw bytes straight into the assembler as well.

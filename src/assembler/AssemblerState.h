@@ -22,6 +22,9 @@ struct AssemblerState {
     std::array<std::int16_t, 65536> LineMap{};
     std::string AsmErrorMessage;
     std::int16_t AsmErrorLine = 0;
+    // One past the last byte of the last successful assembly (8000h when it
+    // wrote none; 10000h when it filled memory to FFFFh).
+    std::int32_t ProgramEnd = 0x8000;
 };
 
 } // namespace pelmora

@@ -57,9 +57,11 @@ public:
     Assembler(std::string_view text, MachineState& machine, AssemblerState& state)
         : text_(text), machine_(machine), state_(state) {}
 
-    void Run() {
+    // The address after the last byte written.
+    std::int32_t Run() {
         Scan();
         FixUp();
+        return address_;
     }
 
 private:
@@ -302,7 +304,7 @@ bool AssembleSource(std::string& text, MachineState& machine, AssemblerState& st
     }
     state.LabelCount = 0;
     try {
-        Assembler(text, machine, state).Run();
+        state.ProgramEnd = Assembler(text, machine, state).Run();
     } catch (const Failed&) {
         return false;
     }

@@ -12,7 +12,8 @@ namespace pelmora {
 // from 8000h in one pass; jump and call targets are patched at the end. The
 // text is converted to upper case in place. On failure AsmErrorMessage and
 // AsmErrorLine describe the first error and bytes already written stay. On
-// success Halted is cleared. LineMap entries are overwritten, never cleared.
+// success Halted is cleared and ProgramEnd is the address after the last
+// byte. LineMap entries are overwritten, never cleared.
 bool AssembleSource(std::string& text, MachineState& machine, AssemblerState& state);
 
 // Index of the first entry among the current assembly's LabelCount entries

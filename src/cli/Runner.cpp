@@ -1,11 +1,15 @@
 #include "cli/Runner.h"
 
+#include "assembler/AssembledProgram.h"
 #include "assembler/AssemblyText.h"
+#include "assembler/Listing.h"
 #include "cli/ShownText.h"
 #include "control/ExecutionControl.h"
 #include "datafiles/DataFile.h"
+#include "datafiles/IntelHex.h"
 #include "editor/SourceText.h"
 #include "files/FileRead.h"
+#include "files/FileWrite.h"
 #include "processor/Executor.h"
 
 #include <algorithm>
@@ -13,6 +17,7 @@
 #include <cstring>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -78,6 +83,9 @@ public:
         }
         return fileLine_[static_cast<std::size_t>(line) - 1];
     }
+
+    // The file line of each assembler line, from line 1 on.
+    std::span<const int> FileLines() const { return fileLine_; }
 
     std::string_view Text(int fileLine) const {
         if (fileLine <= 0 || static_cast<std::size_t>(fileLine) > texts_.size()) {
@@ -268,6 +276,38 @@ void PrintJson(std::FILE* out, const FinalState& s, RunEnd end, const MachineSta
     std::fprintf(out, "%s\n", j.Text().c_str());
 }
 
+// The listing as terminal text: LF line breaks like the rest of the output.
+void PrintListing(std::FILE* out, std::string_view listing) {
+    // One line at a time: CR LF becomes the terminal's LF, and the source text
+    // in each line is shown escaped like every other line of the source.
+    std::string text;
+    text.reserve(listing.size());
+    while (!listing.empty()) {
+        const std::size_t end = listing.find("\r\n");
+        text += TerminalText(listing.substr(0, end));
+        text += '\n';
+        listing.remove_prefix(end == std::string_view::npos ? listing.size() : end + 2);
+    }
+    std::fwrite(text.data(), 1, text.size(), out);
+}
+
+// Memory after the run (or as loaded, without one) into each --hex-out file.
+bool WriteHexOutputs(const std::vector<HexOutput>& outputs, const AssembledProgram& program,
+                     const MachineState& m, std::FILE* err) {
+    for (const HexOutput& output : outputs) {
+        const DataRange whole[] = {ProgramRange(program)};
+        const std::span<const DataRange> ranges =
+            output.Ranges.empty() ? std::span<const DataRange>(whole) : output.Ranges;
+        const std::string error = WriteFileAtomically(output.Path, FormatIntelHex(m, ranges));
+        if (!error.empty()) {
+            std::fprintf(err, "%s: cannot write %s: %s\n", kProgram, TerminalText(output.Path).c_str(),
+                         error.c_str());
+            return false;
+        }
+    }
+    return true;
+}
+
 void ApplySetting(MachineState& m, const StateSetting& s) {
     const bool bit = s.Value != 0;
     if (s.IsFlag) {
@@ -320,13 +360,15 @@ int RunnerMainUnchecked(const std::vector<std::string>& args, std::FILE* out, st
     if (!source) {
         return kExitUsage;
     }
-    std::vector<std::string> dataTexts;
-    for (const std::string& path : o.DataFiles) {
-        std::optional<std::string> data = ReadNamedFile(path, "data file ", err);
+    std::vector<std::string> loadTexts;
+    for (const MemoryLoad& load : o.Loads) {
+        const bool hex = load.Kind == MemoryLoad::Format::IntelHex;
+        std::optional<std::string> data =
+            ReadNamedFile(load.Path, hex ? "Intel HEX file " : "data file ", err);
         if (!data) {
             return kExitUsage;
         }
-        dataTexts.push_back(std::move(*data));
+        loadTexts.push_back(std::move(*data));
     }
 
     auto sim = std::make_unique<Simulator>();
@@ -344,12 +386,22 @@ int RunnerMainUnchecked(const std::vector<std::string>& args, std::FILE* out, st
         return kExitAssemblyError;
     }
 
-    for (std::size_t i = 0; i < dataTexts.size(); ++i) {
-        if (!LoadDataFile(dataTexts[i], m)) {
+    // Captured now: loads and the run may change the program's bytes.
+    const AssembledProgram program = CaptureProgram(split.Text, m, sim->Assembler);
+
+    for (std::size_t i = 0; i < loadTexts.size(); ++i) {
+        const std::string& path = o.Loads[i].Path;
+        if (o.Loads[i].Kind == MemoryLoad::Format::IntelHex) {
+            if (const std::string fault = LoadIntelHex(loadTexts[i], m); !fault.empty()) {
+                std::fprintf(err, "%s: cannot load Intel HEX file %s: %s\n", kProgram,
+                             TerminalText(path).c_str(), fault.c_str());
+                return kExitUsage;
+            }
+        } else if (!LoadDataFile(loadTexts[i], m)) {
             std::fprintf(err,
                          "%s: cannot load data file %s: it is not in the right format (a byte "
                          "beyond FFFF or a number too large)\n",
-                         kProgram, TerminalText(o.DataFiles[i]).c_str());
+                         kProgram, TerminalText(path).c_str());
             return kExitUsage;
         }
     }
@@ -364,6 +416,19 @@ int RunnerMainUnchecked(const std::vector<std::string>& args, std::FILE* out, st
     }
     m.ResetForRun();
 
+    if (o.Listing) {
+        PrintListing(out, FormatListing(program, crlf, lines.FileLines()));
+        if (!o.NoRun || !o.Dumps.empty()) {
+            std::fputc('\n', out);
+        }
+    }
+    if (o.NoRun) {
+        for (const DumpRange& r : o.Dumps) {
+            std::fprintf(out, "%s\n", DumpLine(m, r).c_str());
+        }
+        return WriteHexOutputs(o.HexOutputs, program, m, err) ? kExitEnded : kExitUsage;
+    }
+
     std::FILE* trace = o.Trace ? (o.Json ? err : out) : nullptr;
     RunnerHost host(*sim, lines, trace);
     ExecutionControl control(*sim);
@@ -374,13 +439,14 @@ int RunnerMainUnchecked(const std::vector<std::string>& args, std::FILE* out, st
     } else {
         PrintText(out, host.Final(), host.Report(), m, o.Dumps);
     }
+    int code = kExitEnded;
     if (result.End == RunEnd::StepLimit) {
         std::fflush(out);
         std::fprintf(err, "%s: step limit of %lld instructions reached\n", kProgram,
                      static_cast<long long>(o.MaxSteps));
-        return kExitStepLimit;
+        code = kExitStepLimit;
     }
-    return kExitEnded;
+    return WriteHexOutputs(o.HexOutputs, program, m, err) ? code : kExitUsage;
 }
 
 } // namespace

@@ -17,12 +17,15 @@ Assembles the 8085 source file SOURCE at 8000h, as the Assemble command of
 Pelmora does, runs it as the Run command does, and prints the final state.
 
 After assembling, the options are applied in this order, each kind in the
-order given: --load, --mem, --port, --set. Then PC = 8000, SP = FFF0, the
-T-state count is 0, and the program runs until HLT, until PC leaves the
-assembled code, or until the step limit.
+order given: --load and --load-hex (together, in the order given), --mem,
+--port, --set. Then PC = 8000, SP = FFF0, the T-state count is 0, and the
+program runs until HLT, until PC leaves the assembled code, or until the
+step limit.
 
 Options:
   --load DATAFILE         load a data file into memory
+  --load-hex HEXFILE      load an Intel HEX file into memory (every record
+                          is checked before any byte is stored)
   --mem ADDR=HH[,HH...]   store bytes into memory from ADDR on
   --port NN=HH            set I/O port NN to HH
   --set R=HH              set register R (A, B, C, D, E, H or L)
@@ -30,6 +33,16 @@ Options:
   --max-steps N           run at most N instructions (decimal; default 100000000)
   --dump START-END        after the run, print memory START to END as a
                           data-file line: "START : BB BB ... "
+  --hex-out FILE[=START-END[,START-END...]]
+                          after the run, write memory to FILE as Intel HEX:
+                          the ranges given, or else the program's bytes
+                          (8000 to its last byte)
+  --listing               print the listing of the program first: address,
+                          bytes, T-states and text of every line of SOURCE,
+                          and the total (not with --json)
+  --no-run                assemble and apply the options, but run nothing:
+                          print only the listing and the dumps asked for
+                          and write the --hex-out files (not with --json)
   --json                  print the result as one JSON object
   --trace                 before each instruction, print its address, its
                           source line number and that line's text
@@ -40,16 +53,19 @@ Options:
 Options that take a value may be repeated (but --max-steps) and accept it as
 the next argument or after "=". Addresses, bytes, ports and register values
 are hexadecimal without prefix or suffix; line numbers are those of SOURCE.
+With --listing and a run, an empty line stands between the listing and the
+state.
 
 SOURCE and DATAFILE must be regular files of at most 4 MiB. Control
 characters of the source and of file names are shown as \xHH in messages
 and trace lines (a tab as it is).
 
 Exit status:
-  0  the program ended by itself (HLT, or PC left the code)
+  0  the program ended by itself (HLT, or PC left the code), or --no-run
   1  assembly error, reported as SOURCE:LINE: MESSAGE on standard error
-  2  usage error, a file that cannot be read or loaded (also one that is
-     not a regular file or is over 4 MiB), or output that cannot be written
+  2  usage error, a file that cannot be read, loaded or written (also one
+     that is not a regular file or is over 4 MiB), or output that cannot
+     be written
   3  the step limit was reached (the state is still printed)
 )";
 
@@ -163,6 +179,37 @@ std::optional<UsageError> ParseDump(std::string_view value, RunnerOptions& o) {
     return std::nullopt;
 }
 
+// FILE, or FILE=START-END[,START-END...]: the ranges follow the last "=".
+std::optional<UsageError> ParseHexOut(std::string_view value, RunnerOptions& o) {
+    HexOutput output;
+    const auto eq = value.rfind('=');
+    output.Path = value.substr(0, eq);
+    if (eq != std::string_view::npos) {
+        std::string_view rest = value.substr(eq + 1);
+        for (;;) {
+            const auto comma = rest.find(',');
+            const auto range = SplitAt(rest.substr(0, comma), '-');
+            const auto start = range ? ParseHexAddress(range->first) : std::nullopt;
+            const auto end = range ? ParseHexAddress(range->second) : std::nullopt;
+            if (!start || !end) {
+                return Bad("--hex-out", value,
+                           "expected FILE or FILE=START-END[,START-END...], addresses 0 to FFFF "
+                           "in hexadecimal");
+            }
+            output.Ranges.push_back({*start, *end});
+            if (comma == std::string_view::npos) {
+                break;
+            }
+            rest.remove_prefix(comma + 1);
+        }
+    }
+    if (output.Path.empty()) {
+        return Bad("--hex-out", value, "the file name is missing");
+    }
+    o.HexOutputs.push_back(std::move(output));
+    return std::nullopt;
+}
+
 std::optional<UsageError> ParseMaxSteps(std::string_view value, RunnerOptions& o) {
     std::int64_t n = 0;
     const auto* last = value.data() + value.size();
@@ -199,14 +246,17 @@ std::variant<RunnerOptions, UsageError> ParseArguments(const std::vector<std::st
             inlineValue = arg.substr(eq + 1);
         }
 
-        if (name == "--help" || name == "--version" || name == "--json" || name == "--trace") {
+        if (name == "--help" || name == "--version" || name == "--json" || name == "--trace" ||
+            name == "--listing" || name == "--no-run") {
             if (inlineValue) {
                 return UsageError{"option " + name + " takes no value"};
             }
             (name == "--help"      ? o.Help
              : name == "--version" ? o.Version
              : name == "--json"    ? o.Json
-                                   : o.Trace) = true;
+             : name == "--trace"   ? o.Trace
+             : name == "--listing" ? o.Listing
+                                   : o.NoRun) = true;
             continue;
         }
 
@@ -220,13 +270,15 @@ std::variant<RunnerOptions, UsageError> ParseArguments(const std::vector<std::st
             parse = ParseSet;
         } else if (name == "--dump") {
             parse = ParseDump;
+        } else if (name == "--hex-out") {
+            parse = ParseHexOut;
         } else if (name == "--max-steps") {
             if (maxStepsSeen) {
                 return UsageError{"option --max-steps given more than once"};
             }
             maxStepsSeen = true;
             parse = ParseMaxSteps;
-        } else if (name != "--load") {
+        } else if (name != "--load" && name != "--load-hex") {
             return UsageError{"unknown option " + name};
         }
 
@@ -240,9 +292,11 @@ std::variant<RunnerOptions, UsageError> ParseArguments(const std::vector<std::st
         }
         if (parse == nullptr) {
             if (value.empty()) {
-                return UsageError{"option --load needs a file name"};
+                return UsageError{"option " + name + " needs a file name"};
             }
-            o.DataFiles.push_back(value);
+            o.Loads.push_back(
+                {name == "--load" ? MemoryLoad::Format::DataFile : MemoryLoad::Format::IntelHex,
+                 value});
         } else if (auto error = parse(value, o)) {
             return *error;
         }
@@ -250,6 +304,11 @@ std::variant<RunnerOptions, UsageError> ParseArguments(const std::vector<std::st
 
     if (o.Help || o.Version) {
         return o;
+    }
+    // The JSON object holds one run's state; a listing is text of its own.
+    if (o.Json && (o.Listing || o.NoRun)) {
+        return UsageError{std::string("option ") + (o.Listing ? "--listing" : "--no-run") +
+                          " cannot be combined with --json"};
     }
     if (sources.empty()) {
         return UsageError{"no SOURCE file given"};

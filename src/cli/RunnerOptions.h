@@ -1,5 +1,7 @@
 #pragma once
 
+#include "datafiles/DataFile.h"
+
 #include <cstdint>
 #include <string>
 #include <variant>
@@ -29,18 +31,34 @@ struct DumpRange {
     std::uint16_t End = 0;
 };
 
+// --load DATAFILE or --load-hex HEXFILE, applied in command-line order.
+struct MemoryLoad {
+    enum class Format { DataFile, IntelHex };
+    Format Kind = Format::DataFile;
+    std::string Path;
+};
+
+// --hex-out FILE[=START-END[,START-END...]]; no ranges means the program.
+struct HexOutput {
+    std::string Path;
+    std::vector<DataRange> Ranges;
+};
+
 inline constexpr std::int64_t kDefaultMaxSteps = 100000000;
 
 struct RunnerOptions {
     std::string Source;
-    std::vector<std::string> DataFiles;
+    std::vector<MemoryLoad> Loads;
     std::vector<MemoryPatch> Memory;
     std::vector<PortPatch> Ports;
     std::vector<StateSetting> Settings;
     std::vector<DumpRange> Dumps;
+    std::vector<HexOutput> HexOutputs;
     std::int64_t MaxSteps = kDefaultMaxSteps;
     bool Json = false;
     bool Trace = false;
+    bool Listing = false;
+    bool NoRun = false;
     bool Help = false;
     bool Version = false;
 };

@@ -1,12 +1,13 @@
 // pelmora-run end to end: the real executable on small programs.
 
+#include "support/ExecProgram.h"
 #include "support/GuardedFifo.h"
 
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <iterator>
 #include <regex>
@@ -49,31 +50,7 @@ protected:
 
     // Runs the executable with its output sent to the two files; the wait status.
     static int Exec(const std::vector<std::string>& args, const char* out, const char* err) {
-        const pid_t pid = fork();
-        if (pid == 0) {
-            std::freopen(out, "wb", stdout);
-            std::freopen(err, "wb", stderr);
-            std::vector<char*> argv{const_cast<char*>(PELMORA_RUN_PATH)};
-            for (const std::string& a : args) {
-                argv.push_back(const_cast<char*>(a.c_str()));
-            }
-            argv.push_back(nullptr);
-            execv(PELMORA_RUN_PATH, argv.data());
-            _exit(127);
-        }
-        // A run that blocks (on a pipe, say) is killed after a minute, so it
-        // fails its test instead of hanging the suite.
-        int status = 0;
-        for (int waited = 0; waitpid(pid, &status, WNOHANG) == 0; ++waited) {
-            if (waited == 60000) {
-                kill(pid, SIGKILL);
-                waitpid(pid, &status, 0);
-                ADD_FAILURE() << "pelmora-run did not end and was killed";
-                break;
-            }
-            usleep(1000);
-        }
-        return status;
+        return pelmora::test::ExecProgram(PELMORA_RUN_PATH, args, out, err);
     }
 
     Outcome Run(const std::vector<std::string>& args) {
@@ -212,6 +189,16 @@ TEST_F(RunnerTest, UsageErrorsAndUnreadableFilesExitWith2) {
         {(dir / "missing.asm").string()},
         {"--load", (dir / "missing.dat").string(), src},
         {dir.string()},
+        {"--load-hex", (dir / "missing.hex").string(), src},
+        {"--load-hex", dir.string(), src},
+        {"--load-hex=", src},
+        {"--listing", "--json", src},
+        {"--no-run", "--json", src},
+        {"--listing=yes", src},
+        {"--hex-out", "out.hex=8000", src},
+        {"--hex-out", "out.hex=8000-10000", src},
+        {"--hex-out", "out.hex=8000-8001,", src},
+        {"--hex-out", "=8000-8001", src},
     };
     for (const auto& args : cases) {
         SCOPED_TRACE(args.empty() ? "(none)" : args.front());
@@ -304,6 +291,76 @@ TEST_F(RunnerTest, BadDataFileIsRefused) {
     const Outcome o = Run({"--load", data, src});
     EXPECT_EQ(o.exit, 2);
     EXPECT_NE(o.err.find("bad.dat"), std::string::npos);
+}
+
+TEST_F(RunnerTest, ListingComesFirstWithTheLinesOfTheFile) {
+    const std::string src = Write("count.asm", "; count down\n"
+                                               "        MVI A,05\n"
+                                               "LOOP:   DCR A\n"
+                                               "        JNZ LOOP\n"
+                                               "\n"
+                                               "        HLT\n");
+    const std::string listing = "                       ; count down\n"
+                                "8000  3E 05     7              MVI A,05\n"
+                                "8002  3D        4      LOOP:   DCR A\n"
+                                "8003  C2 02 80  10/7           JNZ LOOP\n"
+                                "\n"
+                                "8006  76        5              HLT\n"
+                                "7 bytes, 8000h-8006h\n";
+    const Outcome run = Run({"--listing", src});
+    EXPECT_EQ(run.exit, 0) << run.err;
+    EXPECT_EQ(run.out, listing + "\n" + Run({src}).out);
+
+    // Without a run: the listing alone, or with the dumps of memory as
+    // assembled and loaded, which the listing does not follow.
+    const Outcome alone = Run({"--listing", "--no-run", src});
+    EXPECT_EQ(alone.exit, 0) << alone.err;
+    EXPECT_EQ(alone.out, listing);
+    const Outcome dumped =
+        Run({"--no-run", "--listing", "--mem", "8001=09", "--dump", "8000-8001", src});
+    EXPECT_EQ(dumped.out, listing + "\n8000 : 3E 9 \n");
+    const Outcome quiet = Run({"--no-run", src});
+    EXPECT_EQ(quiet.exit, 0);
+    EXPECT_EQ(quiet.out, "");
+}
+
+TEST_F(RunnerTest, HexOutWritesMemoryAfterTheRun) {
+    const std::string src = Write("store.asm", "MVI A,42\nSTA 9000\nHLT\n");
+    const std::string program = dir / "program.hex", result = dir / "result.hex";
+    const Outcome o =
+        Run({"--hex-out", program, "--hex-out=" + result + "=9000-9000,8005-8005", src});
+    EXPECT_EQ(o.exit, 0) << o.err;
+    EXPECT_EQ(Slurp(program), ":068000003E4232009076C2\r\n:00000001FF\r\n");
+    EXPECT_EQ(Slurp(result), ":01900000422D\r\n:018005007604\r\n:00000001FF\r\n");
+
+    // Without a run the program's bytes as assembled; the run's store is
+    // not there. A file that cannot be written fails after the output.
+    const Outcome noRun = Run({"--no-run", "--hex-out", result + "=9000-9000", src});
+    EXPECT_EQ(noRun.exit, 0) << noRun.err;
+    EXPECT_EQ(Slurp(result), ":01900000006F\r\n:00000001FF\r\n");
+    const std::string unwritable = (dir / "no" / "such.hex").string();
+    const Outcome bad = Run({"--hex-out", unwritable, src});
+    EXPECT_EQ(bad.exit, 2);
+    EXPECT_EQ(bad.out, Run({src}).out);
+    EXPECT_EQ(bad.err.rfind("pelmora-run: cannot write " + unwritable + ": ", 0), 0u) << bad.err;
+}
+
+TEST_F(RunnerTest, LoadHexAndLoadApplyInCommandLineOrder) {
+    const std::string src = Write("ok.asm", "HLT\n");
+    const std::string hex = Write("a.hex", ":0290000011223B\r\n:00000001FF\r\n");
+    const std::string data = Write("b.dat", "9001 : 33 44\r\n");
+    EXPECT_THAT(Run({"--load-hex", hex, "--load", data, "--dump", "9000-9002", src}).out,
+                ::testing::EndsWith("\n9000 : 11 33 44 \n"));
+    EXPECT_THAT(Run({"--load", data, "--load-hex", hex, "--dump", "9000-9002", src}).out,
+                ::testing::EndsWith("\n9000 : 11 22 44 \n"));
+
+    // A bad record stops before the run, with the file and the line named.
+    const std::string bad = Write("bad.hex", ":0290000011223B\n:039038000102033A\n:00000001FF\n");
+    const Outcome o = Run({"--load-hex", bad, src});
+    EXPECT_EQ(o.exit, 2);
+    EXPECT_EQ(o.out, "");
+    EXPECT_EQ(o.err, "pelmora-run: cannot load Intel HEX file " + bad +
+                         ": Line 2: checksum is 3A, should be 2F\n");
 }
 
 TEST_F(RunnerTest, StepLimitStillPrintsTheState) {

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "assembler/AssembledProgram.h"
+
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace pelmora {
+
+// The listing of an assembled program, one row per source line:
+//
+//   AAAA  BB BB BB  T      SOURCE
+//
+// the instruction's address, its bytes (padded to 8), its T-states (padded
+// to 5; taken/not taken for conditional jumps, calls and returns, as 10/7),
+// then the source line as written. Label lines, comments and blank lines
+// have the first three columns blank (a blank line lists as an empty row).
+// The last row gives the total, "N bytes, 8000h-XXXXh", or "0 bytes" for a
+// program without code. Rows end in CR LF; a final line break of the text
+// is not a row of its own.
+std::string FormatListing(const AssembledProgram& program);
+
+// The same program listed against text, a CR LF text whose lines hold the
+// assembled lines: line k + 1 of program.Source stands on row rowOfLine[k]
+// (from 1) of text. Used where labels were split off the lines of a file:
+// "LOOP: DCR A" is one row carrying DCR A. When one row holds a second
+// instruction, that one gets a row of its own showing its assembled line.
+std::string FormatListing(const AssembledProgram& program, std::string_view text,
+                          std::span<const int> rowOfLine);
+
+} // namespace pelmora

@@ -1,12 +1,59 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "about/AppIcon.h"
 #include "control/Simulator.h"
 #include "panel/MainWindow.h"
 #include "panel/QtToolkit.h"
 
 #include <QApplication>
+#include <cstdio>
 #include <memory>
+#include <optional>
+#include <string_view>
+
+namespace {
+
+const char* const kHelpText = R"(Usage: pelmora [options]
+
+Pelmora simulates the Intel 8085 microprocessor in a window, with its own
+editor and assembler. pelmora-run assembles and runs a program without one.
+
+Options:
+  -h, --help     show this help and exit
+  --version      show the version and exit
+
+Qt's standard options, such as -platform NAME, are accepted as well.
+)";
+
+// Answered before QApplication exists, so that they need no display. The exit
+// status, or nothing when the window is to start.
+std::optional<int> AnswerInfoOption(int argc, char* argv[]) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (arg == "--") {
+            break;
+        }
+        if (arg == "--help" || arg == "-h") {
+            std::fputs(kHelpText, stdout);
+        } else if (arg == "--version") {
+            std::printf("pelmora %s\n", PELMORA_VERSION);
+        } else {
+            continue;
+        }
+        if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+            std::fputs("pelmora: cannot write to standard output\n", stderr);
+            return 1;
+        }
+        return 0;
+    }
+    return std::nullopt;
+}
+
+} // namespace
 
 int main(int argc, char* argv[]) {
+    if (const std::optional<int> status = AnswerInfoOption(argc, argv)) {
+        return *status;
+    }
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Pelmora"));
     QApplication::setApplicationName(QStringLiteral("Pelmora"));

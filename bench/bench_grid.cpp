@@ -2,7 +2,7 @@
 // does after every instruction. Runs on the offscreen platform.
 #include "control/Simulator.h"
 #include "panel/MemoryPanel.h"
-#include "panel/Toolkit.h"
+#include "ui/Toolkit.h"
 
 #include <QApplication>
 #include <QTableView>

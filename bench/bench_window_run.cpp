@@ -2,8 +2,8 @@
 // on the same assembled program, and how soon Stop ends an endless loop.
 #include "control/Simulator.h"
 #include "editor/SourceEditor.h"
-#include "panel/CommandButton.h"
-#include "panel/MainWindow.h"
+#include "app/CommandButton.h"
+#include "app/MainWindow.h"
 #include "panel/RegisterPanel.h"
 #include "processor/Executor.h"
 #include "support/ScriptedToolkit.h"

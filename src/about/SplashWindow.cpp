@@ -1,8 +1,8 @@
 #include "about/SplashWindow.h"
 
-#include "about/AboutText.h"
-#include "about/SplashRamp.h"
-#include "panel/Toolkit.h"
+#include "about/core/AboutText.h"
+#include "about/core/SplashRamp.h"
+#include "ui/Toolkit.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>

@@ -1,7 +1,7 @@
 #include "aids/CodeAssistantPanel.h"
 
-#include "panel/Frame.h"
-#include "panel/Toolkit.h"
+#include "ui/Frame.h"
+#include "ui/Toolkit.h"
 
 #include <QApplication>
 #include <QFont>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "aids/AidsCommands.h"
-#include "aids/CodeAssistant.h"
+#include "aids/core/CodeAssistant.h"
 
 #include <QObject>
 #include <QPointer>

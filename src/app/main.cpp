@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "about/AppIcon.h"
 #include "control/Simulator.h"
-#include "panel/MainWindow.h"
-#include "panel/QtToolkit.h"
+#include "app/MainWindow.h"
+#include "ui/QtToolkit.h"
 
 #include <QApplication>
 #include <cstdio>

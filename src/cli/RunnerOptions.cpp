@@ -1,6 +1,6 @@
 #include "cli/RunnerOptions.h"
 
-#include "datafiles/DataFile.h"
+#include "datafiles/core/DataFile.h"
 
 #include <algorithm>
 #include <cctype>

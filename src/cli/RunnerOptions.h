@@ -1,6 +1,6 @@
 #pragma once
 
-#include "datafiles/DataFile.h"
+#include "datafiles/core/DataFile.h"
 
 #include <cstdint>
 #include <string>

@@ -1,6 +1,6 @@
 #include "datafiles/SaveDataDialog.h"
 
-#include "datafiles/DataFile.h"
+#include "datafiles/core/DataFile.h"
 #include "ui/SaveFile.h"
 
 #include <QApplication>

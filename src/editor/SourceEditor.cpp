@@ -2,7 +2,7 @@
 
 #include "editor/AsmHighlighter.h"
 #include "editor/PositionAdapter.h"
-#include "editor/SourceText.h"
+#include "editor/core/SourceText.h"
 #include "processor/MachineState.h"
 
 #include <QFontDatabase>

@@ -1,9 +1,9 @@
 #include "editor/SourceFileCommands.h"
 
 #include "editor/SourceEditor.h"
-#include "editor/SourceText.h"
+#include "editor/core/SourceText.h"
 #include "files/FileRead.h"
-#include "panel/Toolkit.h"
+#include "ui/Toolkit.h"
 #include "ui/SaveFile.h"
 
 #include <QClipboard>

@@ -2,7 +2,7 @@
 
 #include "panel/ByteEditor.h"
 #include "panel/GridCellDelegate.h"
-#include "panel/Toolkit.h"
+#include "ui/Toolkit.h"
 #include "processor/MachineState.h"
 
 #include <QHeaderView>

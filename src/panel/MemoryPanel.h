@@ -1,7 +1,7 @@
 #pragma once
 
-#include "panel/ColumnList.h"
-#include "panel/Frame.h"
+#include "panel/core/ColumnList.h"
+#include "ui/Frame.h"
 #include "panel/MemoryGridModel.h"
 
 #include <QPersistentModelIndex>

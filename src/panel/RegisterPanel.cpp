@@ -1,6 +1,6 @@
 #include "panel/RegisterPanel.h"
 
-#include "panel/PanelFormat.h"
+#include "panel/core/PanelFormat.h"
 #include "processor/MachineState.h"
 
 #include <QFocusEvent>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "panel/Frame.h"
+#include "ui/Frame.h"
 
 #include <array>
 #include <cstdint>

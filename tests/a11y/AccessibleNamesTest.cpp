@@ -2,11 +2,11 @@
 #include "about/SplashWindow.h"
 #include "editor/SourceEditor.h"
 #include "panel/ByteEditor.h"
-#include "panel/CommandButton.h"
-#include "panel/MainWindow.h"
+#include "app/CommandButton.h"
+#include "app/MainWindow.h"
 #include "panel/MemoryPanel.h"
 #include "panel/RegisterPanel.h"
-#include "panel/WindowFixture.h"
+#include "app/WindowFixture.h"
 
 #include <QAction>
 #include <QDialog>

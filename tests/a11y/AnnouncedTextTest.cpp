@@ -2,12 +2,12 @@
 #include "control/Simulator.h"
 #include "control/TimingReport.h"
 #include "editor/SourceEditor.h"
-#include "panel/CommandButton.h"
+#include "app/CommandButton.h"
 #include "panel/ByteEditor.h"
-#include "panel/MainWindow.h"
+#include "app/MainWindow.h"
 #include "panel/MemoryPanel.h"
-#include "panel/QtToolkit.h"
-#include "panel/WindowFixture.h"
+#include "ui/QtToolkit.h"
+#include "app/WindowFixture.h"
 
 #include <QApplication>
 #include <QDialog>

@@ -1,7 +1,7 @@
 #include "datafiles/SaveDataDialog.h"
 
-#include "datafiles/DataFile.h"
-#include "panel/QtToolkit.h"
+#include "datafiles/core/DataFile.h"
+#include "ui/QtToolkit.h"
 #include "support/ScriptedToolkit.h"
 
 #include <QApplication>

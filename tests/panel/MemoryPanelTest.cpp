@@ -1,8 +1,8 @@
 #include "panel/MemoryPanel.h"
 
-#include "WindowFixture.h"
+#include "app/WindowFixture.h"
 #include "panel/ByteEditor.h"
-#include "panel/CommandButton.h"
+#include "app/CommandButton.h"
 
 #include <QAbstractItemModelTester>
 #include <QAction>

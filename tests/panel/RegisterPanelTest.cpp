@@ -1,6 +1,6 @@
 #include "panel/RegisterPanel.h"
 
-#include "WindowFixture.h"
+#include "app/WindowFixture.h"
 #include "editor/SourceEditor.h"
 
 #include <QFocusEvent>

@@ -1,0 +1,266 @@
+#include "app/RunFixture.h"
+#include "panel/RegisterPanel.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <vector>
+
+namespace pelmora::testing {
+namespace {
+
+// MVI A,05 (7) / ADD A (4) / HLT (5): lines start at 0, 10 and 17.
+const std::string kHalting = "MVI A,05\r\nADD A\r\nHLT";
+// MVI A,01 (7) / INR A (4), then off the end of the code.
+const std::string kNoHalt = "MVI A,01\r\nINR A";
+// INR A at 8000h (line 2), JMP LOOP at 8001h (line 3), for ever.
+const std::string kEndless = "LOOP: \r\nINR A\r\nJMP LOOP";
+
+using RunCommandsTest = RunTest;
+
+TEST_F(RunCommandsTest, RunToHltReportsAndResets) {
+    MainWindow& w = Assembled(kHalting);
+    RunButtons duringReport;
+    std::uint16_t pcAtReport = 0;
+    Tk.OnMessageBox = [&] {
+        duringReport = Buttons(w);
+        pcAtReport = Machine().PC;
+    };
+    w.cmdRun->click();
+    // The report comes before the reset and before the buttons come back.
+    EXPECT_EQ(duringReport, kButtonsRunning);
+    EXPECT_NE(pcAtReport, 0x8000);
+
+    ASSERT_EQ(Tk.Messages.size(), 1);
+    EXPECT_EQ(Tk.Messages[0].Text, Report("5.2", 16));
+    EXPECT_EQ(Tk.Messages[0].Icon, MsgIcon::Information);
+    EXPECT_EQ(Tk.Messages[0].Title, QStringLiteral("Pelmora"));
+    EXPECT_EQ(Machine().PC, 0x8000);
+    EXPECT_EQ(Machine().SP, 0xFFF0);
+    EXPECT_EQ(Machine().TStates, 0);
+    EXPECT_FALSE(Machine().Halted);
+    EXPECT_EQ(Machine().A, 0x0A);
+    EXPECT_EQ(w.frmRegs->txtA->text(), QStringLiteral("0A"));
+    EXPECT_EQ(w.frmRegs->txtPC->text(), QStringLiteral("8000"));
+    EXPECT_EQ(w.txtCode->SelLength(), 0);
+    EXPECT_EQ(Buttons(w), kButtonsReady);
+    EXPECT_TRUE(w.lblRunStatus->text().isEmpty());
+}
+
+TEST_F(RunCommandsTest, RunOffTheEndOfTheCodeReports) {
+    MainWindow& w = Assembled(kNoHalt);
+    QTest::keyClick(&w, Qt::Key_F5);
+    ASSERT_EQ(Tk.Messages.size(), 1);
+    EXPECT_EQ(Tk.LastMessage(), Report("3.575", 11));
+    EXPECT_EQ(Machine().A, 0x02);
+    EXPECT_EQ(Machine().PC, 0x8000);
+}
+
+TEST_F(RunCommandsTest, ReportUsesTheLocaleDecimalSeparator) {
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    MainWindow& w = Assembled(kHalting);
+    w.cmdRun->click();
+    QLocale::setDefault(before);
+    EXPECT_EQ(Tk.LastMessage(), Report("5,2", 16));
+}
+
+TEST_F(RunCommandsTest, StopEndsAnEndlessLoopWithoutReportAndRunContinues) {
+    MainWindow& w = Assembled(kEndless);
+    RunButtons during;
+    QString status;
+    Tk.OnProcessEvents = [&] {
+        during = Buttons(w);
+        status = w.lblRunStatus->text();
+        PressStop(w);
+    };
+    w.cmdRun->click();
+
+    EXPECT_TRUE(Tk.Messages.isEmpty());
+    EXPECT_EQ(Tk.ProcessEventsCalls, 1);
+    EXPECT_EQ(during, kButtonsRunning);
+    EXPECT_TRUE(status.startsWith(QStringLiteral("Running: "))) << status.toStdString();
+    EXPECT_EQ(Buttons(w), kButtonsReady);
+    EXPECT_TRUE(w.lblRunStatus->text().isEmpty());
+    const std::int64_t stoppedAt = Machine().TStates;
+    EXPECT_GT(stoppedAt, 0);
+    EXPECT_TRUE(Machine().PC == 0x8000 || Machine().PC == 0x8001);
+    EXPECT_EQ(w.frmRegs->txtTstates->text(), QString::number(stoppedAt));
+
+    w.cmdRun->click(); // goes on from where it stopped
+    EXPECT_TRUE(Tk.Messages.isEmpty());
+    EXPECT_GT(Machine().TStates, stoppedAt);
+
+    const std::uint8_t a = Machine().A;
+    w.cmdReset->click();
+    EXPECT_EQ(Machine().PC, 0x8000);
+    EXPECT_EQ(Machine().SP, 0xFFF0);
+    EXPECT_EQ(Machine().TStates, 0);
+    EXPECT_EQ(Machine().A, a); // Reset leaves the registers
+    EXPECT_EQ(w.frmRegs->txtTstates->text(), QStringLiteral("0"));
+}
+
+TEST_F(RunCommandsTest, AnEditDuringARunLeavesStopOn) {
+    MainWindow& w = Assembled(kEndless);
+    int calls = 0;
+    RunButtons afterEdit;
+    Tk.OnProcessEvents = [&] {
+        if (++calls == 1) {
+            w.txtCode->ReplaceSelection(QStringLiteral("; note"));
+            afterEdit = Buttons(w);
+        } else {
+            PressStop(w);
+        }
+    };
+    w.cmdRun->click();
+    EXPECT_EQ(calls, 2);
+    EXPECT_EQ(afterEdit, kButtonsRunning);
+    EXPECT_EQ(Buttons(w), kButtonsReady); // the end of a run enables them all
+}
+
+TEST_F(RunCommandsTest, SlowRunFollowsEachInstructionAndEndsOnTheHlt) {
+    MainWindow& w = Assembled(kHalting);
+    std::vector<int> highlighted;
+    QStringList shownPC;
+    RunButtons during;
+    Tk.OnProcessEvents = [&] {
+        highlighted.push_back(w.txtCode->SelStart());
+        shownPC << w.frmRegs->txtPC->text();
+        during = Buttons(w);
+    };
+    QTest::keyClick(&w, Qt::Key_F3);
+
+    EXPECT_EQ(highlighted, (std::vector<int>{10, 17, 17}));
+    EXPECT_EQ(shownPC, (QStringList{"8002", "8003", "8003"}));
+    EXPECT_EQ(during, kButtonsRunning);
+    EXPECT_TRUE(Tk.Messages.isEmpty());
+    EXPECT_EQ(w.txtCode->SelLength(), 0);
+    EXPECT_FALSE(Machine().Halted);
+    EXPECT_EQ(Machine().PC, 0x8003);
+    EXPECT_EQ(Machine().TStates, 16);
+    EXPECT_EQ(Buttons(w), kButtonsReady);
+
+    // Run executes the HLT again and reports the whole count.
+    Tk.OnProcessEvents = nullptr;
+    w.cmdRun->click();
+    EXPECT_EQ(Tk.LastMessage(), Report("6.825", 21));
+    EXPECT_EQ(Machine().PC, 0x8000);
+}
+
+TEST_F(RunCommandsTest, StopDuringSlowRunKeepsTheNextLineHighlighted) {
+    MainWindow& w = Assembled(kEndless);
+    int calls = 0;
+    Tk.OnProcessEvents = [&] {
+        if (++calls == 3)
+            PressStop(w, true);
+    };
+    w.cmdSlowRun->click();
+
+    EXPECT_EQ(calls, 3);
+    EXPECT_FALSE(Machine().Halted);
+    EXPECT_TRUE(Tk.Messages.isEmpty());
+    EXPECT_EQ(Machine().PC, 0x8001); // INR, JMP, INR
+    EXPECT_EQ(w.txtCode->SelText(), "JMP LOOP");
+    EXPECT_EQ(Machine().TStates, 4 + 10 + 4);
+    EXPECT_EQ(Buttons(w), kButtonsReady);
+}
+
+TEST_F(RunCommandsTest, SingleStepThroughHltThenReportWithItsOwnFactor) {
+    MainWindow& w = Assembled(kHalting);
+    QTest::keyClick(&w, Qt::Key_F8);
+    EXPECT_EQ(w.txtCode->SelStart(), 10);
+    EXPECT_EQ(w.txtCode->SelLength(), 5);
+    EXPECT_EQ(w.frmRegs->txtPC->text(), QStringLiteral("8002"));
+    w.cmdSingleStep->click();
+    w.cmdSingleStep->click(); // the HLT: its line stays highlighted
+    EXPECT_TRUE(Machine().Halted);
+    EXPECT_EQ(w.txtCode->SelText(), "HLT");
+    EXPECT_TRUE(Tk.Messages.isEmpty());
+    EXPECT_EQ(Buttons(w), kAssembled);
+
+    w.cmdSingleStep->click();
+    ASSERT_EQ(Tk.Messages.size(), 1);
+    EXPECT_EQ(Tk.LastMessage(), Report("5.28", 16));
+    EXPECT_EQ(Machine().PC, 0x8000);
+    EXPECT_EQ(Machine().TStates, 0);
+    EXPECT_FALSE(Machine().Halted);
+    EXPECT_EQ(w.txtCode->SelLength(), 0);
+    EXPECT_EQ(Buttons(w), kAssembled);
+}
+
+TEST_F(RunCommandsTest, RunWhileHaltedExecutesNothingAndReports) {
+    MainWindow& w = Assembled(kHalting);
+    for (int i = 0; i < 3; ++i)
+        w.cmdSingleStep->click();
+    ASSERT_TRUE(Machine().Halted);
+    Machine().A = 0x77;
+
+    w.cmdRun->click();
+    EXPECT_EQ(Tk.LastMessage(), Report("5.2", 16));
+    EXPECT_EQ(Machine().A, 0x77);
+    EXPECT_EQ(Machine().PC, 0x8000);
+    EXPECT_EQ(Buttons(w), kButtonsReady);
+}
+
+// Exit during a run: the save prompt, then the loop ends, then the program.
+class ExitDuringRunTest : public RunTest {
+protected:
+    void SetUp() override {
+        RunTest::SetUp();
+        Tk.OnQuit = [this] { RunningAtQuit = Window->IsRunning(); };
+    }
+    // Runs the endless loop; the first event processing does `exit`, any
+    // later one presses Stop. Returns how many event processings came.
+    int RunAndExit(const std::function<void(MainWindow&)>& exit) {
+        MainWindow& w = Assembled(kEndless);
+        int calls = 0;
+        Tk.OnProcessEvents = [&] {
+            if (++calls == 1)
+                exit(w);
+            else
+                PressStop(w);
+        };
+        w.cmdRun->click();
+        return calls;
+    }
+    bool RunningAtQuit = true;
+};
+
+TEST_F(ExitDuringRunTest, ExitEndsTheRunAndThenTheProgram) {
+    Tk.MessageAnswers.enqueue(MsgResult::No);
+    EXPECT_EQ(RunAndExit([](MainWindow& w) { w.mnuExit->trigger(); }), 1);
+    EXPECT_EQ(Tk.QuitCalls, 1);
+    EXPECT_FALSE(RunningAtQuit);
+    ASSERT_EQ(Tk.Messages.size(), 1); // the save prompt, no report
+    EXPECT_EQ(Tk.Messages[0].Title, QStringLiteral("Save?"));
+    EXPECT_EQ(ColumnStore()->value("colcount").toString(), QStringLiteral("3"));
+}
+
+TEST_F(ExitDuringRunTest, CancelledExitLetsTheRunGoOn) {
+    Tk.MessageAnswers.enqueue(MsgResult::Cancel);
+    EXPECT_EQ(RunAndExit([](MainWindow& w) { w.mnuExit->trigger(); }), 2);
+    EXPECT_EQ(Tk.QuitCalls, 0);
+    EXPECT_TRUE(Window->isVisible());
+    EXPECT_EQ(Window->txtCode->Text(), kEndless);
+}
+
+TEST_F(ExitDuringRunTest, CloseBoxWaitsForTheLoop) {
+    Tk.MessageAnswers.enqueue(MsgResult::No);
+    bool closedAtOnce = true;
+    EXPECT_EQ(RunAndExit([&](MainWindow& w) { closedAtOnce = w.close(); }), 1);
+    EXPECT_FALSE(closedAtOnce);
+    EXPECT_EQ(Tk.QuitCalls, 1);
+    EXPECT_FALSE(RunningAtQuit);
+}
+
+TEST_F(ExitDuringRunTest, EndingSessionRefusesNothing) {
+    Tk.MessageAnswers.enqueue(MsgResult::Cancel);
+    EXPECT_EQ(RunAndExit([](MainWindow& w) { w.SessionEnding(); }), 1);
+    EXPECT_EQ(Tk.Messages.size(), 1); // still asked
+    EXPECT_EQ(Tk.QuitCalls, 1);
+    EXPECT_FALSE(RunningAtQuit);
+}
+
+} // namespace
+} // namespace pelmora::testing

@@ -6,6 +6,7 @@
 #include "app/MainWindow.h"
 #include "panel/RegisterPanel.h"
 #include "processor/Executor.h"
+#include "support/Controls.h"
 #include "support/ScriptedToolkit.h"
 
 #include <QApplication>
@@ -23,6 +24,7 @@ namespace {
 
 using namespace pelmora;
 using Clock = std::chrono::steady_clock;
+using testing::Control;
 
 // The executor benchmark's program: a block copy with a per-byte checksum
 // subroutine that keeps a BCD sum and spins a short delay loop.
@@ -67,10 +69,10 @@ struct Bench {
             Sim->Machine.Memory[0x9000 + i] = static_cast<std::uint8_t>(i * 37 + 11);
         Window = std::make_unique<MainWindow>(*Sim, Tk);
         Window->show();
-        Window->txtCode->SetText(source);
-        Window->cmdCompile_Click();
+        Control<SourceEditor>(*Window, "txtCode")->SetText(source);
+        Control<CommandButton>(*Window, "cmdCompile")->click();
         QApplication::processEvents();
-        Assembled = Tk.Messages.isEmpty() && Window->cmdRun->isEnabled();
+        Assembled = Tk.Messages.isEmpty() && Control<CommandButton>(*Window, "cmdRun")->isEnabled();
     }
     std::unique_ptr<Simulator> Sim = std::make_unique<Simulator>();
     testing::ScriptedToolkit Tk;
@@ -123,7 +125,7 @@ void BM_WindowRun(benchmark::State& state) {
     MainWindow& w = *bench.Window;
     Clock::time_point refreshed;
     bool first = true;
-    QObject::connect(w.frmRegs->txtTstates, &QLineEdit::textChanged, &w, [&] {
+    QObject::connect(Control<QLineEdit>(w, "txtTstates"), &QLineEdit::textChanged, &w, [&] {
         if (first)
             refreshed = Clock::now();
         first = false;
@@ -135,7 +137,7 @@ void BM_WindowRun(benchmark::State& state) {
     for (auto _ : state) {
         first = true;
         const auto start = Clock::now();
-        w.cmdRun_Click();
+        w.RunCode();
         windowTime += Clock::now() - start;
         loopTime += refreshed - start;
         ++runs;
@@ -172,13 +174,14 @@ void BM_StopLatency(benchmark::State& state) {
         return;
     }
     MainWindow& w = *bench.Window;
+    CommandButton* stop = Control<CommandButton>(w, "cmdHalt");
     double worst = 0;
     int late = 0;
     for (auto _ : state) {
         constexpr auto delay = std::chrono::milliseconds(15);
         const auto due = Clock::now() + delay;
-        QTimer::singleShot(delay, Qt::PreciseTimer, &w, [&w] { w.cmdHalt->click(); });
-        w.cmdRun_Click();
+        QTimer::singleShot(delay, Qt::PreciseTimer, &w, [stop] { stop->click(); });
+        w.RunCode();
         const double latency = std::chrono::duration<double>(Clock::now() - due).count();
         worst = std::max(worst, latency);
         if (latency > 0.006)

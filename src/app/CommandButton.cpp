@@ -1,8 +1,7 @@
 #include "app/CommandButton.h"
 
-#include "ui/core/AccessText.h"
+#include "ui/AccessText.h"
 
-#include <QAction>
 #include <QEvent>
 #include <QShortcutEvent>
 
@@ -14,13 +13,7 @@ CommandButton::CommandButton(const QString& caption, QWidget* parent) : QPushBut
 
 void CommandButton::SetCaption(const QString& caption) {
     setText(caption);
-    setAccessibleName(QString::fromStdString(CaptionWithoutMarker(caption.toStdString())));
-}
-
-void CommandButton::Mirror(QAction* action) {
-    MenuItem = action;
-    if (MenuItem)
-        MenuItem->setEnabled(isEnabled());
+    setAccessibleName(SpokenCaption(caption));
 }
 
 void CommandButton::PressByAccessLetter() {
@@ -39,12 +32,6 @@ bool CommandButton::event(QEvent* event) {
         }
     }
     return QPushButton::event(event);
-}
-
-void CommandButton::changeEvent(QEvent* event) {
-    QPushButton::changeEvent(event);
-    if (event->type() == QEvent::EnabledChange && MenuItem)
-        MenuItem->setEnabled(isEnabled());
 }
 
 } // namespace pelmora

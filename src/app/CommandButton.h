@@ -2,14 +2,10 @@
 
 #include <QPushButton>
 
-class QAction;
-
 namespace pelmora {
 
-// A command button whose menu item follows its enabled state at every
-// moment, so a menu shortcut can never start a command the button forbids.
-// The button stays the one place that decides: code enables or disables the
-// button, the action copies it.
+// A button of the main window's row. Its command's action decides whether
+// it is enabled (see CommandGroup::AddButton).
 //
 // Its access letter always presses it, even when a menu title of the window
 // uses the same letter (see AccessMenuBar).
@@ -17,7 +13,6 @@ class CommandButton : public QPushButton {
     Q_OBJECT
 public:
     CommandButton(const QString& caption, QWidget* parent);
-    void Mirror(QAction* action);
     // A new caption; the accessible name follows it, without the "&".
     void SetCaption(const QString& caption);
     // What the access letter does: a click, when the button is usable.
@@ -25,10 +20,6 @@ public:
 
 protected:
     bool event(QEvent* event) override;
-    void changeEvent(QEvent* event) override;
-
-private:
-    QAction* MenuItem = nullptr;
 };
 
 } // namespace pelmora

@@ -1,6 +1,5 @@
 #include "app/WindowRunHost.h"
 
-#include "editor/SourceEditor.h"
 #include "app/MainWindow.h"
 #include "ui/Toolkit.h"
 
@@ -90,9 +89,7 @@ void WindowRunHost::ShowTimingReport(const TimingReport& report) {
 }
 
 void WindowRunHost::ClearSelection() {
-    // Setting the cursor costs a repaint of the editor even when nothing changes.
-    if (Window.txtCode->textCursor().hasSelection())
-        Window.txtCode->SetSelLength(0);
+    Window.ClearSelection();
 }
 
 void WindowRunHost::SetButtons(const RunButtons& buttons) {
@@ -108,7 +105,7 @@ void WindowRunHost::SetButtons(const RunButtons& buttons) {
 }
 
 void WindowRunHost::GotoLine(int line) {
-    Window.txtCode->GotoLine(static_cast<std::int16_t>(line), Machine);
+    Window.GotoLine(static_cast<std::int16_t>(line));
 }
 
 } // namespace pelmora

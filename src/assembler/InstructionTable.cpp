@@ -1,5 +1,7 @@
 #include "assembler/InstructionTable.h"
 
+#include "base/Hex.h"
+
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -170,10 +172,6 @@ void AppendPadded(std::string& out, std::string_view text, std::size_t width) {
     out.append(width - text.size(), ' ');
 }
 
-int HexDigit(char c) {
-    return c <= '9' ? c - '0' : c - 'A' + 10;
-}
-
 // Six characters packed into one number, to find the rows of a mnemonic key.
 std::uint64_t Pack6(std::string_view s) {
     std::uint64_t v = 0;
@@ -294,7 +292,7 @@ int FindTableRow(std::string_view key, int start) {
 
 int TableRowOpcode(int p) {
     const std::string& text = InstructionTable();
-    return HexDigit(text[p - 3]) * 16 + HexDigit(text[p - 2]);
+    return HexDigitValue(text[p - 3]) * 16 + HexDigitValue(text[p - 2]);
 }
 
 std::string_view TableRowMnemonic(int p) {

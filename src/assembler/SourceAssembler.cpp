@@ -1,6 +1,7 @@
 #include "assembler/SourceAssembler.h"
 
 #include "assembler/InstructionTable.h"
+#include "base/Hex.h"
 
 #include <cstdint>
 
@@ -30,12 +31,9 @@ bool ParseNumber(std::string_view s, std::uint32_t max, std::uint32_t& value) {
     }
     std::uint32_t v = 0;
     for (char c : s) {
-        int d;
-        if (c >= '0' && c <= '9') {
-            d = c - '0';
-        } else if (c >= 'A' && c <= 'F') {
-            d = c - 'A' + 10;
-        } else {
+        // The text is upper case by now.
+        const int d = HexDigitValue(c);
+        if (d < 0) {
             return false;
         }
         v = v * 16 + static_cast<std::uint32_t>(d);

@@ -34,10 +34,8 @@ public:
     MemoryGridModel& Model() { return GridModel; }
     // The cell the in-place editor is bound to; invalid when none.
     QModelIndex EditedCell() const { return BoundCell; }
-
-    QPushButton *cmdClear, *cmdAdd, *cmdRemove;
-    QTableView* grdRAM;
-    ByteEditor* txtEdit;
+    // The start of the frame's tab chain: Clear.
+    QWidget* FirstInTabChain() const;
 
 Q_SIGNALS:
     // Memory was cleared: the program has to be assembled again.
@@ -52,6 +50,9 @@ private:
     bool IsRowVisible(int row) const;
     void HideEditor();
 
+    QPushButton *cmdClear, *cmdAdd, *cmdRemove;
+    QTableView* grdRAM;
+    ByteEditor* txtEdit;
     MachineState& Machine;
     ColumnList& Columns;
     Toolkit& Tk;

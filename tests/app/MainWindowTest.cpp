@@ -44,9 +44,9 @@ TEST_F(MainWindowTest, LayoutIsFixed) {
         ASSERT_TRUE(widget) << p.name;
         EXPECT_EQ(widget->geometry(), p.where) << p.name;
     }
-    EXPECT_EQ(w.frmRegs->txtA->geometry(), QRect(32, 24, 25, 21));
-    EXPECT_EQ(w.frmRegs->txtCyf->geometry(), QRect(248, 32, 17, 17));
-    EXPECT_EQ(w.frmRAM->grdRAM->geometry(), QRect(0, 32, 305, 337));
+    EXPECT_EQ(Control<QLineEdit>(w, "txtA")->geometry(), QRect(32, 24, 25, 21));
+    EXPECT_EQ(Control<QPushButton>(w, "txtCyf")->geometry(), QRect(248, 32, 17, 17));
+    EXPECT_EQ(Control<QTableView>(w, "grdRAM")->geometry(), QRect(0, 32, 305, 337));
 
     w.resize(1200, 900); // nothing grows
     EXPECT_EQ(w.ClientArea()->size(), QSize(792, 554));
@@ -60,20 +60,20 @@ TEST_F(MainWindowTest, ButtonsAtStartUp) {
         bool enabled;
     };
     const Button buttons[] = {
-        {w.cmdCompile, "&Assemble", true},
-        {w.cmdSingleStep, "&Single Step", false},
-        {w.cmdRun, "&Run", false},
-        {w.cmdSlowRun, "S&low Run", false},
-        {w.cmdHalt, "S&top", false},
-        {w.cmdReset, "R&eset", false},
-        {w.cmdCodeAssistant, "Start &Code Assistant", true},
-        {w.cmdDelay, "&Delay Designer", true},
+        {Control<CommandButton>(w, "cmdCompile"), "&Assemble", true},
+        {Control<CommandButton>(w, "cmdSingleStep"), "&Single Step", false},
+        {Control<CommandButton>(w, "cmdRun"), "&Run", false},
+        {Control<CommandButton>(w, "cmdSlowRun"), "S&low Run", false},
+        {Control<CommandButton>(w, "cmdHalt"), "S&top", false},
+        {Control<CommandButton>(w, "cmdReset"), "R&eset", false},
+        {Control<CommandButton>(w, "cmdCodeAssistant"), "Start &Code Assistant", true},
+        {Control<CommandButton>(w, "cmdDelay"), "&Delay Designer", true},
     };
     for (const Button& b : buttons) {
         EXPECT_EQ(b.button->text(), QString::fromLatin1(b.caption));
         EXPECT_EQ(b.button->isEnabled(), b.enabled) << b.caption;
     }
-    EXPECT_EQ(w.cmdCodeAssistant->accessibleName(), QStringLiteral("Start Code Assistant"));
+    EXPECT_EQ(Control<CommandButton>(w, "cmdCodeAssistant")->accessibleName(), QStringLiteral("Start Code Assistant"));
 }
 
 // Each menu as text: "caption|shortcut", "-" for a separator.
@@ -94,56 +94,56 @@ TEST_F(MainWindowTest, MenuBarItems) {
     for (QAction* a : w.menuBar()->actions())
         menus << a->text();
     EXPECT_EQ(menus, (QStringList{"&File", "&Edit", "&CPU", "&Tools", "&Memory", "&About"}));
-    EXPECT_EQ(w.mnuAbout->menu(), nullptr);
+    EXPECT_EQ(Control<QAction>(w, "mnuAbout")->menu(), nullptr);
 
-    EXPECT_EQ(Items(w.mnuFile), (QStringList{"&New|Ctrl+N", "-", "&Open...|Ctrl+O", "&Save|Ctrl+S",
+    EXPECT_EQ(Items(Control<QMenu>(w, "mnuFile")), (QStringList{"&New|Ctrl+N", "-", "&Open...|Ctrl+O", "&Save|Ctrl+S",
                                              "Save &As...|", "-", "Exit|"}));
-    EXPECT_EQ(Items(w.mnuEdit), (QStringList{"Cu&t|Ctrl+X", "&Copy|Ctrl+C", "&Paste|Ctrl+V", "-",
+    EXPECT_EQ(Items(Control<QMenu>(w, "mnuEdit")), (QStringList{"Cu&t|Ctrl+X", "&Copy|Ctrl+C", "&Paste|Ctrl+V", "-",
                                              "&Select All|Ctrl+A"}));
-    EXPECT_EQ(Items(w.mnuCPU), (QStringList{"&Assemble|F4", "-", "&Run|F5", "S&low Run|F3",
+    EXPECT_EQ(Items(Control<QMenu>(w, "mnuCPU")), (QStringList{"&Assemble|F4", "-", "&Run|F5", "S&low Run|F3",
                                             "&Single Step|F8", "-", "&Stop|", "&Reset|"}));
-    EXPECT_EQ(Items(w.mnuTools),
+    EXPECT_EQ(Items(Control<QMenu>(w, "mnuTools")),
               (QStringList{"C&alculator|", "&Delay Designer|", "&Code Assistant|"}));
-    EXPECT_EQ(Items(w.mnuMemory), (QStringList{"&Clear|", "&Add Column|", "&Remove Column|", "-",
+    EXPECT_EQ(Items(Control<QMenu>(w, "mnuMemory")), (QStringList{"&Clear|", "&Add Column|", "&Remove Column|", "-",
                                                "&Load Data File|", "&Save To Data File...|"}));
-    EXPECT_EQ(w.mnuCPU->actions().at(0)->objectName(), QStringLiteral("mnuCompile"));
+    EXPECT_EQ(Control<QMenu>(w, "mnuCPU")->actions().at(0)->objectName(), QStringLiteral("mnuCompile"));
 }
 
 TEST_F(MainWindowTest, MenuItemsAndShortcutsFollowTheButtons) {
     MainWindow& w = Open();
-    QSignalSpy run(w.mnuRun, &QAction::triggered);
-    EXPECT_FALSE(w.mnuRun->isEnabled());
+    QSignalSpy run(Control<QAction>(w, "mnuRun"), &QAction::triggered);
+    EXPECT_FALSE(Control<QAction>(w, "mnuRun")->isEnabled());
     QTest::keyClick(&w, Qt::Key_F5); // not assembled: F5 does nothing
     EXPECT_EQ(run.count(), 0);
 
-    w.SetRunButtons(true);
-    for (QAction* on : {w.mnuRun, w.mnuSlowRun, w.mnuSingleStep, w.mnuReset})
+    w.ApplyButtons(ButtonsAfterAssembly(w.Buttons(), true));
+    for (QAction* on : {Control<QAction>(w, "mnuRun"), Control<QAction>(w, "mnuSlowRun"), Control<QAction>(w, "mnuSingleStep"), Control<QAction>(w, "mnuReset")})
         EXPECT_TRUE(on->isEnabled()) << on->objectName().toStdString();
-    EXPECT_FALSE(w.mnuHalt->isEnabled());
+    EXPECT_FALSE(Control<QAction>(w, "mnuHalt")->isEnabled());
     QTest::keyClick(&w, Qt::Key_F5);
     EXPECT_EQ(run.count(), 1);
 
-    w.SetRunning(true);
-    EXPECT_TRUE(w.cmdHalt->isEnabled());
-    EXPECT_TRUE(w.mnuHalt->isEnabled());
-    for (QAction* off : {w.mnuCompile, w.mnuRun, w.mnuSlowRun, w.mnuSingleStep, w.mnuReset,
-                         w.mnuDelay, w.mnuCodeAssistant})
+    w.ApplyButtons(kButtonsRunning);
+    EXPECT_TRUE(Control<CommandButton>(w, "cmdHalt")->isEnabled());
+    EXPECT_TRUE(Control<QAction>(w, "mnuHalt")->isEnabled());
+    for (QAction* off : {Control<QAction>(w, "mnuCompile"), Control<QAction>(w, "mnuRun"), Control<QAction>(w, "mnuSlowRun"), Control<QAction>(w, "mnuSingleStep"), Control<QAction>(w, "mnuReset"),
+                         Control<QAction>(w, "mnuDelay"), Control<QAction>(w, "mnuCodeAssistant")})
         EXPECT_FALSE(off->isEnabled()) << off->objectName().toStdString();
-    EXPECT_TRUE(w.mnuCalculator->isEnabled());
-    EXPECT_TRUE(w.mnuMemoryClear->isEnabled());
+    EXPECT_TRUE(Control<QAction>(w, "mnuCalculator")->isEnabled());
+    EXPECT_TRUE(Control<QAction>(w, "mnuMemoryClear")->isEnabled());
 
-    w.SetRunning(false);
-    EXPECT_FALSE(w.mnuHalt->isEnabled());
-    EXPECT_TRUE(w.mnuRun->isEnabled());
-    EXPECT_TRUE(w.cmdCodeAssistant->isEnabled());
-    w.DisableRunButtons();
-    EXPECT_FALSE(w.mnuRun->isEnabled());
-    EXPECT_TRUE(w.mnuCompile->isEnabled());
+    w.ApplyButtons(kButtonsReady);
+    EXPECT_FALSE(Control<QAction>(w, "mnuHalt")->isEnabled());
+    EXPECT_TRUE(Control<QAction>(w, "mnuRun")->isEnabled());
+    EXPECT_TRUE(Control<CommandButton>(w, "cmdCodeAssistant")->isEnabled());
+    w.ApplyButtons(ButtonsAfterInvalidation(w.Buttons()));
+    EXPECT_FALSE(Control<QAction>(w, "mnuRun")->isEnabled());
+    EXPECT_TRUE(Control<QAction>(w, "mnuCompile")->isEnabled());
 }
 
 TEST_F(MainWindowTest, EmptyStoreGivesThreeColumnsAndExitWritesThem) {
     MainWindow& w = Open();
-    EXPECT_EQ(w.frmRAM->Model().columnCount(), 8);
+    EXPECT_EQ(w.MemoryFrame().Model().columnCount(), 8);
     w.mnuExit_Click();
     EXPECT_EQ(Tk.QuitCalls, 1);
     const auto store = ColumnStore();
@@ -154,7 +154,7 @@ TEST_F(MainWindowTest, EmptyStoreGivesThreeColumnsAndExitWritesThem) {
 TEST_F(MainWindowTest, NoColumnsRoundTrip) {
     ColumnStore()->setValue("colcount", "0");
     MainWindow& w = Open();
-    EXPECT_EQ(w.frmRAM->Model().columnCount(), 2);
+    EXPECT_EQ(w.MemoryFrame().Model().columnCount(), 2);
     w.mnuExit_Click();
     const auto store = ColumnStore();
     EXPECT_EQ(store->allKeys(), QStringList{"colcount"});
@@ -171,7 +171,7 @@ TEST_F(MainWindowTest, RemovedMiddleColumnLeavesTheOldKey) {
     }
     MainWindow& w = Open();
     Tk.InputAnswers.enqueue(QStringLiteral("9000"));
-    w.mnuMemoryRemove->trigger();
+    Control<QAction>(w, "mnuMemoryRemove")->trigger();
     w.close(); // the close box goes the Exit way
     EXPECT_EQ(Tk.QuitCalls, 1);
     {
@@ -184,19 +184,19 @@ TEST_F(MainWindowTest, RemovedMiddleColumnLeavesTheOldKey) {
     Window.reset();
     MainWindow& again = Open();
     EXPECT_EQ(again.Columns.Joined(), "8000, 9100");
-    EXPECT_EQ(again.frmRAM->Model().columnCount(), 6);
+    EXPECT_EQ(again.MemoryFrame().Model().columnCount(), 6);
 }
 
 TEST_F(MainWindowTest, LowerCaseStartIsKeptAsTyped) {
     MainWindow& w = Open();
     Tk.InputAnswers.enqueue(QStringLiteral("a000"));
-    w.mnuMemoryAdd->trigger();
+    Control<QAction>(w, "mnuMemoryAdd")->trigger();
     w.mnuExit_Click();
     EXPECT_EQ(ColumnStore()->value("3").toString(), QStringLiteral("a000"));
     Window.reset();
     MainWindow& again = Open();
     EXPECT_EQ(again.Columns.ColStart[3], "a000");
-    EXPECT_EQ(again.frmRAM->Model().index(0, 6).data().toString(), QStringLiteral("A000"));
+    EXPECT_EQ(again.MemoryFrame().Model().index(0, 6).data().toString(), QStringLiteral("A000"));
 }
 
 TEST_F(MainWindowTest, DamagedStoreStartsWithDefaults) {
@@ -212,15 +212,6 @@ TEST_F(MainWindowTest, DamagedStoreStartsWithDefaults) {
     Window.reset();
     MainWindow& again = Open();
     EXPECT_EQ(again.Columns.Joined(), "8000, 9000");
-}
-
-TEST_F(MainWindowTest, AssistantFrameHook) {
-    MainWindow& w = Open();
-    auto* frame = new QWidget;
-    frame->resize(305, 505);
-    w.InstallAssistantFrame(frame);
-    EXPECT_EQ(frame->parentWidget(), w.ClientArea());
-    EXPECT_EQ(frame->geometry(), QRect(480, 40, 305, 505));
 }
 
 } // namespace

@@ -27,7 +27,7 @@ TEST_F(RunCommandsTest, RunToHltReportsAndResets) {
         duringReport = Buttons(w);
         pcAtReport = Machine().PC;
     };
-    w.cmdRun->click();
+    Control<CommandButton>(w, "cmdRun")->click();
     // The report comes before the reset and before the buttons come back.
     EXPECT_EQ(duringReport, kButtonsRunning);
     EXPECT_NE(pcAtReport, 0x8000);
@@ -41,11 +41,11 @@ TEST_F(RunCommandsTest, RunToHltReportsAndResets) {
     EXPECT_EQ(Machine().TStates, 0);
     EXPECT_FALSE(Machine().Halted);
     EXPECT_EQ(Machine().A, 0x0A);
-    EXPECT_EQ(w.frmRegs->txtA->text(), QStringLiteral("0A"));
-    EXPECT_EQ(w.frmRegs->txtPC->text(), QStringLiteral("8000"));
-    EXPECT_EQ(w.txtCode->SelLength(), 0);
+    EXPECT_EQ(Control<QLineEdit>(w, "txtA")->text(), QStringLiteral("0A"));
+    EXPECT_EQ(Control<QLineEdit>(w, "txtPC")->text(), QStringLiteral("8000"));
+    EXPECT_EQ(Control<SourceEditor>(w, "txtCode")->SelLength(), 0);
     EXPECT_EQ(Buttons(w), kButtonsReady);
-    EXPECT_TRUE(w.lblRunStatus->text().isEmpty());
+    EXPECT_TRUE(Control<QLabel>(w, "lblRunStatus")->text().isEmpty());
 }
 
 TEST_F(RunCommandsTest, RunOffTheEndOfTheCodeReports) {
@@ -61,7 +61,7 @@ TEST_F(RunCommandsTest, ReportUsesTheLocaleDecimalSeparator) {
     const QLocale before;
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     MainWindow& w = Assembled(kHalting);
-    w.cmdRun->click();
+    Control<CommandButton>(w, "cmdRun")->click();
     QLocale::setDefault(before);
     EXPECT_EQ(Tk.LastMessage(), Report("5,2", 16));
 }
@@ -72,33 +72,33 @@ TEST_F(RunCommandsTest, StopEndsAnEndlessLoopWithoutReportAndRunContinues) {
     QString status;
     Tk.OnProcessEvents = [&] {
         during = Buttons(w);
-        status = w.lblRunStatus->text();
+        status = Control<QLabel>(w, "lblRunStatus")->text();
         PressStop(w);
     };
-    w.cmdRun->click();
+    Control<CommandButton>(w, "cmdRun")->click();
 
     EXPECT_TRUE(Tk.Messages.isEmpty());
     EXPECT_EQ(Tk.ProcessEventsCalls, 1);
     EXPECT_EQ(during, kButtonsRunning);
     EXPECT_TRUE(status.startsWith(QStringLiteral("Running: "))) << status.toStdString();
     EXPECT_EQ(Buttons(w), kButtonsReady);
-    EXPECT_TRUE(w.lblRunStatus->text().isEmpty());
+    EXPECT_TRUE(Control<QLabel>(w, "lblRunStatus")->text().isEmpty());
     const std::int64_t stoppedAt = Machine().TStates;
     EXPECT_GT(stoppedAt, 0);
     EXPECT_TRUE(Machine().PC == 0x8000 || Machine().PC == 0x8001);
-    EXPECT_EQ(w.frmRegs->txtTstates->text(), QString::number(stoppedAt));
+    EXPECT_EQ(Control<QLineEdit>(w, "txtTstates")->text(), QString::number(stoppedAt));
 
-    w.cmdRun->click(); // goes on from where it stopped
+    Control<CommandButton>(w, "cmdRun")->click(); // goes on from where it stopped
     EXPECT_TRUE(Tk.Messages.isEmpty());
     EXPECT_GT(Machine().TStates, stoppedAt);
 
     const std::uint8_t a = Machine().A;
-    w.cmdReset->click();
+    Control<CommandButton>(w, "cmdReset")->click();
     EXPECT_EQ(Machine().PC, 0x8000);
     EXPECT_EQ(Machine().SP, 0xFFF0);
     EXPECT_EQ(Machine().TStates, 0);
     EXPECT_EQ(Machine().A, a); // Reset leaves the registers
-    EXPECT_EQ(w.frmRegs->txtTstates->text(), QStringLiteral("0"));
+    EXPECT_EQ(Control<QLineEdit>(w, "txtTstates")->text(), QStringLiteral("0"));
 }
 
 TEST_F(RunCommandsTest, AnEditDuringARunLeavesStopOn) {
@@ -107,13 +107,13 @@ TEST_F(RunCommandsTest, AnEditDuringARunLeavesStopOn) {
     RunButtons afterEdit;
     Tk.OnProcessEvents = [&] {
         if (++calls == 1) {
-            w.txtCode->ReplaceSelection(QStringLiteral("; note"));
+            Control<SourceEditor>(w, "txtCode")->ReplaceSelection(QStringLiteral("; note"));
             afterEdit = Buttons(w);
         } else {
             PressStop(w);
         }
     };
-    w.cmdRun->click();
+    Control<CommandButton>(w, "cmdRun")->click();
     EXPECT_EQ(calls, 2);
     EXPECT_EQ(afterEdit, kButtonsRunning);
     EXPECT_EQ(Buttons(w), kButtonsReady); // the end of a run enables them all
@@ -125,8 +125,8 @@ TEST_F(RunCommandsTest, SlowRunFollowsEachInstructionAndEndsOnTheHlt) {
     QStringList shownPC;
     RunButtons during;
     Tk.OnProcessEvents = [&] {
-        highlighted.push_back(w.txtCode->SelStart());
-        shownPC << w.frmRegs->txtPC->text();
+        highlighted.push_back(Control<SourceEditor>(w, "txtCode")->SelStart());
+        shownPC << Control<QLineEdit>(w, "txtPC")->text();
         during = Buttons(w);
     };
     QTest::keyClick(&w, Qt::Key_F3);
@@ -135,7 +135,7 @@ TEST_F(RunCommandsTest, SlowRunFollowsEachInstructionAndEndsOnTheHlt) {
     EXPECT_EQ(shownPC, (QStringList{"8002", "8003", "8003"}));
     EXPECT_EQ(during, kButtonsRunning);
     EXPECT_TRUE(Tk.Messages.isEmpty());
-    EXPECT_EQ(w.txtCode->SelLength(), 0);
+    EXPECT_EQ(Control<SourceEditor>(w, "txtCode")->SelLength(), 0);
     EXPECT_FALSE(Machine().Halted);
     EXPECT_EQ(Machine().PC, 0x8003);
     EXPECT_EQ(Machine().TStates, 16);
@@ -143,7 +143,7 @@ TEST_F(RunCommandsTest, SlowRunFollowsEachInstructionAndEndsOnTheHlt) {
 
     // Run executes the HLT again and reports the whole count.
     Tk.OnProcessEvents = nullptr;
-    w.cmdRun->click();
+    Control<CommandButton>(w, "cmdRun")->click();
     EXPECT_EQ(Tk.LastMessage(), Report("6.825", 21));
     EXPECT_EQ(Machine().PC, 0x8000);
 }
@@ -155,13 +155,13 @@ TEST_F(RunCommandsTest, StopDuringSlowRunKeepsTheNextLineHighlighted) {
         if (++calls == 3)
             PressStop(w, true);
     };
-    w.cmdSlowRun->click();
+    Control<CommandButton>(w, "cmdSlowRun")->click();
 
     EXPECT_EQ(calls, 3);
     EXPECT_FALSE(Machine().Halted);
     EXPECT_TRUE(Tk.Messages.isEmpty());
     EXPECT_EQ(Machine().PC, 0x8001); // INR, JMP, INR
-    EXPECT_EQ(w.txtCode->SelText(), "JMP LOOP");
+    EXPECT_EQ(Control<SourceEditor>(w, "txtCode")->SelText(), "JMP LOOP");
     EXPECT_EQ(Machine().TStates, 4 + 10 + 4);
     EXPECT_EQ(Buttons(w), kButtonsReady);
 }
@@ -169,34 +169,34 @@ TEST_F(RunCommandsTest, StopDuringSlowRunKeepsTheNextLineHighlighted) {
 TEST_F(RunCommandsTest, SingleStepThroughHltThenReportWithItsOwnFactor) {
     MainWindow& w = Assembled(kHalting);
     QTest::keyClick(&w, Qt::Key_F8);
-    EXPECT_EQ(w.txtCode->SelStart(), 10);
-    EXPECT_EQ(w.txtCode->SelLength(), 5);
-    EXPECT_EQ(w.frmRegs->txtPC->text(), QStringLiteral("8002"));
-    w.cmdSingleStep->click();
-    w.cmdSingleStep->click(); // the HLT: its line stays highlighted
+    EXPECT_EQ(Control<SourceEditor>(w, "txtCode")->SelStart(), 10);
+    EXPECT_EQ(Control<SourceEditor>(w, "txtCode")->SelLength(), 5);
+    EXPECT_EQ(Control<QLineEdit>(w, "txtPC")->text(), QStringLiteral("8002"));
+    Control<CommandButton>(w, "cmdSingleStep")->click();
+    Control<CommandButton>(w, "cmdSingleStep")->click(); // the HLT: its line stays highlighted
     EXPECT_TRUE(Machine().Halted);
-    EXPECT_EQ(w.txtCode->SelText(), "HLT");
+    EXPECT_EQ(Control<SourceEditor>(w, "txtCode")->SelText(), "HLT");
     EXPECT_TRUE(Tk.Messages.isEmpty());
     EXPECT_EQ(Buttons(w), kAssembled);
 
-    w.cmdSingleStep->click();
+    Control<CommandButton>(w, "cmdSingleStep")->click();
     ASSERT_EQ(Tk.Messages.size(), 1);
     EXPECT_EQ(Tk.LastMessage(), Report("5.28", 16));
     EXPECT_EQ(Machine().PC, 0x8000);
     EXPECT_EQ(Machine().TStates, 0);
     EXPECT_FALSE(Machine().Halted);
-    EXPECT_EQ(w.txtCode->SelLength(), 0);
+    EXPECT_EQ(Control<SourceEditor>(w, "txtCode")->SelLength(), 0);
     EXPECT_EQ(Buttons(w), kAssembled);
 }
 
 TEST_F(RunCommandsTest, RunWhileHaltedExecutesNothingAndReports) {
     MainWindow& w = Assembled(kHalting);
     for (int i = 0; i < 3; ++i)
-        w.cmdSingleStep->click();
+        Control<CommandButton>(w, "cmdSingleStep")->click();
     ASSERT_TRUE(Machine().Halted);
     Machine().A = 0x77;
 
-    w.cmdRun->click();
+    Control<CommandButton>(w, "cmdRun")->click();
     EXPECT_EQ(Tk.LastMessage(), Report("5.2", 16));
     EXPECT_EQ(Machine().A, 0x77);
     EXPECT_EQ(Machine().PC, 0x8000);
@@ -221,7 +221,7 @@ protected:
             else
                 PressStop(w);
         };
-        w.cmdRun->click();
+        Control<CommandButton>(w, "cmdRun")->click();
         return calls;
     }
     bool RunningAtQuit = true;
@@ -229,7 +229,7 @@ protected:
 
 TEST_F(ExitDuringRunTest, ExitEndsTheRunAndThenTheProgram) {
     Tk.MessageAnswers.enqueue(MsgResult::No);
-    EXPECT_EQ(RunAndExit([](MainWindow& w) { w.mnuExit->trigger(); }), 1);
+    EXPECT_EQ(RunAndExit([](MainWindow& w) { Control<QAction>(w, "mnuExit")->trigger(); }), 1);
     EXPECT_EQ(Tk.QuitCalls, 1);
     EXPECT_FALSE(RunningAtQuit);
     ASSERT_EQ(Tk.Messages.size(), 1); // the save prompt, no report
@@ -239,10 +239,10 @@ TEST_F(ExitDuringRunTest, ExitEndsTheRunAndThenTheProgram) {
 
 TEST_F(ExitDuringRunTest, CancelledExitLetsTheRunGoOn) {
     Tk.MessageAnswers.enqueue(MsgResult::Cancel);
-    EXPECT_EQ(RunAndExit([](MainWindow& w) { w.mnuExit->trigger(); }), 2);
+    EXPECT_EQ(RunAndExit([](MainWindow& w) { Control<QAction>(w, "mnuExit")->trigger(); }), 2);
     EXPECT_EQ(Tk.QuitCalls, 0);
     EXPECT_TRUE(Window->isVisible());
-    EXPECT_EQ(Window->txtCode->Text(), kEndless);
+    EXPECT_EQ(Control<SourceEditor>(*Window, "txtCode")->Text(), kEndless);
 }
 
 TEST_F(ExitDuringRunTest, CloseBoxWaitsForTheLoop) {

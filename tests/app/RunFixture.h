@@ -20,9 +20,9 @@ namespace testing {
 
 // The run buttons of a window, read back from the widgets.
 inline RunButtons Buttons(const MainWindow& w) {
-    return {w.cmdCompile->isEnabled(), w.cmdSingleStep->isEnabled(),    w.cmdSlowRun->isEnabled(),
-            w.cmdRun->isEnabled(),     w.cmdCodeAssistant->isEnabled(), w.cmdDelay->isEnabled(),
-            w.cmdReset->isEnabled(),   w.cmdHalt->isEnabled()};
+    return {Control<CommandButton>(w, "cmdCompile")->isEnabled(), Control<CommandButton>(w, "cmdSingleStep")->isEnabled(),    Control<CommandButton>(w, "cmdSlowRun")->isEnabled(),
+            Control<CommandButton>(w, "cmdRun")->isEnabled(),     Control<CommandButton>(w, "cmdCodeAssistant")->isEnabled(), Control<CommandButton>(w, "cmdDelay")->isEnabled(),
+            Control<CommandButton>(w, "cmdReset")->isEnabled(),   Control<CommandButton>(w, "cmdHalt")->isEnabled()};
 }
 
 // Assembled and ready: the four run commands on, Stop off.
@@ -33,26 +33,26 @@ class RunTest : public WindowTest {
 protected:
     MainWindow& Load(const std::string& source) {
         MainWindow& w = Open();
-        w.txtCode->SetText(source);
+        Control<SourceEditor>(w, "txtCode")->SetText(source);
         return w;
     }
     MainWindow& Assembled(const std::string& source) {
         MainWindow& w = Load(source);
-        w.cmdCompile->click();
+        Control<CommandButton>(w, "cmdCompile")->click();
         EXPECT_TRUE(Tk.Messages.isEmpty()) << Tk.LastMessage().toStdString();
         return w;
     }
     // Clicks Stop, which must be on; a Stop that is off still ends the loop,
     // so a failing test does not run for ever.
     static void PressStop(MainWindow& w, bool fromMenu = false) {
-        const bool on = fromMenu ? w.mnuHalt->isEnabled() : w.cmdHalt->isEnabled();
+        const bool on = fromMenu ? Control<QAction>(w, "mnuHalt")->isEnabled() : Control<CommandButton>(w, "cmdHalt")->isEnabled();
         EXPECT_TRUE(on);
         if (!on)
-            w.cmdHalt_Click();
+            w.StopCode();
         else if (fromMenu)
-            w.mnuHalt->trigger();
+            Control<QAction>(w, "mnuHalt")->trigger();
         else
-            w.cmdHalt->click();
+            Control<CommandButton>(w, "cmdHalt")->click();
     }
     static QString Report(const char* microseconds, int tstates) {
         return QStringLiteral("End of code encountered. The program would take %1 microsec on "

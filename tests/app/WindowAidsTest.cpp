@@ -18,11 +18,11 @@ using WindowAidsTest = WindowTest;
 
 TEST_F(WindowAidsTest, DelayDesignerInsertsIntoTheEditorAtTheCaret) {
     Open();
-    Window->txtCode->SetText("MVI A,01\r\nHLT");
-    Window->txtCode->SetSelStart(10);
+    Control<SourceEditor>(*Window, "txtCode")->SetText("MVI A,01\r\nHLT");
+    Control<SourceEditor>(*Window, "txtCode")->SetSelStart(10);
     Tk.InputAnswers.enqueue(QStringLiteral("1"));
-    Window->cmdDelay->click();
-    const std::string text = Window->txtCode->Text();
+    Control<CommandButton>(*Window, "cmdDelay")->click();
+    const std::string text = Control<SourceEditor>(*Window, "txtCode")->Text();
     EXPECT_EQ(text.rfind("MVI A,01\r\n\r\n", 0), 0u) << text;
     EXPECT_NE(text.find("HLT"), std::string::npos);
     EXPECT_TRUE(Tk.Messages.isEmpty());
@@ -30,18 +30,18 @@ TEST_F(WindowAidsTest, DelayDesignerInsertsIntoTheEditorAtTheCaret) {
 
 TEST_F(WindowAidsTest, CodeAssistantTakesTheRightHandSideAndGivesItBack) {
     Open();
-    Window->cmdCodeAssistant->click();
+    Control<CommandButton>(*Window, "cmdCodeAssistant")->click();
     EXPECT_FALSE(Window->MemoryFrame().isVisible());
-    EXPECT_EQ(Window->cmdCodeAssistant->text(), QStringLiteral("Stop &Code Assistant"));
+    EXPECT_EQ(Control<CommandButton>(*Window, "cmdCodeAssistant")->text(), QStringLiteral("Stop &Code Assistant"));
     auto* frame = Window->findChild<QGroupBox*>(QStringLiteral("frmCA"));
     ASSERT_NE(frame, nullptr);
     EXPECT_TRUE(frame->isVisible());
     EXPECT_EQ(frame->geometry().topLeft(), QPoint(480, 40));
 
-    Window->mnuCodeAssistant->trigger();
+    Control<QAction>(*Window, "mnuCodeAssistant")->trigger();
     EXPECT_TRUE(Window->MemoryFrame().isVisible());
     EXPECT_FALSE(frame->isVisible());
-    EXPECT_EQ(Window->cmdCodeAssistant->text(), QStringLiteral("Start &Code Assistant"));
+    EXPECT_EQ(Control<CommandButton>(*Window, "cmdCodeAssistant")->text(), QStringLiteral("Start &Code Assistant"));
 }
 
 TEST_F(WindowAidsTest, LoadDataFileFillsMemoryAndCancelLoadsNothing) {
@@ -54,21 +54,21 @@ TEST_F(WindowAidsTest, LoadDataFileFillsMemoryAndCancelLoadsNothing) {
     file.close();
 
     Tk.FileAnswers.enqueue(path);
-    Window->mnuLoadData->trigger();
+    Control<QAction>(*Window, "mnuLoadData")->trigger();
     EXPECT_EQ(Machine().Memory[0x8000], 0x3E);
     EXPECT_EQ(Machine().Memory[0x8001], 0x07);
 
     Machine().Memory[0x8000] = 0;
     Tk.FileAnswers.enqueue(QString()); // Cancel, with the old name still held
-    Window->mnuLoadData->trigger();
+    Control<QAction>(*Window, "mnuLoadData")->trigger();
     EXPECT_EQ(Machine().Memory[0x8000], 0);
     EXPECT_TRUE(Tk.Messages.isEmpty());
 }
 
 TEST_F(WindowAidsTest, SaveToDataFileOpensOneDialog) {
     Open();
-    Window->mnuSaveData->trigger();
-    Window->mnuSaveData->trigger();
+    Control<QAction>(*Window, "mnuSaveData")->trigger();
+    Control<QAction>(*Window, "mnuSaveData")->trigger();
     EXPECT_EQ(Window->findChildren<QWidget*>(QStringLiteral("frmSave")).size(), 1);
 }
 

@@ -26,7 +26,7 @@ using WindowFilesTest = RunTest;
 TEST_F(WindowFilesTest, StartsWithAnEmptyUntitledProgram) {
     MainWindow& w = Open();
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Pelmora - [Untitled]"));
-    EXPECT_EQ(w.txtCode->TextLength(), 0);
+    EXPECT_EQ(Control<SourceEditor>(w, "txtCode")->TextLength(), 0);
     EXPECT_FALSE(w.SourceFiles().ProgramChanged());
     EXPECT_EQ(w.cDialog.InitialFolder, QCoreApplication::applicationDirPath());
     EXPECT_TRUE(Tk.Messages.isEmpty());
@@ -39,47 +39,47 @@ TEST_F(WindowFilesTest, FileMenuSavesAndOpens) {
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Pelmora - [Untitled*]"));
 
     Tk.FileAnswers.enqueue(path);
-    w.mnuSaveAs->trigger();
+    Control<QAction>(w, "mnuSaveAs")->trigger();
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Pelmora - [") + path + QStringLiteral("]"));
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), QByteArray("MVI A,05\r\nHLT"));
 
     QTest::keyClick(&w, Qt::Key_N, Qt::ControlModifier); // unchanged: no prompt
-    EXPECT_EQ(w.txtCode->TextLength(), 0);
+    EXPECT_EQ(Control<SourceEditor>(w, "txtCode")->TextLength(), 0);
     Tk.FileAnswers.enqueue(path);
     QTest::keyClick(&w, Qt::Key_O, Qt::ControlModifier);
-    EXPECT_EQ(w.txtCode->Text(), "MVI A,05\r\nHLT");
+    EXPECT_EQ(Control<SourceEditor>(w, "txtCode")->Text(), "MVI A,05\r\nHLT");
     EXPECT_TRUE(Tk.Messages.isEmpty());
 }
 
 TEST_F(WindowFilesTest, EditCommandsActOnTheEditorWhateverHasTheFocus) {
     MainWindow& w = Load("NOP\r\nHLT");
-    w.frmRegs->txtA->setFocus();
-    w.mnuSelectAll->trigger();
-    EXPECT_EQ(w.txtCode->SelStart(), 0);
-    EXPECT_EQ(w.txtCode->SelLength(), 8);
-    w.mnuCopy->trigger();
-    w.txtCode->SetSelStart(w.txtCode->TextLength());
-    w.mnuPaste->trigger();
-    EXPECT_EQ(w.txtCode->Text(), "NOP\r\nHLTNOP\r\nHLT");
+    Control<QLineEdit>(w, "txtA")->setFocus();
+    Control<QAction>(w, "mnuSelectAll")->trigger();
+    EXPECT_EQ(Control<SourceEditor>(w, "txtCode")->SelStart(), 0);
+    EXPECT_EQ(Control<SourceEditor>(w, "txtCode")->SelLength(), 8);
+    Control<QAction>(w, "mnuCopy")->trigger();
+    Control<SourceEditor>(w, "txtCode")->SetSelStart(Control<SourceEditor>(w, "txtCode")->TextLength());
+    Control<QAction>(w, "mnuPaste")->trigger();
+    EXPECT_EQ(Control<SourceEditor>(w, "txtCode")->Text(), "NOP\r\nHLTNOP\r\nHLT");
 }
 
 TEST_F(WindowFilesTest, EditKeysActOnTheEditorFromARegisterBox) {
     MainWindow& w = Load("NOP\r\nHLT");
-    QLineEdit* box = w.frmRegs->txtA;
+    QLineEdit* box = Control<QLineEdit>(w, "txtA");
     box->setFocus();
     ASSERT_TRUE(box->hasFocus());
     QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
-    EXPECT_EQ(w.txtCode->SelLength(), 8);
+    EXPECT_EQ(Control<SourceEditor>(w, "txtCode")->SelLength(), 8);
     QTest::keyClick(box, Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("NOP\nHLT"));
-    w.txtCode->SetSelStart(3);
+    Control<SourceEditor>(w, "txtCode")->SetSelStart(3);
     QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
-    EXPECT_EQ(w.txtCode->Text(), "NOPNOP\r\nHLT\r\nHLT");
-    w.txtCode->Select(0, 3);
+    EXPECT_EQ(Control<SourceEditor>(w, "txtCode")->Text(), "NOPNOP\r\nHLT\r\nHLT");
+    Control<SourceEditor>(w, "txtCode")->Select(0, 3);
     QTest::keyClick(box, Qt::Key_X, Qt::ControlModifier);
-    EXPECT_EQ(w.txtCode->Text(), "NOP\r\nHLT\r\nHLT");
+    EXPECT_EQ(Control<SourceEditor>(w, "txtCode")->Text(), "NOP\r\nHLT\r\nHLT");
     EXPECT_EQ(box->text(), QStringLiteral("00"));
     EXPECT_TRUE(box->hasFocus());
 
@@ -88,7 +88,7 @@ TEST_F(WindowFilesTest, EditKeysActOnTheEditorFromARegisterBox) {
     box->selectAll();
     QTest::keyClick(box, Qt::Key_Insert, Qt::ShiftModifier);
     EXPECT_EQ(box->text(), QStringLiteral("1F"));
-    EXPECT_EQ(w.txtCode->Text(), "NOP\r\nHLT\r\nHLT");
+    EXPECT_EQ(Control<SourceEditor>(w, "txtCode")->Text(), "NOP\r\nHLT\r\nHLT");
 }
 
 TEST_F(WindowFilesTest, CloseWithUnsavedChangesCanBeRefused) {
@@ -96,10 +96,10 @@ TEST_F(WindowFilesTest, CloseWithUnsavedChangesCanBeRefused) {
     Tk.MessageAnswers.enqueue(MsgResult::Cancel);
     EXPECT_FALSE(w.close());
     Tk.MessageAnswers.enqueue(MsgResult::Yes); // then the Save As dialog is cancelled
-    w.mnuExit->trigger();
+    Control<QAction>(w, "mnuExit")->trigger();
     EXPECT_EQ(Tk.QuitCalls, 0);
     EXPECT_TRUE(w.isVisible());
-    EXPECT_EQ(w.txtCode->Text(), "NOP");
+    EXPECT_EQ(Control<SourceEditor>(w, "txtCode")->Text(), "NOP");
     EXPECT_EQ(Tk.Messages.size(), 2);
 
     Tk.MessageAnswers.enqueue(MsgResult::No);
@@ -134,7 +134,7 @@ protected:
         const QString data = folder + QStringLiteral("/ranges.dat");
         MainWindow& w = Load("MVI A,05\r\nHLT");
         Tk.FileAnswers.enqueue(program);
-        w.mnuSaveAs->trigger(); // while the disk still works
+        Control<QAction>(w, "mnuSaveAs")->trigger(); // while the disk still works
         ASSERT_EQ(Contents(program), QByteArray("MVI A,05\r\nHLT"));
         {
             QFile old(data);
@@ -147,7 +147,7 @@ protected:
             return names.join(QLatin1Char(' ')).toStdString();
         };
         const std::string filesBefore = files();
-        w.txtCode->SetText("MVI A,06\r\nHLT");
+        Control<SourceEditor>(w, "txtCode")->SetText("MVI A,06\r\nHLT");
         const std::string caption = w.windowTitle().toStdString();
         ASSERT_TRUE(caption.ends_with("add.asm*]")) << caption;
         breakDisk();
@@ -159,19 +159,19 @@ protected:
             EXPECT_TRUE(text.contains(reason)) << text.toStdString();
         };
 
-        w.mnuSave->trigger();
+        Control<QAction>(w, "mnuSave")->trigger();
         EXPECT_EQ(Contents(program), QByteArray("MVI A,05\r\nHLT"));
         expectToldOnce(program);
         EXPECT_EQ(w.windowTitle().toStdString(), caption);
         EXPECT_TRUE(w.SourceFiles().ProgramChanged());
 
         Tk.FileAnswers.enqueue(fresh);
-        w.mnuSaveAs->trigger();
+        Control<QAction>(w, "mnuSaveAs")->trigger();
         EXPECT_FALSE(QFile::exists(fresh));
         expectToldOnce(fresh);
         EXPECT_EQ(w.windowTitle().toStdString(), caption);
 
-        w.mnuSaveData->trigger();
+        Control<QAction>(w, "mnuSaveData")->trigger();
         auto* dialog = w.findChild<QDialog*>(QStringLiteral("frmSave"));
         ASSERT_NE(dialog, nullptr);
         dialog->findChild<QLineEdit*>(QStringLiteral("Text1"))->setText(QStringLiteral("8000"));
@@ -235,15 +235,15 @@ TEST_F(WindowFilesTest, OpenAndLoadDataFileRefuseWhatIsNoRegularFile) {
         const QString message = QStringLiteral("The file ") + c.Path + QLatin1String(c.Refusal);
         Tk.Messages.clear();
         Tk.FileAnswers.enqueue(c.Path);
-        w.mnuOpen->trigger();
+        Control<QAction>(w, "mnuOpen")->trigger();
         ASSERT_EQ(Tk.Messages.size(), 1);
         EXPECT_EQ(Tk.Messages[0].Text.toStdString(), message.toStdString());
-        EXPECT_EQ(w.txtCode->Text(), "NOP");
+        EXPECT_EQ(Control<SourceEditor>(w, "txtCode")->Text(), "NOP");
         EXPECT_EQ(w.windowTitle().toStdString(), caption);
 
         Tk.Messages.clear();
         Tk.FileAnswers.enqueue(c.Path);
-        w.mnuLoadData->trigger();
+        Control<QAction>(w, "mnuLoadData")->trigger();
         ASSERT_EQ(Tk.Messages.size(), 1);
         EXPECT_EQ(Tk.Messages[0].Text.toStdString(), message.toStdString());
         EXPECT_EQ(Machine().Memory[0], 0);

@@ -2,6 +2,7 @@
 
 #include "control/Simulator.h"
 #include "app/MainWindow.h"
+#include "support/Controls.h"
 #include "support/ScriptedToolkit.h"
 
 #include <QApplication>

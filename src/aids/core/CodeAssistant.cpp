@@ -1,5 +1,7 @@
 #include "aids/core/CodeAssistant.h"
 
+#include "base/Trim.h"
+
 #include <cctype>
 #include <utility>
 
@@ -14,16 +16,8 @@ std::string Lower(std::string_view text) {
     return out;
 }
 
-std::string_view Trimmed(std::string_view text) {
-    while (!text.empty() && text.front() == ' ')
-        text.remove_prefix(1);
-    while (!text.empty() && text.back() == ' ')
-        text.remove_suffix(1);
-    return text;
-}
-
 bool AllSpaces(std::string_view text) {
-    return Trimmed(text).empty();
+    return TrimSpaces(text).empty();
 }
 
 } // namespace
@@ -94,7 +88,7 @@ std::string_view CodeAssistant::Field(int position, int length) const {
 }
 
 std::string CodeAssistant::CurrentMnemonic() const {
-    return std::string(Trimmed(Field(Entry.CAPos + 1, 5)));
+    return std::string(TrimSpaces(Field(Entry.CAPos + 1, 5)));
 }
 
 void CodeAssistant::Toggle() {
@@ -154,7 +148,7 @@ void CodeAssistant::EnableRegisters() {
     const std::string_view table = InstructionTable();
     for (size_t at = table.find(mnemonic); at != std::string_view::npos;
          at = table.find(mnemonic, at + 1)) {
-        const std::string_view operand = Trimmed(Field(static_cast<int>(at) + 1 + offset, 4));
+        const std::string_view operand = TrimSpaces(Field(static_cast<int>(at) + 1 + offset, 4));
         for (size_t i = 0; i < CARegisterCaptions.size(); ++i)
             if (operand == CARegisterCaptions[i])
                 RegEnabled[i] = true;

@@ -1,5 +1,8 @@
 #include "datafiles/core/DataFile.h"
 
+#include "base/Hex.h"
+#include "base/Trim.h"
+
 #include <cstdint>
 
 namespace pelmora {
@@ -7,16 +10,6 @@ namespace pelmora {
 namespace {
 
 constexpr std::string_view CrLf = "\r\n";
-
-int HexDigitValue(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
-}
 
 // Upper case, no leading zeros: 0 is "0", 05h is "5".
 void AppendHex(std::string& out, unsigned value) {
@@ -28,14 +21,6 @@ void AppendHex(std::string& out, unsigned value) {
     } while (value != 0);
     while (count > 0)
         out.push_back(digits[--count]);
-}
-
-std::string_view TrimBlanks(std::string_view text) {
-    while (!text.empty() && text.front() == ' ')
-        text.remove_prefix(1);
-    while (!text.empty() && text.back() == ' ')
-        text.remove_suffix(1);
-    return text;
 }
 
 } // namespace
@@ -183,8 +168,8 @@ std::optional<DataRange> ParseRangeEntry(std::string_view entry) {
     const auto separator = entry.find(" - ");
     if (separator == std::string_view::npos)
         return std::nullopt;
-    const auto start = ParseHexAddress(TrimBlanks(entry.substr(0, separator)));
-    const auto end = ParseHexAddress(TrimBlanks(entry.substr(separator + 3)));
+    const auto start = ParseHexAddress(TrimSpaces(entry.substr(0, separator)));
+    const auto end = ParseHexAddress(TrimSpaces(entry.substr(separator + 3)));
     if (!start || !end)
         return std::nullopt;
     return DataRange{*start, *end};

@@ -1,6 +1,6 @@
 #include "panel/core/ColumnList.h"
 
-#include "panel/core/PanelFormat.h"
+#include "base/Hex.h"
 
 namespace pelmora {
 

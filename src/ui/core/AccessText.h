@@ -10,8 +10,4 @@ namespace pelmora {
 // The caption as a screen reader should say it: "S&low Run" -> "Slow Run".
 std::string CaptionWithoutMarker(std::string_view caption);
 
-// The access letter of a caption in upper case ('L' for "S&low Run"); 0 when
-// the caption has none.
-char AccessLetter(std::string_view caption);
-
 } // namespace pelmora

@@ -58,7 +58,7 @@ QFont SplashTitleFont() {
 }
 
 SplashWindow::SplashWindow(Toolkit& toolkit, QWidget* parent)
-    : QWidget(parent, Qt::Dialog | Qt::FramelessWindowHint), toolkit(toolkit) {
+    : QWidget(parent, Qt::Dialog | Qt::FramelessWindowHint), Tk(toolkit) {
     static const bool roleInstalled = [] {
         QAccessible::installFactory(SplashAccessible);
         return true;
@@ -217,8 +217,8 @@ void SplashWindow::HideForm() {
 
 void SplashWindow::Label5_Click() {
     const QUrl url(QString::fromLatin1(about::HomepageUrl));
-    if (!toolkit.OpenUrl(url))
-        toolkit.MessageBox(
+    if (!Tk.OpenUrl(url))
+        Tk.MessageBox(
             QStringLiteral("The web page %1 could not be opened.").arg(url.toDisplayString()),
             MsgButtons::Ok, MsgIcon::Exclamation);
 }

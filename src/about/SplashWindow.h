@@ -50,7 +50,7 @@ private:
     void HideForm();
     void Label5_Click();
 
-    Toolkit& toolkit;
+    Toolkit& Tk;
     QTimer timer1;
     bool loaded = false;
     QPointer<QWidget> front;

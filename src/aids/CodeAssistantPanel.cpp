@@ -49,14 +49,14 @@ QString Indexed(const char* name, int index) {
 } // namespace
 
 CodeAssistantPanel::CodeAssistantPanel(QWidget* window, Toolkit& toolkit)
-    : QObject(window), Tools(toolkit),
+    : QObject(window), Tk(toolkit),
       Logic({[this](std::string_view piece) {
                  if (InsertText)
                      InsertText(
                          QString::fromUtf8(piece.data(), static_cast<qsizetype>(piece.size())));
              },
              [this](const std::string& prompt) {
-                 return Tools.InputBox(QString::fromStdString(prompt), QStringLiteral("Label"))
+                 return Tk.InputBox(QString::fromStdString(prompt), QStringLiteral("Label"))
                      .toStdString();
              }}),
       Window(window) {

@@ -61,7 +61,7 @@ private:
     void BuildRegisterFrame();
     void ShowState();
 
-    Toolkit& Tools;
+    Toolkit& Tk;
     InsertTextFn InsertText;
     CodeAssistant Logic;
     QWidget* Window;

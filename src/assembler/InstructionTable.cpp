@@ -147,6 +147,11 @@ RowSpec Decode(int op) {
 }
 
 // The group digit belongs to the mnemonic; it only keeps the row width.
+// These groups are the table's own and differ from MnemonicGroupList on
+// purpose: here CPI is branch control and PCHL data transfer, as the rows
+// of the table have always carried them, while the list puts CPI with the
+// logical instructions and PCHL with the branches, where the Code Assistant
+// shows their buttons. Nothing reads the digit, so neither is "fixed".
 char GroupOf(std::string_view mnemonic) {
     constexpr std::array<std::string_view, 5> groups = {
         " LDA LDAX LHLD LXI MOV MVI PCHL POP PUSH SHLD SPHL STA STAX XCHG XTHL ",

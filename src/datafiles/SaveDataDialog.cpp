@@ -41,7 +41,7 @@ SaveDataDialog::SaveDataDialog(MachineState& machine, Toolkit& toolkit, const QI
                                QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
-      Machine(machine), Kit(toolkit) {
+      Machine(machine), Tk(toolkit) {
     setObjectName(QStringLiteral("frmSave"));
     setWindowTitle(QStringLiteral("Save To Data File"));
     setAccessibleName(QStringLiteral("Save To Data File"));
@@ -145,7 +145,7 @@ void SaveDataDialog::Command1_Click() {
     const RangeError error = CheckRangeEntry(start, end);
     if (error != RangeError::None) {
         const std::string_view message = RangeErrorMessage(error);
-        Kit.MessageBox(QString::fromUtf8(message.data(), static_cast<qsizetype>(message.size())));
+        Tk.MessageBox(QString::fromUtf8(message.data(), static_cast<qsizetype>(message.size())));
         return;
     }
     List1->addItem(QString::fromStdString(MakeRangeEntry(start, end)));
@@ -166,7 +166,7 @@ void SaveDataDialog::Command3_Click() {
 
 void SaveDataDialog::Command4_Click() {
     // A cancelled chooser leaves the typed name alone.
-    if (Kit.ShowSave(cDialog))
+    if (Tk.ShowSave(cDialog))
         Text3->setText(cDialog.FileName);
 }
 
@@ -185,7 +185,7 @@ void SaveDataDialog::List1_LostFocus() {
 void SaveDataDialog::OKButton_Click() {
     const QString name = Text3->text();
     if (name.isEmpty()) {
-        Kit.MessageBox(QStringLiteral("Please specify the output file name."));
+        Tk.MessageBox(QStringLiteral("Please specify the output file name."));
         return;
     }
 
@@ -195,12 +195,12 @@ void SaveDataDialog::OKButton_Click() {
         if (const auto range = ParseRangeEntry(List1->item(i)->text().toStdString()))
             ranges.push_back(*range);
     }
-    const std::string text = FormatDataFile(Machine, ranges, Kit.Now().toStdString());
+    const std::string text = FormatDataFile(Machine, ranges, Tk.Now().toStdString());
 
     const QString reason =
         SaveFileAtomically(name, QByteArray(text.data(), static_cast<qsizetype>(text.size())));
     if (!reason.isEmpty()) {
-        Kit.MessageBox(QStringLiteral("The file %1 could not be written: %2.").arg(name, reason),
+        Tk.MessageBox(QStringLiteral("The file %1 could not be written: %2.").arg(name, reason),
                        MsgButtons::Ok, MsgIcon::Critical);
         return;
     }
@@ -212,11 +212,11 @@ void SaveDataDialog::CancelButton_Click() {
 }
 
 SaveDataDialogHost::SaveDataDialogHost(MachineState& machine, Toolkit& toolkit, QWidget* window)
-    : QObject(window), Machine(machine), Kit(toolkit), Window(window) {}
+    : QObject(window), Machine(machine), Tk(toolkit), Window(window) {}
 
 SaveDataDialog* SaveDataDialogHost::Show() {
     if (!Current) {
-        Current = new SaveDataDialog(Machine, Kit, Window ? Window->windowIcon() : QIcon(), Window);
+        Current = new SaveDataDialog(Machine, Tk, Window ? Window->windowIcon() : QIcon(), Window);
         // It deletes itself on closing; forget it at once, before the deferred delete.
         connect(Current, &QDialog::finished, this, [this]() { Current.clear(); });
     }

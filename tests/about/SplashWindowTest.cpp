@@ -20,9 +20,9 @@ protected:
     }
     void Click(QWidget* widget) { QTest::mouseClick(widget, Qt::LeftButton, {}, QPoint(4, 4)); }
 
-    testing::ScriptedToolkit toolkit;
+    testing::ScriptedToolkit Tk;
     QWidget mainWindow;
-    SplashWindow splash{toolkit};
+    SplashWindow splash{Tk};
 };
 
 TEST_F(SplashWindowTest, StartUpShowsTheMainWindowThenTheSplashInFrontUntilTheTimeOut) {
@@ -144,20 +144,20 @@ TEST_F(SplashWindowTest, TheLinkOpensTheWebPageAndLeavesTheFormShown) {
 
     Click(link);
 
-    EXPECT_EQ(toolkit.OpenedUrls, QStringList{QStringLiteral("https://pelmora.example.org")});
+    EXPECT_EQ(Tk.OpenedUrls, QStringList{QStringLiteral("https://pelmora.example.org")});
     EXPECT_TRUE(splash.isVisible());
     EXPECT_EQ(link->cursor().shape(), Qt::PointingHandCursor);
-    EXPECT_TRUE(toolkit.Messages.isEmpty());
+    EXPECT_TRUE(Tk.Messages.isEmpty());
 }
 
 TEST_F(SplashWindowTest, ALinkThatCannotBeOpenedIsReported) {
-    toolkit.OpenUrlSucceeds = false;
+    Tk.OpenUrlSucceeds = false;
     splash.ShowAbout(&mainWindow);
 
     Click(Label("Label5"));
 
-    ASSERT_EQ(toolkit.Messages.size(), 1);
-    EXPECT_TRUE(toolkit.LastMessage().contains(QStringLiteral("https://pelmora.example.org")));
+    ASSERT_EQ(Tk.Messages.size(), 1);
+    EXPECT_TRUE(Tk.LastMessage().contains(QStringLiteral("https://pelmora.example.org")));
     EXPECT_TRUE(splash.isVisible());
 }
 
@@ -167,7 +167,7 @@ TEST_F(SplashWindowTest, TheWebPageCaptionDoesNothing) {
     Click(Label("Label6"));
 
     EXPECT_TRUE(splash.isVisible());
-    EXPECT_TRUE(toolkit.OpenedUrls.isEmpty());
+    EXPECT_TRUE(Tk.OpenedUrls.isEmpty());
 }
 
 TEST_F(SplashWindowTest, ShowsTheProductTexts) {

@@ -44,8 +44,8 @@ protected:
     }
 
     QWidget Window;
-    ScriptedToolkit Tools;
-    CodeAssistantPanel Panel{&Window, Tools};
+    ScriptedToolkit Tk;
+    CodeAssistantPanel Panel{&Window, Tk};
     QString Inserted;
 };
 
@@ -132,11 +132,11 @@ TEST_F(PanelTest, ButtonsBuildALineAndTheKeypadsComeAndGo) {
 
 TEST_F(PanelTest, LabelsComeFromInputBoxes) {
     Panel.cmdCodeAssistant_Click();
-    Tools.InputAnswers << QStringLiteral("LOOP") << QStringLiteral("LOOP");
+    Tk.InputAnswers << QStringLiteral("LOOP") << QStringLiteral("LOOP");
     Click(Panel.cmdCodes(1));
     Click(Mnemonic("JMP"));
-    EXPECT_EQ(Tools.InputPrompts, QStringList({"Enter a label:", "Enter a label for JMP:"}));
-    EXPECT_EQ(Tools.InputTitles, QStringList({"Label", "Label"}));
+    EXPECT_EQ(Tk.InputPrompts, QStringList({"Enter a label:", "Enter a label for JMP:"}));
+    EXPECT_EQ(Tk.InputTitles, QStringList({"Label", "Label"}));
     EXPECT_EQ(Inserted, "LOOP:\r\njmp LOOP\r\n");
     EXPECT_TRUE(Panel.frmCA()->isVisible());
 }

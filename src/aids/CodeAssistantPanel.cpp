@@ -146,8 +146,8 @@ void CodeAssistantPanel::InitCodeAssistant() {
 void CodeAssistantPanel::cmdCodeAssistant_Click() {
     Logic.Toggle();
     ShowState();
-    Q_EMIT captionChanged(Started() ? StopCaption : StartCaption);
-    Q_EMIT memoryFrameVisibleChanged(!Started());
+    Q_EMIT CaptionChanged(Started() ? StopCaption : StartCaption);
+    Q_EMIT MemoryFrameVisibleChanged(!Started());
 }
 
 void CodeAssistantPanel::cmdCodes_Click(int index) {

@@ -52,8 +52,8 @@ public:
     QLabel* lblCaption(int index) const;
 
 Q_SIGNALS:
-    void captionChanged(const QString& caption);
-    void memoryFrameVisibleChanged(bool visible);
+    void CaptionChanged(const QString& caption);
+    void MemoryFrameVisibleChanged(bool visible);
 
 private:
     void BuildMnemonicFrame();

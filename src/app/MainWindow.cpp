@@ -91,13 +91,13 @@ MainWindow::MainWindow(Simulator& simulator, Toolkit& toolkit, QWidget* parent)
     // The assistant's frames lie over the register and memory frames.
     CodeAssistant = new CodeAssistantPanel(Client, Tk);
     CodeAssistant->SetInsertText([this](const QString& text) { InsertIntoSource(text); });
-    connect(CodeAssistant, &CodeAssistantPanel::captionChanged, Tools->cmdCodeAssistant,
+    connect(CodeAssistant, &CodeAssistantPanel::CaptionChanged, Tools->cmdCodeAssistant,
             &CommandButton::SetCaption);
-    connect(CodeAssistant, &CodeAssistantPanel::memoryFrameVisibleChanged, frmRAM,
+    connect(CodeAssistant, &CodeAssistantPanel::MemoryFrameVisibleChanged, frmRAM,
             &QWidget::setVisible);
     // The assistant's frames cover the register frame too; hidden, its boxes
     // leave the tab chain and the screen reader's view while covered.
-    connect(CodeAssistant, &CodeAssistantPanel::memoryFrameVisibleChanged, frmRegs,
+    connect(CodeAssistant, &CodeAssistantPanel::MemoryFrameVisibleChanged, frmRegs,
             &QWidget::setVisible);
 
     frmSplash = std::make_unique<SplashWindow>(Tk);

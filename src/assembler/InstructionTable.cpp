@@ -209,8 +209,8 @@ struct TableIndex {
 };
 
 const TableIndex& Index() {
-    static const TableIndex index;
-    return index;
+    static const TableIndex Index;
+    return Index;
 }
 
 // Position (1-based) of column 3 of row r.

@@ -89,8 +89,8 @@ TEST_F(PanelTest, ControlsAreNamedAndPlaced) {
 }
 
 TEST_F(PanelTest, StartAndStopSwapWithTheMemoryFrame) {
-    QSignalSpy caption(&Panel, &CodeAssistantPanel::captionChanged);
-    QSignalSpy memory(&Panel, &CodeAssistantPanel::memoryFrameVisibleChanged);
+    QSignalSpy caption(&Panel, &CodeAssistantPanel::CaptionChanged);
+    QSignalSpy memory(&Panel, &CodeAssistantPanel::MemoryFrameVisibleChanged);
     Panel.cmdCodeAssistant_Click();
     EXPECT_TRUE(Panel.frmCA()->isVisible());
     ASSERT_EQ(caption.count(), 1);
@@ -142,7 +142,7 @@ TEST_F(PanelTest, LabelsComeFromInputBoxes) {
 }
 
 TEST_F(PanelTest, StopWhileKeyingANumber) {
-    QSignalSpy memory(&Panel, &CodeAssistantPanel::memoryFrameVisibleChanged);
+    QSignalSpy memory(&Panel, &CodeAssistantPanel::MemoryFrameVisibleChanged);
     Panel.cmdCodeAssistant_Click();
     Click(Mnemonic("ADI"));
     Click(Panel.cmdDigits(1));

@@ -20,7 +20,7 @@ TEST_F(AssembleCommandTest, SuccessMakesTheMachineReady) {
     Control<CommandButton>(w, "cmdCompile")->click();
 
     EXPECT_TRUE(Tk.Messages.isEmpty());
-    EXPECT_EQ(Buttons(w), kAssembled);
+    EXPECT_EQ(Buttons(w), ReadyButtons);
     EXPECT_EQ(Machine().Memory[0x8000], 0x3E);
     EXPECT_EQ(Machine().Memory[0x8002], 0x76);
     EXPECT_EQ(Control<QLineEdit>(w, "txtPC")->text(), QStringLiteral("8000"));
@@ -31,7 +31,7 @@ TEST_F(AssembleCommandTest, SuccessMakesTheMachineReady) {
 
 TEST_F(AssembleCommandTest, ErrorSelectsTheLineAndShowsTheMessage) {
     MainWindow& w = Assembled("MVI A,05\r\nHLT");
-    ASSERT_EQ(Buttons(w), kAssembled);
+    ASSERT_EQ(Buttons(w), ReadyButtons);
 
     Control<SourceEditor>(w, "txtCode")->SetText("MVI A,05\r\nFOO B\r\nHLT");
     Control<QLineEdit>(w, "txtA")->setFocus();
@@ -79,7 +79,7 @@ TEST_F(AssembleCommandTest, TheButtonRefreshesTheGridAndTheMenuItemDoesNot) {
 
     Control<QAction>(w, "mnuCompile")->trigger();
     EXPECT_EQ(refreshed.count(), 0);
-    EXPECT_EQ(Buttons(w), kAssembled);
+    EXPECT_EQ(Buttons(w), ReadyButtons);
 
     Control<CommandButton>(w, "cmdCompile")->click();
     EXPECT_EQ(refreshed.count(), 1);

@@ -23,8 +23,8 @@ TEST_F(MainWindowTest, LayoutIsFixed) {
     EXPECT_EQ(w.objectName(), QStringLiteral("frmMain"));
 
     struct Place {
-        const char* name;
-        QRect where;
+        const char* Name;
+        QRect Where;
     };
     const Place places[] = {
         {"cmdCompile", {8, 8, 89, 25}},
@@ -40,9 +40,9 @@ TEST_F(MainWindowTest, LayoutIsFixed) {
         {"frmRAM", {480, 176, 305, 369}},
     };
     for (const Place& p : places) {
-        auto* widget = w.ClientArea()->findChild<QWidget*>(QString::fromLatin1(p.name));
-        ASSERT_TRUE(widget) << p.name;
-        EXPECT_EQ(widget->geometry(), p.where) << p.name;
+        auto* widget = w.ClientArea()->findChild<QWidget*>(QString::fromLatin1(p.Name));
+        ASSERT_TRUE(widget) << p.Name;
+        EXPECT_EQ(widget->geometry(), p.Where) << p.Name;
     }
     EXPECT_EQ(Control<QLineEdit>(w, "txtA")->geometry(), QRect(32, 24, 25, 21));
     EXPECT_EQ(Control<QPushButton>(w, "txtCyf")->geometry(), QRect(248, 32, 17, 17));
@@ -55,9 +55,9 @@ TEST_F(MainWindowTest, LayoutIsFixed) {
 TEST_F(MainWindowTest, ButtonsAtStartUp) {
     MainWindow& w = Open();
     struct Button {
-        CommandButton* button;
-        const char* caption;
-        bool enabled;
+        CommandButton* Button;
+        const char* Caption;
+        bool Enabled;
     };
     const Button buttons[] = {
         {Control<CommandButton>(w, "cmdCompile"), "&Assemble", true},
@@ -70,8 +70,8 @@ TEST_F(MainWindowTest, ButtonsAtStartUp) {
         {Control<CommandButton>(w, "cmdDelay"), "&Delay Designer", true},
     };
     for (const Button& b : buttons) {
-        EXPECT_EQ(b.button->text(), QString::fromLatin1(b.caption));
-        EXPECT_EQ(b.button->isEnabled(), b.enabled) << b.caption;
+        EXPECT_EQ(b.Button->text(), QString::fromLatin1(b.Caption));
+        EXPECT_EQ(b.Button->isEnabled(), b.Enabled) << b.Caption;
     }
     EXPECT_EQ(Control<CommandButton>(w, "cmdCodeAssistant")->accessibleName(), QStringLiteral("Start Code Assistant"));
 }

@@ -11,16 +11,16 @@ namespace pelmora::testing {
 namespace {
 
 // MVI A,05 (7) / ADD A (4) / HLT (5): lines start at 0, 10 and 17.
-const std::string kHalting = "MVI A,05\r\nADD A\r\nHLT";
+const std::string Halting = "MVI A,05\r\nADD A\r\nHLT";
 // MVI A,01 (7) / INR A (4), then off the end of the code.
-const std::string kNoHalt = "MVI A,01\r\nINR A";
+const std::string NoHalt = "MVI A,01\r\nINR A";
 // INR A at 8000h (line 2), JMP LOOP at 8001h (line 3), for ever.
-const std::string kEndless = "LOOP: \r\nINR A\r\nJMP LOOP";
+const std::string Endless = "LOOP: \r\nINR A\r\nJMP LOOP";
 
 using RunCommandsTest = RunTest;
 
 TEST_F(RunCommandsTest, RunToHltReportsAndResets) {
-    MainWindow& w = Assembled(kHalting);
+    MainWindow& w = Assembled(Halting);
     RunButtons duringReport;
     std::uint16_t pcAtReport = 0;
     Tk.OnMessageBox = [&] {
@@ -49,7 +49,7 @@ TEST_F(RunCommandsTest, RunToHltReportsAndResets) {
 }
 
 TEST_F(RunCommandsTest, RunOffTheEndOfTheCodeReports) {
-    MainWindow& w = Assembled(kNoHalt);
+    MainWindow& w = Assembled(NoHalt);
     QTest::keyClick(&w, Qt::Key_F5);
     ASSERT_EQ(Tk.Messages.size(), 1);
     EXPECT_EQ(Tk.LastMessage(), Report("3.575", 11));
@@ -60,14 +60,14 @@ TEST_F(RunCommandsTest, RunOffTheEndOfTheCodeReports) {
 TEST_F(RunCommandsTest, ReportUsesTheLocaleDecimalSeparator) {
     const QLocale before;
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-    MainWindow& w = Assembled(kHalting);
+    MainWindow& w = Assembled(Halting);
     Control<CommandButton>(w, "cmdRun")->click();
     QLocale::setDefault(before);
     EXPECT_EQ(Tk.LastMessage(), Report("5,2", 16));
 }
 
 TEST_F(RunCommandsTest, StopEndsAnEndlessLoopWithoutReportAndRunContinues) {
-    MainWindow& w = Assembled(kEndless);
+    MainWindow& w = Assembled(Endless);
     RunButtons during;
     QString status;
     Tk.OnProcessEvents = [&] {
@@ -102,7 +102,7 @@ TEST_F(RunCommandsTest, StopEndsAnEndlessLoopWithoutReportAndRunContinues) {
 }
 
 TEST_F(RunCommandsTest, AnEditDuringARunLeavesStopOn) {
-    MainWindow& w = Assembled(kEndless);
+    MainWindow& w = Assembled(Endless);
     int calls = 0;
     RunButtons afterEdit;
     Tk.OnProcessEvents = [&] {
@@ -120,7 +120,7 @@ TEST_F(RunCommandsTest, AnEditDuringARunLeavesStopOn) {
 }
 
 TEST_F(RunCommandsTest, SlowRunFollowsEachInstructionAndEndsOnTheHlt) {
-    MainWindow& w = Assembled(kHalting);
+    MainWindow& w = Assembled(Halting);
     std::vector<int> highlighted;
     QStringList shownPC;
     RunButtons during;
@@ -149,7 +149,7 @@ TEST_F(RunCommandsTest, SlowRunFollowsEachInstructionAndEndsOnTheHlt) {
 }
 
 TEST_F(RunCommandsTest, StopDuringSlowRunKeepsTheNextLineHighlighted) {
-    MainWindow& w = Assembled(kEndless);
+    MainWindow& w = Assembled(Endless);
     int calls = 0;
     Tk.OnProcessEvents = [&] {
         if (++calls == 3)
@@ -167,7 +167,7 @@ TEST_F(RunCommandsTest, StopDuringSlowRunKeepsTheNextLineHighlighted) {
 }
 
 TEST_F(RunCommandsTest, SingleStepThroughHltThenReportWithItsOwnFactor) {
-    MainWindow& w = Assembled(kHalting);
+    MainWindow& w = Assembled(Halting);
     QTest::keyClick(&w, Qt::Key_F8);
     EXPECT_EQ(Control<SourceEditor>(w, "txtCode")->SelStart(), 10);
     EXPECT_EQ(Control<SourceEditor>(w, "txtCode")->SelLength(), 5);
@@ -177,7 +177,7 @@ TEST_F(RunCommandsTest, SingleStepThroughHltThenReportWithItsOwnFactor) {
     EXPECT_TRUE(Machine().Halted);
     EXPECT_EQ(Control<SourceEditor>(w, "txtCode")->SelText(), "HLT");
     EXPECT_TRUE(Tk.Messages.isEmpty());
-    EXPECT_EQ(Buttons(w), kAssembled);
+    EXPECT_EQ(Buttons(w), ReadyButtons);
 
     Control<CommandButton>(w, "cmdSingleStep")->click();
     ASSERT_EQ(Tk.Messages.size(), 1);
@@ -186,11 +186,11 @@ TEST_F(RunCommandsTest, SingleStepThroughHltThenReportWithItsOwnFactor) {
     EXPECT_EQ(Machine().TStates, 0);
     EXPECT_FALSE(Machine().Halted);
     EXPECT_EQ(Control<SourceEditor>(w, "txtCode")->SelLength(), 0);
-    EXPECT_EQ(Buttons(w), kAssembled);
+    EXPECT_EQ(Buttons(w), ReadyButtons);
 }
 
 TEST_F(RunCommandsTest, RunWhileHaltedExecutesNothingAndReports) {
-    MainWindow& w = Assembled(kHalting);
+    MainWindow& w = Assembled(Halting);
     for (int i = 0; i < 3; ++i)
         Control<CommandButton>(w, "cmdSingleStep")->click();
     ASSERT_TRUE(Machine().Halted);
@@ -213,7 +213,7 @@ protected:
     // Runs the endless loop; the first event processing does `exit`, any
     // later one presses Stop. Returns how many event processings came.
     int RunAndExit(const std::function<void(MainWindow&)>& exit) {
-        MainWindow& w = Assembled(kEndless);
+        MainWindow& w = Assembled(Endless);
         int calls = 0;
         Tk.OnProcessEvents = [&] {
             if (++calls == 1)
@@ -242,7 +242,7 @@ TEST_F(ExitDuringRunTest, CancelledExitLetsTheRunGoOn) {
     EXPECT_EQ(RunAndExit([](MainWindow& w) { Control<QAction>(w, "mnuExit")->trigger(); }), 2);
     EXPECT_EQ(Tk.QuitCalls, 0);
     EXPECT_TRUE(Window->isVisible());
-    EXPECT_EQ(Control<SourceEditor>(*Window, "txtCode")->Text(), kEndless);
+    EXPECT_EQ(Control<SourceEditor>(*Window, "txtCode")->Text(), Endless);
 }
 
 TEST_F(ExitDuringRunTest, CloseBoxWaitsForTheLoop) {

@@ -29,11 +29,11 @@ protected:
 TEST_F(RegisterPanelTest, TypedValueIsTakenOnLeaving) {
     Open();
     struct Case {
-        const char* box;
-        const char* keys;
-        const char* shown;
-        std::uint8_t MachineState::*reg;
-        std::uint8_t value;
+        const char* Box;
+        const char* Keys;
+        const char* Shown;
+        std::uint8_t MachineState::*Reg;
+        std::uint8_t Value;
     };
     const Case cases[] = {
         {"txtA", "5", "05", &MachineState::A, 0x05},
@@ -44,11 +44,11 @@ TEST_F(RegisterPanelTest, TypedValueIsTakenOnLeaving) {
         {"txtL", "FF", "FF", &MachineState::L, 0xFF},
     };
     for (const Case& c : cases) {
-        auto* box = Panel().findChild<QLineEdit*>(QString::fromLatin1(c.box));
-        ASSERT_TRUE(box) << c.box;
-        TypeInto(box, QString::fromLatin1(c.keys));
-        EXPECT_EQ(box->text(), QString::fromLatin1(c.shown)) << c.box;
-        EXPECT_EQ(Machine().*c.reg, c.value) << c.box;
+        auto* box = Panel().findChild<QLineEdit*>(QString::fromLatin1(c.Box));
+        ASSERT_TRUE(box) << c.Box;
+        TypeInto(box, QString::fromLatin1(c.Keys));
+        EXPECT_EQ(box->text(), QString::fromLatin1(c.Shown)) << c.Box;
+        EXPECT_EQ(Machine().*c.Reg, c.Value) << c.Box;
     }
 }
 

@@ -43,7 +43,7 @@ public:
         while (start < text.size()) {
             const std::size_t lf = text.find('\n', start);
             const std::size_t stop = lf == std::string_view::npos ? text.size() : lf;
-            ++line_;
+            ++Line;
             std::string_view record = text.substr(start, stop - start);
             if (!record.empty() && record.back() == '\r') {
                 record.remove_suffix(1);
@@ -52,8 +52,8 @@ public:
                 record.remove_suffix(1);
             }
             if (!record.empty()) {
-                lastRecordLine_ = line_;
-                if (ended_) {
+                LastRecordLine = Line;
+                if (Ended) {
                     return Fault("data after the end record");
                 }
                 if (std::string error = ReadRecord(record); !error.empty()) {
@@ -65,17 +65,17 @@ public:
             }
             start = lf + 1;
         }
-        if (!ended_) {
+        if (!Ended) {
             // Named at the line where it should have followed the last record.
-            line_ = lastRecordLine_ + 1;
+            Line = LastRecordLine + 1;
             return Fault("the end record is missing");
         }
         return {};
     }
 
     void Store(MachineState& machine) const {
-        for (const Chunk& chunk : chunks_) {
-            std::copy_n(pool_.begin() + static_cast<std::ptrdiff_t>(chunk.Offset), chunk.Length,
+        for (const Chunk& chunk : Chunks) {
+            std::copy_n(Pool.begin() + static_cast<std::ptrdiff_t>(chunk.Offset), chunk.Length,
                         machine.Memory.begin() + chunk.Address);
         }
     }
@@ -99,16 +99,16 @@ private:
             return Fault("odd number of hex digits");
         }
         // Length, address (two), type and checksum around the data.
-        constexpr std::size_t Frame = 5;
-        if (digits.size() < 2 * Frame) {
+        constexpr std::size_t frame = 5;
+        if (digits.size() < 2 * frame) {
             return Fault("too short for a record");
         }
         const std::size_t count = digits.size() / 2;
-        const std::size_t held = count - Frame;
+        const std::size_t held = count - frame;
         if (held > 0xFF) {
             return Fault("more than 255 data bytes");
         }
-        std::array<unsigned, 0xFF + Frame> bytes{};
+        std::array<unsigned, 0xFF + frame> bytes{};
         for (std::size_t i = 0; i < count; ++i) {
             bytes[i] = static_cast<unsigned>(HexDigitValue(digits[2 * i]) * 16 +
                                              HexDigitValue(digits[2 * i + 1]));
@@ -134,14 +134,14 @@ private:
                 return Fault("the data from " + FormatHexLong(static_cast<std::int32_t>(address)) +
                              " runs past FFFF");
             }
-            chunks_.push_back({static_cast<std::uint16_t>(address), pool_.size(), held});
-            pool_.insert(pool_.end(), data.begin(), data.end());
+            Chunks.push_back({static_cast<std::uint16_t>(address), Pool.size(), held});
+            Pool.insert(Pool.end(), data.begin(), data.end());
             return {};
         case EndOfFile:
             if (held != 0) {
                 return HeldFault(type, 0, held);
             }
-            ended_ = true;
+            Ended = true;
             return {};
         case ExtendedSegment:
         case ExtendedLinear: {
@@ -172,14 +172,14 @@ private:
     }
 
     std::string Fault(const std::string& what) const {
-        return "Line " + std::to_string(line_) + ": " + what;
+        return "Line " + std::to_string(Line) + ": " + what;
     }
 
-    int line_ = 0;
-    int lastRecordLine_ = 0;
-    bool ended_ = false;
-    std::vector<Chunk> chunks_;
-    std::vector<std::uint8_t> pool_;
+    int Line = 0;
+    int LastRecordLine = 0;
+    bool Ended = false;
+    std::vector<Chunk> Chunks;
+    std::vector<std::uint8_t> Pool;
 };
 
 } // namespace

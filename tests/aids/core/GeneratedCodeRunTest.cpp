@@ -26,10 +26,10 @@ std::unique_ptr<Simulator> Assembled(const std::string& crlfText) {
 
 // Runs up to the HLT; the T-states spent before it.
 std::int64_t TStatesBeforeHalt(MachineState& m) {
-    constexpr std::uint8_t Hlt = 0x76;
-    for (std::int64_t guard = 0; guard < 200'000'000 && m.Memory[m.PC] != Hlt; ++guard)
+    constexpr std::uint8_t hlt = 0x76;
+    for (std::int64_t guard = 0; guard < 200'000'000 && m.Memory[m.PC] != hlt; ++guard)
         ExecuteInstruction(m);
-    EXPECT_EQ(m.Memory[m.PC], Hlt);
+    EXPECT_EQ(m.Memory[m.PC], hlt);
     return m.TStates;
 }
 

@@ -34,8 +34,8 @@ std::string FindOnPath(const std::string& name) {
 class SrecCatTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        tool = FindOnPath("srec_cat");
-        if (tool.empty()) {
+        Tool = FindOnPath("srec_cat");
+        if (Tool.empty()) {
             const char* ci = std::getenv("CI");
             if (ci != nullptr && std::string(ci) == "true") {
                 FAIL() << "srec_cat is missing: scripts/install-deps installs srecord";
@@ -44,15 +44,15 @@ protected:
         }
         char pattern[] = "/tmp/pelmora-srec-test-XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir = pattern;
+        Dir = pattern;
     }
     void TearDown() override {
-        if (!dir.empty()) {
-            fs::remove_all(dir);
+        if (!Dir.empty()) {
+            fs::remove_all(Dir);
         }
     }
 
-    std::string Path(const std::string& name) const { return (dir / name).string(); }
+    std::string Path(const std::string& name) const { return (Dir / name).string(); }
 
     std::string Write(const std::string& name, std::string_view bytes) {
         EXPECT_EQ(WriteFileAtomically(Path(name), bytes), "");
@@ -68,12 +68,12 @@ protected:
     // srec_cat with args; its messages when it fails.
     void SrecCat(const std::vector<std::string>& args) {
         const int status =
-            test::ExecProgram(tool, args, Path("srec.out").c_str(), Path("srec.err").c_str());
+            test::ExecProgram(Tool, args, Path("srec.out").c_str(), Path("srec.err").c_str());
         ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << Read("srec.err");
     }
 
-    std::string tool;
-    fs::path dir;
+    std::string Tool;
+    fs::path Dir;
 };
 
 std::unique_ptr<MachineState> Patterned() {

@@ -27,12 +27,12 @@ std::vector<std::string> Starts(const ColumnList& columns) {
     return {columns.ColStart.begin(), columns.ColStart.begin() + columns.ColCount};
 }
 
-using Starts_t = std::vector<std::string>;
+using StartList = std::vector<std::string>;
 
 TEST(ColumnList, AddAcceptsStartsUpToFEFF) {
     struct Case {
-        const char* answer;
-        ColumnList::AddResult result;
+        const char* Answer;
+        ColumnList::AddResult Result;
     };
     using R = ColumnList::AddResult;
     for (const Case c :
@@ -41,10 +41,10 @@ TEST(ColumnList, AddAcceptsStartsUpToFEFF) {
           Case{"10000", R::OutOfRange}, Case{"xyz", R::Ignored}, Case{"", R::Ignored},
           Case{" 8000", R::Ignored}, Case{"000000001", R::Ignored}}) {
         ColumnList columns;
-        EXPECT_EQ(columns.Add(c.answer), c.result) << c.answer;
-        if (c.result == R::Added) {
+        EXPECT_EQ(columns.Add(c.Answer), c.Result) << c.Answer;
+        if (c.Result == R::Added) {
             EXPECT_EQ(columns.ColCount, 4);
-            EXPECT_EQ(columns.ColStart[3], c.answer); // kept as typed
+            EXPECT_EQ(columns.ColStart[3], c.Answer); // kept as typed
         } else {
             EXPECT_EQ(columns.ColCount, 3);
         }
@@ -70,14 +70,14 @@ TEST(ColumnList, RemoveMatchesTextExactly) {
     EXPECT_EQ(columns.Find(""), -1);
     ASSERT_EQ(columns.Find("8000"), 0); // the first from the left
     columns.RemoveAt(0);
-    EXPECT_EQ(Starts(columns), (Starts_t{"9000", "8000"}));
+    EXPECT_EQ(Starts(columns), (StartList{"9000", "8000"}));
     EXPECT_EQ(columns.Joined(), "9000, 8000");
     EXPECT_EQ(columns.ColStart[2], "");
 }
 
 TEST(ColumnSettingsRules, RoundTrip) {
     Store store;
-    EXPECT_EQ(Starts(Read(store)), (Starts_t{"8000", "9000", "9100"})); // empty store
+    EXPECT_EQ(Starts(Read(store)), (StartList{"8000", "9000", "9100"})); // empty store
 
     ColumnList columns;
     columns.RemoveAt(1);
@@ -85,12 +85,12 @@ TEST(ColumnSettingsRules, RoundTrip) {
     store["2"] = "9100"; // left by an earlier run
     Write(columns, store);
     EXPECT_EQ(store, (Store{{"colcount", "2"}, {"0", "8000"}, {"1", "9100"}, {"2", "9100"}}));
-    EXPECT_EQ(Starts(Read(store)), (Starts_t{"8000", "9100"}));
+    EXPECT_EQ(Starts(Read(store)), (StartList{"8000", "9100"}));
 
     columns.Add("a000");
     Write(columns, store);
     EXPECT_EQ(store["2"], "a000");
-    EXPECT_EQ(Starts(Read(store)), (Starts_t{"8000", "9100", "a000"}));
+    EXPECT_EQ(Starts(Read(store)), (StartList{"8000", "9100", "a000"}));
 
     ColumnList none;
     none.ColCount = 0;
@@ -102,8 +102,8 @@ TEST(ColumnSettingsRules, RoundTrip) {
 
 TEST(ColumnSettingsRules, DamagedStoreFallsBackForWhatIsDamaged) {
     struct Case {
-        Store store;
-        Starts_t starts;
+        Store Stored;
+        StartList Starts;
     };
     const Case cases[] = {
         {{{"colcount", "x"}, {"0", "1000"}}, {"1000", "9000", "9100"}},
@@ -117,7 +117,7 @@ TEST(ColumnSettingsRules, DamagedStoreFallsBackForWhatIsDamaged) {
         {{{"colcount", "4"}}, {"8000", "9000", "9100"}},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(Starts(Read(c.store)), c.starts);
+        EXPECT_EQ(Starts(Read(c.Stored)), c.Starts);
 }
 
 } // namespace

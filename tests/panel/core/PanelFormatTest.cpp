@@ -21,13 +21,13 @@ TEST(PanelFormat, RegisterKeyFilter) {
 
 TEST(PanelFormat, RegisterTextTakesFirstTwoCharacters) {
     struct Case {
-        const char* text;
-        std::optional<std::uint8_t> value;
+        const char* Text;
+        std::optional<std::uint8_t> Value;
     };
     for (const Case c :
          {Case{"5", 0x05}, Case{"abc", 0xAB}, Case{"f", 0x0F}, Case{"", 0}, Case{"FF", 0xFF},
           Case{"5z", 0x05}, Case{"z5", std::nullopt}, Case{" 1", std::nullopt}})
-        EXPECT_EQ(ReadRegisterText(c.text), c.value) << c.text;
+        EXPECT_EQ(ReadRegisterText(c.Text), c.Value) << c.Text;
 }
 
 TEST(ByteEditorRules, KeyFilterAndValue) {

@@ -66,8 +66,8 @@ CodeAssistantPanel::CodeAssistantPanel(QWidget* window, Toolkit& toolkit)
 }
 
 void CodeAssistantPanel::BuildMnemonicFrame() {
-    FrameCA =
-        MakeFrame(Window, "frmCA", QStringLiteral("Code Assistant"), TwipsRect(7200, 600, 4575, 7575));
+    FrameCA = MakeFrame(Window, "frmCA", QStringLiteral("Code Assistant"),
+                        TwipsRect(7200, 600, 4575, 7575));
     for (int i = 0; i < static_cast<int>(CAGroupCaptions.size()); ++i) {
         const QString text = QString::fromLatin1(CAGroupCaptions[static_cast<size_t>(i)].data());
         Captions.append(
@@ -99,7 +99,7 @@ void CodeAssistantPanel::BuildDigitFrame() {
     }
     auto* hint =
         MakeCaption(FrameCA2, QStringLiteral("Label21"),
-                  QStringLiteral("Key in a hexadecimal number"), TwipsRect(540, 2880, 3240, 255));
+                    QStringLiteral("Key in a hexadecimal number"), TwipsRect(540, 2880, 3240, 255));
     hint->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
 }
 
@@ -107,9 +107,9 @@ void CodeAssistantPanel::BuildRegisterFrame() {
     FrameCA3 = MakeFrame(Window, "frmCA3", QStringLiteral("Register Keypad"),
                          TwipsRect(7200, 600, 4575, 3615));
     MakeCaption(FrameCA3, QStringLiteral("Label19"), QStringLiteral("8 Bit Registers:"),
-              TwipsRect(240, 600, 3000, 255));
+                TwipsRect(240, 600, 3000, 255));
     MakeCaption(FrameCA3, QStringLiteral("Label20"), QStringLiteral("16 Bit Registers:"),
-              TwipsRect(240, 1920, 3000, 255));
+                TwipsRect(240, 1920, 3000, 255));
     for (int i = 0; i < CARegisterCount; ++i) {
         const QString caption = QString::fromLatin1(
             CARegisterCaptions[static_cast<size_t>(i)].data(),
@@ -132,8 +132,9 @@ void CodeAssistantPanel::InitCodeAssistant() {
     const QPushButton* model = Codes[0];
     for (const CAButtonPlace& place : layout.Buttons) {
         const QString caption = QString::fromStdString(place.Caption);
-        auto* button = MakeButton(FrameCA, Indexed("cmdCodes", place.Index), caption, caption,
-                                  QRect(QPoint(TwipsToPixels(place.Left), TwipsToPixels(place.Top)), model->size()));
+        auto* button = MakeButton(
+            FrameCA, Indexed("cmdCodes", place.Index), caption, caption,
+            QRect(QPoint(TwipsToPixels(place.Left), TwipsToPixels(place.Top)), model->size()));
         button->setFont(model->font());
         const int index = place.Index;
         connect(button, &QPushButton::clicked, this, [this, index] { cmdCodes_Click(index); });

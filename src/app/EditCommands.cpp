@@ -10,14 +10,15 @@
 namespace pelmora {
 
 EditCommands::EditCommands(MainWindow& window) : CommandGroup(&window), Window(window) {
-    Cut = AddCommand("mnuCut", QStringLiteral("Cu&t"), QKeySequence(Qt::CTRL | Qt::Key_X),
-                     this, &EditCommands::mnuCut_Click);
-    Copy = AddCommand("mnuCopy", QStringLiteral("&Copy"), QKeySequence(Qt::CTRL | Qt::Key_C),
-                      this, &EditCommands::mnuCopy_Click);
+    Cut = AddCommand("mnuCut", QStringLiteral("Cu&t"), QKeySequence(Qt::CTRL | Qt::Key_X), this,
+                     &EditCommands::mnuCut_Click);
+    Copy = AddCommand("mnuCopy", QStringLiteral("&Copy"), QKeySequence(Qt::CTRL | Qt::Key_C), this,
+                      &EditCommands::mnuCopy_Click);
     Paste = AddCommand("mnuPaste", QStringLiteral("&Paste"), QKeySequence(Qt::CTRL | Qt::Key_V),
                        this, &EditCommands::mnuPaste_Click);
-    SelectAll = AddCommand("mnuSelectAll", QStringLiteral("&Select All"),
-                           QKeySequence(Qt::CTRL | Qt::Key_A), this, &EditCommands::mnuSelectAll_Click);
+    SelectAll =
+        AddCommand("mnuSelectAll", QStringLiteral("&Select All"),
+                   QKeySequence(Qt::CTRL | Qt::Key_A), this, &EditCommands::mnuSelectAll_Click);
     new ShortcutKeys(&window, {Cut, Copy, Paste, SelectAll}, this);
 }
 

@@ -9,14 +9,14 @@
 namespace pelmora {
 
 FileCommands::FileCommands(MainWindow& window) : CommandGroup(&window), Window(window) {
-    New = AddCommand("mnuNew", QStringLiteral("&New"), QKeySequence(Qt::CTRL | Qt::Key_N),
-                     this, &FileCommands::mnuNew_Click);
+    New = AddCommand("mnuNew", QStringLiteral("&New"), QKeySequence(Qt::CTRL | Qt::Key_N), this,
+                     &FileCommands::mnuNew_Click);
     Open = AddCommand("mnuOpen", QStringLiteral("&Open..."), QKeySequence(Qt::CTRL | Qt::Key_O),
                       this, &FileCommands::mnuOpen_Click);
-    Save = AddCommand("mnuSave", QStringLiteral("&Save"), QKeySequence(Qt::CTRL | Qt::Key_S),
-                      this, &FileCommands::mnuSave_Click);
-    SaveAs = AddCommand("mnuSaveAs", QStringLiteral("Save &As..."), {},
-                        this, &FileCommands::mnuSaveAs_Click);
+    Save = AddCommand("mnuSave", QStringLiteral("&Save"), QKeySequence(Qt::CTRL | Qt::Key_S), this,
+                      &FileCommands::mnuSave_Click);
+    SaveAs = AddCommand("mnuSaveAs", QStringLiteral("Save &As..."), {}, this,
+                        &FileCommands::mnuSaveAs_Click);
     Exit = AddCommand("mnuExit", QStringLiteral("Exit"), {}, &window, &MainWindow::mnuExit_Click);
 }
 

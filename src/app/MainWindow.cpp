@@ -59,8 +59,8 @@ MainWindow::MainWindow(Simulator& simulator, Toolkit& toolkit, QWidget* parent)
     // The row of buttons, in tab order.
     Run = new RunCommands(*this, Client);
     Tools = new ToolsCommands(*this, Tk, Client);
-    QWidget* const row[] = {Run->cmdCompile, Run->cmdSingleStep, Run->cmdRun,
-                            Run->cmdSlowRun, Run->cmdHalt,       Run->cmdReset,
+    QWidget* const row[] = {Run->cmdCompile,         Run->cmdSingleStep, Run->cmdRun,
+                            Run->cmdSlowRun,         Run->cmdHalt,       Run->cmdReset,
                             Tools->cmdCodeAssistant, Tools->cmdDelay};
     for (std::size_t i = 1; i < std::size(row); ++i)
         setTabOrder(row[i - 1], row[i]);
@@ -136,13 +136,13 @@ void MainWindow::BuildMenus() {
     Memory = new MemoryCommands(*this, Tk);
     About = new AboutCommands(*this);
     WindowMenus menus(*bar);
-    for (CommandGroup* group : std::initializer_list<CommandGroup*>{File, Edit, Run, Tools, Memory,
-                                                                    About})
+    for (CommandGroup* group :
+         std::initializer_list<CommandGroup*>{File, Edit, Run, Tools, Memory, About})
         group->PlaceInMenus(menus);
 
-    for (CommandButton* button : {Run->cmdCompile, Run->cmdSingleStep, Run->cmdRun,
-                                  Run->cmdSlowRun, Run->cmdHalt, Run->cmdReset,
-                                  Tools->cmdCodeAssistant, Tools->cmdDelay})
+    for (CommandButton* button :
+         {Run->cmdCompile, Run->cmdSingleStep, Run->cmdRun, Run->cmdSlowRun, Run->cmdHalt,
+          Run->cmdReset, Tools->cmdCodeAssistant, Tools->cmdDelay})
         bar->GiveAccessLetter(button);
 }
 
@@ -218,10 +218,10 @@ MachineState& MainWindow::Machine() {
 }
 
 RunButtons MainWindow::Buttons() const {
-    return {Run->Compile->isEnabled(), Run->SingleStep->isEnabled(),
-            Run->SlowRun->isEnabled(), Run->Run->isEnabled(),
+    return {Run->Compile->isEnabled(),         Run->SingleStep->isEnabled(),
+            Run->SlowRun->isEnabled(),         Run->Run->isEnabled(),
             Tools->CodeAssistant->isEnabled(), Tools->Delay->isEnabled(),
-            Run->Reset->isEnabled(), Run->Halt->isEnabled()};
+            Run->Reset->isEnabled(),           Run->Halt->isEnabled()};
 }
 
 void MainWindow::ApplyButtons(const RunButtons& buttons) {

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "app/WindowRunHost.h"
 #include "control/ExecutionControl.h"
 #include "panel/core/ColumnList.h"
-#include "app/WindowRunHost.h"
 #include "ui/Toolkit.h"
 
 #include <QMainWindow>

@@ -22,10 +22,10 @@ MemoryCommands::MemoryCommands(MainWindow& window, Toolkit& toolkit)
                      &MemoryPanel::cmdAdd_Click);
     Remove = AddCommand("mnuMemoryRemove", QStringLiteral("&Remove Column"), {}, &frame,
                         &MemoryPanel::cmdRemove_Click);
-    LoadData = AddCommand("mnuLoadData", QStringLiteral("&Load Data File"), {},
-                          this, &MemoryCommands::mnuLoadData_Click);
-    SaveDataFile = AddCommand("mnuSaveData", QStringLiteral("&Save To Data File..."), {},
-                              this, &MemoryCommands::mnuSaveData_Click);
+    LoadData = AddCommand("mnuLoadData", QStringLiteral("&Load Data File"), {}, this,
+                          &MemoryCommands::mnuLoadData_Click);
+    SaveDataFile = AddCommand("mnuSaveData", QStringLiteral("&Save To Data File..."), {}, this,
+                              &MemoryCommands::mnuSaveData_Click);
 }
 
 void MemoryCommands::PlaceInMenus(WindowMenus& menus) {

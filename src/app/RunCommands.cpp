@@ -11,16 +11,17 @@ namespace pelmora {
 RunCommands::RunCommands(MainWindow& window, QWidget* buttonRow)
     : CommandGroup(&window), Window(window) {
     // Only Assemble can run before the first assembly.
-    Compile = AddCommand("mnuCompile", QStringLiteral("&Assemble"), QKeySequence(Qt::Key_F4),
-                         this, &RunCommands::mnuCompile_Click);
-    Run = AddCommand("mnuRun", QStringLiteral("&Run"), QKeySequence(Qt::Key_F5),
-                     this, &RunCommands::cmdRun_Click);
-    SlowRun = AddCommand("mnuSlowRun", QStringLiteral("S&low Run"), QKeySequence(Qt::Key_F3),
-                         this, &RunCommands::cmdSlowRun_Click);
+    Compile = AddCommand("mnuCompile", QStringLiteral("&Assemble"), QKeySequence(Qt::Key_F4), this,
+                         &RunCommands::mnuCompile_Click);
+    Run = AddCommand("mnuRun", QStringLiteral("&Run"), QKeySequence(Qt::Key_F5), this,
+                     &RunCommands::cmdRun_Click);
+    SlowRun = AddCommand("mnuSlowRun", QStringLiteral("S&low Run"), QKeySequence(Qt::Key_F3), this,
+                         &RunCommands::cmdSlowRun_Click);
     SingleStep = AddCommand("mnuSingleStep", QStringLiteral("&Single Step"),
                             QKeySequence(Qt::Key_F8), this, &RunCommands::cmdSingleStep_Click);
     Halt = AddCommand("mnuHalt", QStringLiteral("&Stop"), {}, this, &RunCommands::cmdHalt_Click);
-    Reset = AddCommand("mnuReset", QStringLiteral("&Reset"), {}, this, &RunCommands::cmdReset_Click);
+    Reset =
+        AddCommand("mnuReset", QStringLiteral("&Reset"), {}, this, &RunCommands::cmdReset_Click);
     for (QAction* off : {Run, SlowRun, SingleStep, Halt, Reset})
         off->setEnabled(false);
 

@@ -12,12 +12,12 @@ namespace pelmora {
 
 ToolsCommands::ToolsCommands(MainWindow& window, Toolkit& toolkit, QWidget* buttonRow)
     : CommandGroup(&window), Window(window), Tk(toolkit) {
-    Calculator = AddCommand("mnuCalculator", QStringLiteral("C&alculator"), {},
-                            this, &ToolsCommands::mnuCalculator_Click);
-    Delay = AddCommand("mnuDelay", QStringLiteral("&Delay Designer"), {},
-                       this, &ToolsCommands::cmdDelay_Click);
-    CodeAssistant = AddCommand("mnuCodeAssistant", QStringLiteral("&Code Assistant"), {},
-                               this, &ToolsCommands::cmdCodeAssistant_Click);
+    Calculator = AddCommand("mnuCalculator", QStringLiteral("C&alculator"), {}, this,
+                            &ToolsCommands::mnuCalculator_Click);
+    Delay = AddCommand("mnuDelay", QStringLiteral("&Delay Designer"), {}, this,
+                       &ToolsCommands::cmdDelay_Click);
+    CodeAssistant = AddCommand("mnuCodeAssistant", QStringLiteral("&Code Assistant"), {}, this,
+                               &ToolsCommands::cmdCodeAssistant_Click);
 
     cmdCodeAssistant = AddButton(buttonRow, "cmdCodeAssistant", CodeAssistantPanel::StartCaption,
                                  {536, 8, 137, 25}, CodeAssistant);

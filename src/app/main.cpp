@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "about/AppIcon.h"
-#include "control/Simulator.h"
 #include "app/MainWindow.h"
+#include "control/Simulator.h"
 #include "ui/QtToolkit.h"
 
 #include <QApplication>

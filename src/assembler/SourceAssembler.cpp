@@ -150,7 +150,7 @@ private:
 
     void EndToken(int scanState, int tokenStart, int pos) {
         const std::string_view token = Text.substr(static_cast<std::size_t>(tokenStart - 1),
-                                                    static_cast<std::size_t>(pos - tokenStart));
+                                                   static_cast<std::size_t>(pos - tokenStart));
         (scanState == 1 ? Mnemonic : scanState == 3 ? Operand1 : Operand2) = token;
     }
 
@@ -204,9 +204,9 @@ private:
             StoreNumber(Operand2, 0xFFFF);
         } else {
             // Only MOV has a second register: match both register fields.
-            p = Operand2.empty() ? 0
-                                  : FindTableRow(mnemonicKey + Operand1.front() + "   " +
-                                                 std::string(Operand2));
+            p = Operand2.empty()
+                    ? 0
+                    : FindTableRow(mnemonicKey + Operand1.front() + "   " + std::string(Operand2));
             if (p == 0) {
                 Fail("Bad operand - " + std::string(Operand2), LineBefore(Address));
             }

@@ -72,7 +72,7 @@ public:
         }
         for (std::size_t k = 0; k < starts.size(); ++k) {
             LineNumbers.insert(LineNumbers.end(), static_cast<std::size_t>(extra[k]) + 1,
-                             static_cast<int>(k) + 1);
+                               static_cast<int>(k) + 1);
         }
     }
 
@@ -300,8 +300,8 @@ bool WriteHexOutputs(const std::vector<HexOutput>& outputs, const AssembledProgr
             output.Ranges.empty() ? std::span<const DataRange>(whole) : output.Ranges;
         const std::string error = WriteFileAtomically(output.Path, FormatIntelHex(m, ranges));
         if (!error.empty()) {
-            std::fprintf(err, "%s: cannot write %s: %s\n", Program, TerminalText(output.Path).c_str(),
-                         error.c_str());
+            std::fprintf(err, "%s: cannot write %s: %s\n", Program,
+                         TerminalText(output.Path).c_str(), error.c_str());
             return false;
         }
     }

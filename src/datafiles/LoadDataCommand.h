@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ui/Toolkit.h"
 #include "processor/MachineState.h"
+#include "ui/Toolkit.h"
 
 namespace pelmora {
 

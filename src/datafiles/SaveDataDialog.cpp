@@ -62,37 +62,40 @@ SaveDataDialog::SaveDataDialog(MachineState& machine, Toolkit& toolkit, const QI
     Frame1->setAccessibleName(QStringLiteral("Enter a range"));
     Frame1->setGeometry(TwipsRect(240, 240, 4215, 1695));
     Label1 = MakeCaption(Frame1, "Label1", QStringLiteral("Starting Address (hex):"),
-                       TwipsRect(240, 360, 2070, 195));
-    Text1 =
-        MakeTextBox(Frame1, QStringLiteral("Text1"), QStringLiteral("Starting address"), TwipsRect(2400, 240, 1455, 285));
+                         TwipsRect(240, 360, 2070, 195));
+    Text1 = MakeTextBox(Frame1, QStringLiteral("Text1"), QStringLiteral("Starting address"),
+                        TwipsRect(2400, 240, 1455, 285));
     Label2 = MakeCaption(Frame1, "Label2", QStringLiteral("Ending Address (hex):"),
-                       TwipsRect(240, 720, 1935, 195));
-    Text2 =
-        MakeTextBox(Frame1, QStringLiteral("Text2"), QStringLiteral("Ending address"), TwipsRect(2400, 600, 1455, 285));
-    Command1 = MakeDialogButton(Frame1, "Command1", QStringLiteral("&Add"), TwipsRect(2400, 960, 1455, 375));
+                         TwipsRect(240, 720, 1935, 195));
+    Text2 = MakeTextBox(Frame1, QStringLiteral("Text2"), QStringLiteral("Ending address"),
+                        TwipsRect(2400, 600, 1455, 285));
+    Command1 = MakeDialogButton(Frame1, "Command1", QStringLiteral("&Add"),
+                                TwipsRect(2400, 960, 1455, 375));
 
     Label3 = MakeCaption(this, "Label3", QStringLiteral("Ranges to be saved:"),
-                       TwipsRect(240, 2040, 1785, 195));
+                         TwipsRect(240, 2040, 1785, 195));
     List1 = new QListWidget(this);
     List1->setObjectName(QStringLiteral("List1"));
     List1->setAccessibleName(QStringLiteral("Ranges"));
     List1->setGeometry(TwipsRect(240, 2280, 2175, 2010));
     List1->setSelectionMode(QAbstractItemView::SingleSelection);
     List1->installEventFilter(this);
-    Command2 =
-        MakeDialogButton(this, "Command2", QStringLiteral("C&lear All"), TwipsRect(2640, 2280, 1455, 375));
-    Command3 =
-        MakeDialogButton(this, "Command3", QStringLiteral("&Remove"), TwipsRect(2640, 2760, 1455, 375));
+    Command2 = MakeDialogButton(this, "Command2", QStringLiteral("C&lear All"),
+                                TwipsRect(2640, 2280, 1455, 375));
+    Command3 = MakeDialogButton(this, "Command3", QStringLiteral("&Remove"),
+                                TwipsRect(2640, 2760, 1455, 375));
     Command3->setEnabled(false);
 
-    Label4 =
-        MakeCaption(this, "Label4", QStringLiteral("Output Filename:"), TwipsRect(240, 4440, 1455, 195));
-    Text3 = MakeTextBox(this, QStringLiteral("Text3"), QStringLiteral("Output file"), TwipsRect(240, 4680, 4335, 285));
-    Command4 =
-        MakeDialogButton(this, "Command4", QStringLiteral("&Browse..."), TwipsRect(4680, 4680, 1335, 255));
-    OKButton = MakeDialogButton(this, "OKButton", QStringLiteral("&OK"), TwipsRect(4680, 240, 1215, 375));
-    CancelButton =
-        MakeDialogButton(this, "CancelButton", QStringLiteral("&Cancel"), TwipsRect(4680, 720, 1215, 375));
+    Label4 = MakeCaption(this, "Label4", QStringLiteral("Output Filename:"),
+                         TwipsRect(240, 4440, 1455, 195));
+    Text3 = MakeTextBox(this, QStringLiteral("Text3"), QStringLiteral("Output file"),
+                        TwipsRect(240, 4680, 4335, 285));
+    Command4 = MakeDialogButton(this, "Command4", QStringLiteral("&Browse..."),
+                                TwipsRect(4680, 4680, 1335, 255));
+    OKButton =
+        MakeDialogButton(this, "OKButton", QStringLiteral("&OK"), TwipsRect(4680, 240, 1215, 375));
+    CancelButton = MakeDialogButton(this, "CancelButton", QStringLiteral("&Cancel"),
+                                    TwipsRect(4680, 720, 1215, 375));
 
     // A screen reader relates each label to the box it names.
     Label1->setBuddy(Text1);
@@ -201,7 +204,7 @@ void SaveDataDialog::OKButton_Click() {
         SaveFileAtomically(name, QByteArray(text.data(), static_cast<qsizetype>(text.size())));
     if (!reason.isEmpty()) {
         Tk.MessageBox(QStringLiteral("The file %1 could not be written: %2.").arg(name, reason),
-                       MsgButtons::Ok, MsgIcon::Critical);
+                      MsgButtons::Ok, MsgIcon::Critical);
         return;
     }
     accept();

@@ -3,8 +3,8 @@
 #include "editor/SourceEditor.h"
 #include "editor/core/SourceText.h"
 #include "files/FileRead.h"
-#include "ui/Toolkit.h"
 #include "ui/SaveFile.h"
+#include "ui/Toolkit.h"
 
 #include <QClipboard>
 #include <QDir>
@@ -38,8 +38,7 @@ SourceFileCommands::Answer SourceFileCommands::AskToSave() {
     if (!Changed)
         return Answer::Discard;
     switch (Tk.MessageBox(QStringLiteral("Program has changed. Save changes?"),
-                                MsgButtons::YesNoCancel, MsgIcon::Question,
-                                QStringLiteral("Save?"))) {
+                          MsgButtons::YesNoCancel, MsgIcon::Question, QStringLiteral("Save?"))) {
     case MsgResult::Yes:
         return Save() ? Answer::Saved : Answer::Keep;
     case MsgResult::No:
@@ -108,8 +107,8 @@ bool SourceFileCommands::WriteTo(const QString& path) {
         SaveFileAtomically(path, QByteArray(text.data(), static_cast<qsizetype>(text.size())));
     if (!reason.isEmpty()) {
         Tk.MessageBox(QStringLiteral("The program could not be saved to %1:\n%2")
-                                .arg(QDir::toNativeSeparators(path), reason),
-                            MsgButtons::Ok, MsgIcon::Critical);
+                          .arg(QDir::toNativeSeparators(path), reason),
+                      MsgButtons::Ok, MsgIcon::Critical);
     }
     return reason.isEmpty();
 }

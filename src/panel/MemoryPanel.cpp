@@ -2,9 +2,9 @@
 
 #include "panel/ByteEditor.h"
 #include "panel/GridCellDelegate.h"
+#include "processor/MachineState.h"
 #include "ui/Controls.h"
 #include "ui/Toolkit.h"
-#include "processor/MachineState.h"
 
 #include <QHeaderView>
 #include <QPushButton>

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "panel/MemoryGridModel.h"
 #include "panel/core/ColumnList.h"
 #include "ui/Frame.h"
-#include "panel/MemoryGridModel.h"
 
 #include <QPersistentModelIndex>
 

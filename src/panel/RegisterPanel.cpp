@@ -70,8 +70,7 @@ QLineEdit* AddBox(QWidget* frame, const BoxRow& row) {
 }
 
 QLabel* AddLabel(QWidget* frame, const char* name, const char* text, const QRect& where) {
-    QLabel* label =
-        MakeLabel(frame, QString::fromLatin1(name), QString::fromLatin1(text), where);
+    QLabel* label = MakeLabel(frame, QString::fromLatin1(name), QString::fromLatin1(text), where);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     return label;
 }

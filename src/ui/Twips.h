@@ -12,8 +12,7 @@ constexpr int TwipsToPixels(int twips) {
 }
 
 constexpr QRect TwipsRect(int left, int top, int width, int height) {
-    return {TwipsToPixels(left), TwipsToPixels(top), TwipsToPixels(width),
-            TwipsToPixels(height)};
+    return {TwipsToPixels(left), TwipsToPixels(top), TwipsToPixels(width), TwipsToPixels(height)};
 }
 
 } // namespace pelmora

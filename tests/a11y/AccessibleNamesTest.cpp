@@ -1,12 +1,12 @@
 #include "a11y/Walk.h"
 #include "about/SplashWindow.h"
-#include "editor/SourceEditor.h"
-#include "panel/ByteEditor.h"
 #include "app/CommandButton.h"
 #include "app/MainWindow.h"
+#include "app/WindowFixture.h"
+#include "editor/SourceEditor.h"
+#include "panel/ByteEditor.h"
 #include "panel/MemoryPanel.h"
 #include "panel/RegisterPanel.h"
-#include "app/WindowFixture.h"
 
 #include <QAction>
 #include <QDialog>
@@ -98,7 +98,8 @@ TEST_F(AccessibleNamesTest, MainWindowInEveryStateOfTheCodeAssistant) {
     Control<CommandButton>(w, "cmdCodeAssistant")->click();
     EXPECT_TRUE(w.Registers().isVisible());
     EXPECT_TRUE(w.MemoryFrame().isVisible());
-    EXPECT_EQ(Control<CommandButton>(w, "cmdCodeAssistant")->accessibleName(), QStringLiteral("Start Code Assistant"));
+    EXPECT_EQ(Control<CommandButton>(w, "cmdCodeAssistant")->accessibleName(),
+              QStringLiteral("Start Code Assistant"));
 }
 
 TEST_F(AccessibleNamesTest, MenusAndTheirItemsAreNamed) {

@@ -1,13 +1,13 @@
 #include "a11y/Walk.h"
+#include "app/CommandButton.h"
+#include "app/MainWindow.h"
+#include "app/WindowFixture.h"
 #include "control/Simulator.h"
 #include "control/TimingReport.h"
 #include "editor/SourceEditor.h"
-#include "app/CommandButton.h"
 #include "panel/ByteEditor.h"
-#include "app/MainWindow.h"
 #include "panel/MemoryPanel.h"
 #include "ui/QtToolkit.h"
-#include "app/WindowFixture.h"
 
 #include <QApplication>
 #include <QDialog>

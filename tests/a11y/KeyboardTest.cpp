@@ -1,13 +1,13 @@
 #include "a11y/Walk.h"
 #include "about/SplashWindow.h"
 #include "aids/CodeAssistantPanel.h"
-#include "editor/SourceEditor.h"
-#include "panel/ByteEditor.h"
 #include "app/CommandButton.h"
 #include "app/MainWindow.h"
+#include "app/WindowFixture.h"
+#include "editor/SourceEditor.h"
+#include "panel/ByteEditor.h"
 #include "panel/MemoryPanel.h"
 #include "panel/RegisterPanel.h"
-#include "app/WindowFixture.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -53,7 +53,8 @@ TEST_F(KeyboardTest, SharedAccessLettersPressTheButtons) {
         Qt::Key Letter;
     };
     w.ApplyButtons(ButtonsAfterAssembly(w.Buttons(), true));
-    for (const Shared& s : {Shared{Control<CommandButton>(w, "cmdCompile"), Qt::Key_A}, Shared{Control<CommandButton>(w, "cmdReset"), Qt::Key_E}}) {
+    for (const Shared& s : {Shared{Control<CommandButton>(w, "cmdCompile"), Qt::Key_A},
+                            Shared{Control<CommandButton>(w, "cmdReset"), Qt::Key_E}}) {
         QSignalSpy clicks(s.Button, &QPushButton::clicked);
         // Qt hands a shared key to its owners in turn: each turn must press.
         for (int i = 1; i <= 3; ++i) {
@@ -84,10 +85,13 @@ TEST_F(KeyboardTest, SharedAccessLettersPressTheButtons) {
 
     // Alt+C starts and stops the Code Assistant.
     Press(Qt::Key_C, Qt::AltModifier);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return Control<CommandButton>(w, "cmdCodeAssistant")->text().startsWith("Stop"); }));
-    EXPECT_EQ(Control<CommandButton>(w, "cmdCodeAssistant")->accessibleName(), QStringLiteral("Stop Code Assistant"));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return Control<CommandButton>(w, "cmdCodeAssistant")->text().startsWith("Stop"); }));
+    EXPECT_EQ(Control<CommandButton>(w, "cmdCodeAssistant")->accessibleName(),
+              QStringLiteral("Stop Code Assistant"));
     Press(Qt::Key_C, Qt::AltModifier);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return Control<CommandButton>(w, "cmdCodeAssistant")->text().startsWith("Start"); }));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return Control<CommandButton>(w, "cmdCodeAssistant")->text().startsWith("Start"); }));
 }
 
 TEST_F(KeyboardTest, MenusOpenWithTheirOwnLettersAndF10) {
@@ -95,24 +99,30 @@ TEST_F(KeyboardTest, MenusOpenWithTheirOwnLettersAndF10) {
     Control<SourceEditor>(w, "txtCode")->setFocus();
 
     Press(Qt::Key_M, Qt::AltModifier);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activePopupWidget() == Control<QMenu>(w, "mnuMemory"); }));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return QApplication::activePopupWidget() == Control<QMenu>(w, "mnuMemory"); }));
     CloseMenus();
 
     // F10 opens the first menu; the arrows reach the menus whose letters the
     // buttons have.
     Press(Qt::Key_F10);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activePopupWidget() == Control<QMenu>(w, "mnuFile"); }));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return QApplication::activePopupWidget() == Control<QMenu>(w, "mnuFile"); }));
     Press(Qt::Key_Right);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activePopupWidget() == Control<QMenu>(w, "mnuEdit"); }));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return QApplication::activePopupWidget() == Control<QMenu>(w, "mnuEdit"); }));
     Press(Qt::Key_Right);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activePopupWidget() == Control<QMenu>(w, "mnuCPU"); }));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return QApplication::activePopupWidget() == Control<QMenu>(w, "mnuCPU"); }));
     CloseMenus();
 
     // About, a title without a menu: F10, Left to it, Enter.
     Press(Qt::Key_F10);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activePopupWidget() == Control<QMenu>(w, "mnuFile"); }));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return QApplication::activePopupWidget() == Control<QMenu>(w, "mnuFile"); }));
     Press(Qt::Key_Left);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return w.menuBar()->activeAction() == Control<QAction>(w, "mnuAbout"); }));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return w.menuBar()->activeAction() == Control<QAction>(w, "mnuAbout"); }));
     Press(Qt::Key_Return);
     EXPECT_TRUE(QTest::qWaitFor([&] { return w.Splash().isVisible(); }));
     w.Splash().hide();
@@ -149,7 +159,8 @@ TEST_F(KeyboardTest, TabRunsButtonsEditorRegistersFlagsGrid) {
                                   "txtCyf",     "cmdClear",
                                   "cmdAdd",     "cmdRemove",
                                   "grdRAM",     "cmdCompile"}));
-    EXPECT_TRUE(Control<SourceEditor>(w, "txtCode")->toPlainText().isEmpty()) << "Ctrl+Tab typed nothing";
+    EXPECT_TRUE(Control<SourceEditor>(w, "txtCode")->toPlainText().isEmpty())
+        << "Ctrl+Tab typed nothing";
 
     // And back: from the registers into the editor, and out of it.
     Control<QLineEdit>(w, "txtA")->setFocus(Qt::TabFocusReason);
@@ -170,7 +181,8 @@ TEST_F(KeyboardTest, RegistersAndFlagsByTheKeys) {
     Control<QPushButton>(w, "txtCyf")->setFocus(Qt::TabFocusReason);
     Press(Qt::Key_Space);
     EXPECT_TRUE(Machine().CY);
-    QAccessibleInterface* flag = QAccessible::queryAccessibleInterface(Control<QPushButton>(w, "txtCyf"));
+    QAccessibleInterface* flag =
+        QAccessible::queryAccessibleInterface(Control<QPushButton>(w, "txtCyf"));
     EXPECT_EQ(flag->text(QAccessible::Name), QStringLiteral("Flag CY"));
     EXPECT_EQ(flag->text(QAccessible::Description), QStringLiteral("1"));
 }
@@ -209,7 +221,8 @@ TEST_F(KeyboardTest, CodeAssistantWithTheKeysAlone) {
     MainWindow& w = Open();
     Control<SourceEditor>(w, "txtCode")->setFocus();
     Press(Qt::Key_C, Qt::AltModifier);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return Control<CommandButton>(w, "cmdCodeAssistant")->text().startsWith("Stop"); }));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return Control<CommandButton>(w, "cmdCodeAssistant")->text().startsWith("Stop"); }));
 
     // The register frame is covered: Ctrl+Tab from the editor goes to the
     // first mnemonic.
@@ -235,7 +248,8 @@ TEST_F(KeyboardTest, CodeAssistantWithTheKeysAlone) {
     Press(Qt::Key_Space); // F ends the line; back at MVI
     EXPECT_TRUE(w.findChild<QGroupBox*>("frmCA")->isVisible());
     EXPECT_EQ(QApplication::focusWidget()->property("text").toString(), QStringLiteral("MVI"));
-    EXPECT_TRUE(Control<SourceEditor>(w, "txtCode")->toPlainText().startsWith(QStringLiteral("mvi a,3f")))
+    EXPECT_TRUE(
+        Control<SourceEditor>(w, "txtCode")->toPlainText().startsWith(QStringLiteral("mvi a,3f")))
         << Control<SourceEditor>(w, "txtCode")->toPlainText().toStdString();
 
     // The Label button comes after the last mnemonic.

@@ -42,7 +42,8 @@ TEST_F(AssembleCommandTest, ErrorSelectsTheLineAndShowsTheMessage) {
     EXPECT_EQ(Tk.Messages[0].Title, QStringLiteral("Error"));
     EXPECT_EQ(Tk.Messages[0].Icon, MsgIcon::Critical);
     EXPECT_EQ(Tk.Messages[0].Buttons, MsgButtons::Ok);
-    EXPECT_EQ(Control<SourceEditor>(w, "txtCode")->SelStart(), 10); // line 2, without its line break
+    EXPECT_EQ(Control<SourceEditor>(w, "txtCode")->SelStart(),
+              10); // line 2, without its line break
     EXPECT_EQ(Control<SourceEditor>(w, "txtCode")->SelLength(), 5);
     EXPECT_TRUE(Control<SourceEditor>(w, "txtCode")->hasFocus());
     EXPECT_EQ(Buttons(w), kButtonsAtStart);
@@ -54,10 +55,12 @@ TEST_F(AssembleCommandTest, LabelsGoOnLinesOfTheirOwnAsOneEdit) {
     Control<CommandButton>(w, "cmdCompile")->click();
 
     // The colon in the comment counts too, so "here" becomes an instruction.
-    EXPECT_EQ(Control<SourceEditor>(w, "txtCode")->Text(), "LOOP: \r\nMOV A,B\r\nJMP LOOP\r\n; wait: \r\nhere");
+    EXPECT_EQ(Control<SourceEditor>(w, "txtCode")->Text(),
+              "LOOP: \r\nMOV A,B\r\nJMP LOOP\r\n; wait: \r\nhere");
     ASSERT_EQ(Tk.Messages.size(), 1);
     EXPECT_EQ(Tk.LastMessage(), QStringLiteral("Bad opcode - HERE"));
-    EXPECT_EQ(Control<SourceEditor>(w, "txtCode")->SelStart(), Control<SourceEditor>(w, "txtCode")->TextLength() - 4);
+    EXPECT_EQ(Control<SourceEditor>(w, "txtCode")->SelStart(),
+              Control<SourceEditor>(w, "txtCode")->TextLength() - 4);
     EXPECT_EQ(Control<SourceEditor>(w, "txtCode")->SelLength(), 4);
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Pelmora - [Untitled*]"));
 

@@ -1,5 +1,5 @@
-#include "app/WindowFixture.h"
 #include "app/CommandButton.h"
+#include "app/WindowFixture.h"
 #include "panel/MemoryPanel.h"
 #include "panel/RegisterPanel.h"
 
@@ -73,7 +73,8 @@ TEST_F(MainWindowTest, ButtonsAtStartUp) {
         EXPECT_EQ(b.Button->text(), QString::fromLatin1(b.Caption));
         EXPECT_EQ(b.Button->isEnabled(), b.Enabled) << b.Caption;
     }
-    EXPECT_EQ(Control<CommandButton>(w, "cmdCodeAssistant")->accessibleName(), QStringLiteral("Start Code Assistant"));
+    EXPECT_EQ(Control<CommandButton>(w, "cmdCodeAssistant")->accessibleName(),
+              QStringLiteral("Start Code Assistant"));
 }
 
 // Each menu as text: "caption|shortcut", "-" for a separator.
@@ -96,17 +97,22 @@ TEST_F(MainWindowTest, MenuBarItems) {
     EXPECT_EQ(menus, (QStringList{"&File", "&Edit", "&CPU", "&Tools", "&Memory", "&About"}));
     EXPECT_EQ(Control<QAction>(w, "mnuAbout")->menu(), nullptr);
 
-    EXPECT_EQ(Items(Control<QMenu>(w, "mnuFile")), (QStringList{"&New|Ctrl+N", "-", "&Open...|Ctrl+O", "&Save|Ctrl+S",
-                                             "Save &As...|", "-", "Exit|"}));
-    EXPECT_EQ(Items(Control<QMenu>(w, "mnuEdit")), (QStringList{"Cu&t|Ctrl+X", "&Copy|Ctrl+C", "&Paste|Ctrl+V", "-",
-                                             "&Select All|Ctrl+A"}));
-    EXPECT_EQ(Items(Control<QMenu>(w, "mnuCPU")), (QStringList{"&Assemble|F4", "-", "&Run|F5", "S&low Run|F3",
-                                            "&Single Step|F8", "-", "&Stop|", "&Reset|"}));
+    EXPECT_EQ(Items(Control<QMenu>(w, "mnuFile")),
+              (QStringList{"&New|Ctrl+N", "-", "&Open...|Ctrl+O", "&Save|Ctrl+S", "Save &As...|",
+                           "-", "Exit|"}));
+    EXPECT_EQ(
+        Items(Control<QMenu>(w, "mnuEdit")),
+        (QStringList{"Cu&t|Ctrl+X", "&Copy|Ctrl+C", "&Paste|Ctrl+V", "-", "&Select All|Ctrl+A"}));
+    EXPECT_EQ(Items(Control<QMenu>(w, "mnuCPU")),
+              (QStringList{"&Assemble|F4", "-", "&Run|F5", "S&low Run|F3", "&Single Step|F8", "-",
+                           "&Stop|", "&Reset|"}));
     EXPECT_EQ(Items(Control<QMenu>(w, "mnuTools")),
               (QStringList{"C&alculator|", "&Delay Designer|", "&Code Assistant|"}));
-    EXPECT_EQ(Items(Control<QMenu>(w, "mnuMemory")), (QStringList{"&Clear|", "&Add Column|", "&Remove Column|", "-",
-                                               "&Load Data File|", "&Save To Data File...|"}));
-    EXPECT_EQ(Control<QMenu>(w, "mnuCPU")->actions().at(0)->objectName(), QStringLiteral("mnuCompile"));
+    EXPECT_EQ(Items(Control<QMenu>(w, "mnuMemory")),
+              (QStringList{"&Clear|", "&Add Column|", "&Remove Column|", "-", "&Load Data File|",
+                           "&Save To Data File...|"}));
+    EXPECT_EQ(Control<QMenu>(w, "mnuCPU")->actions().at(0)->objectName(),
+              QStringLiteral("mnuCompile"));
 }
 
 TEST_F(MainWindowTest, MenuItemsAndShortcutsFollowTheButtons) {
@@ -117,7 +123,8 @@ TEST_F(MainWindowTest, MenuItemsAndShortcutsFollowTheButtons) {
     EXPECT_EQ(run.count(), 0);
 
     w.ApplyButtons(ButtonsAfterAssembly(w.Buttons(), true));
-    for (QAction* on : {Control<QAction>(w, "mnuRun"), Control<QAction>(w, "mnuSlowRun"), Control<QAction>(w, "mnuSingleStep"), Control<QAction>(w, "mnuReset")})
+    for (QAction* on : {Control<QAction>(w, "mnuRun"), Control<QAction>(w, "mnuSlowRun"),
+                        Control<QAction>(w, "mnuSingleStep"), Control<QAction>(w, "mnuReset")})
         EXPECT_TRUE(on->isEnabled()) << on->objectName().toStdString();
     EXPECT_FALSE(Control<QAction>(w, "mnuHalt")->isEnabled());
     QTest::keyClick(&w, Qt::Key_F5);
@@ -126,8 +133,10 @@ TEST_F(MainWindowTest, MenuItemsAndShortcutsFollowTheButtons) {
     w.ApplyButtons(kButtonsRunning);
     EXPECT_TRUE(Control<CommandButton>(w, "cmdHalt")->isEnabled());
     EXPECT_TRUE(Control<QAction>(w, "mnuHalt")->isEnabled());
-    for (QAction* off : {Control<QAction>(w, "mnuCompile"), Control<QAction>(w, "mnuRun"), Control<QAction>(w, "mnuSlowRun"), Control<QAction>(w, "mnuSingleStep"), Control<QAction>(w, "mnuReset"),
-                         Control<QAction>(w, "mnuDelay"), Control<QAction>(w, "mnuCodeAssistant")})
+    for (QAction* off : {Control<QAction>(w, "mnuCompile"), Control<QAction>(w, "mnuRun"),
+                         Control<QAction>(w, "mnuSlowRun"), Control<QAction>(w, "mnuSingleStep"),
+                         Control<QAction>(w, "mnuReset"), Control<QAction>(w, "mnuDelay"),
+                         Control<QAction>(w, "mnuCodeAssistant")})
         EXPECT_FALSE(off->isEnabled()) << off->objectName().toStdString();
     EXPECT_TRUE(Control<QAction>(w, "mnuCalculator")->isEnabled());
     EXPECT_TRUE(Control<QAction>(w, "mnuMemoryClear")->isEnabled());

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "control/ExecutionControl.h"
-#include "editor/SourceEditor.h"
 #include "app/CommandButton.h"
 #include "app/WindowFixture.h"
+#include "control/ExecutionControl.h"
+#include "editor/SourceEditor.h"
 
 #include <ostream>
 #include <string>
@@ -20,9 +20,14 @@ namespace testing {
 
 // The run buttons of a window, read back from the widgets.
 inline RunButtons Buttons(const MainWindow& w) {
-    return {Control<CommandButton>(w, "cmdCompile")->isEnabled(), Control<CommandButton>(w, "cmdSingleStep")->isEnabled(),    Control<CommandButton>(w, "cmdSlowRun")->isEnabled(),
-            Control<CommandButton>(w, "cmdRun")->isEnabled(),     Control<CommandButton>(w, "cmdCodeAssistant")->isEnabled(), Control<CommandButton>(w, "cmdDelay")->isEnabled(),
-            Control<CommandButton>(w, "cmdReset")->isEnabled(),   Control<CommandButton>(w, "cmdHalt")->isEnabled()};
+    return {Control<CommandButton>(w, "cmdCompile")->isEnabled(),
+            Control<CommandButton>(w, "cmdSingleStep")->isEnabled(),
+            Control<CommandButton>(w, "cmdSlowRun")->isEnabled(),
+            Control<CommandButton>(w, "cmdRun")->isEnabled(),
+            Control<CommandButton>(w, "cmdCodeAssistant")->isEnabled(),
+            Control<CommandButton>(w, "cmdDelay")->isEnabled(),
+            Control<CommandButton>(w, "cmdReset")->isEnabled(),
+            Control<CommandButton>(w, "cmdHalt")->isEnabled()};
 }
 
 // Assembled and ready: the four run commands on, Stop off.
@@ -45,7 +50,8 @@ protected:
     // Clicks Stop, which must be on; a Stop that is off still ends the loop,
     // so a failing test does not run for ever.
     static void PressStop(MainWindow& w, bool fromMenu = false) {
-        const bool on = fromMenu ? Control<QAction>(w, "mnuHalt")->isEnabled() : Control<CommandButton>(w, "cmdHalt")->isEnabled();
+        const bool on = fromMenu ? Control<QAction>(w, "mnuHalt")->isEnabled()
+                                 : Control<CommandButton>(w, "cmdHalt")->isEnabled();
         EXPECT_TRUE(on);
         if (!on)
             w.StopCode();

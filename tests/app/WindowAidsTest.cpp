@@ -1,8 +1,7 @@
-#include "app/WindowFixture.h"
-
 #include "aids/CodeAssistantPanel.h"
-#include "editor/SourceEditor.h"
 #include "app/CommandButton.h"
+#include "app/WindowFixture.h"
+#include "editor/SourceEditor.h"
 #include "panel/MemoryPanel.h"
 
 #include <QAction>
@@ -32,7 +31,8 @@ TEST_F(WindowAidsTest, CodeAssistantTakesTheRightHandSideAndGivesItBack) {
     Open();
     Control<CommandButton>(*Window, "cmdCodeAssistant")->click();
     EXPECT_FALSE(Window->MemoryFrame().isVisible());
-    EXPECT_EQ(Control<CommandButton>(*Window, "cmdCodeAssistant")->text(), QStringLiteral("Stop &Code Assistant"));
+    EXPECT_EQ(Control<CommandButton>(*Window, "cmdCodeAssistant")->text(),
+              QStringLiteral("Stop &Code Assistant"));
     auto* frame = Window->findChild<QGroupBox*>(QStringLiteral("frmCA"));
     ASSERT_NE(frame, nullptr);
     EXPECT_TRUE(frame->isVisible());
@@ -41,7 +41,8 @@ TEST_F(WindowAidsTest, CodeAssistantTakesTheRightHandSideAndGivesItBack) {
     Control<QAction>(*Window, "mnuCodeAssistant")->trigger();
     EXPECT_TRUE(Window->MemoryFrame().isVisible());
     EXPECT_FALSE(frame->isVisible());
-    EXPECT_EQ(Control<CommandButton>(*Window, "cmdCodeAssistant")->text(), QStringLiteral("Start &Code Assistant"));
+    EXPECT_EQ(Control<CommandButton>(*Window, "cmdCodeAssistant")->text(),
+              QStringLiteral("Start &Code Assistant"));
 }
 
 TEST_F(WindowAidsTest, LoadDataFileFillsMemoryAndCancelLoadsNothing) {

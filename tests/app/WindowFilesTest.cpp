@@ -60,7 +60,8 @@ TEST_F(WindowFilesTest, EditCommandsActOnTheEditorWhateverHasTheFocus) {
     EXPECT_EQ(Control<SourceEditor>(w, "txtCode")->SelStart(), 0);
     EXPECT_EQ(Control<SourceEditor>(w, "txtCode")->SelLength(), 8);
     Control<QAction>(w, "mnuCopy")->trigger();
-    Control<SourceEditor>(w, "txtCode")->SetSelStart(Control<SourceEditor>(w, "txtCode")->TextLength());
+    Control<SourceEditor>(w, "txtCode")
+        ->SetSelStart(Control<SourceEditor>(w, "txtCode")->TextLength());
     Control<QAction>(w, "mnuPaste")->trigger();
     EXPECT_EQ(Control<SourceEditor>(w, "txtCode")->Text(), "NOP\r\nHLTNOP\r\nHLT");
 }

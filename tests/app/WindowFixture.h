@@ -1,7 +1,7 @@
 #pragma once
 
-#include "control/Simulator.h"
 #include "app/MainWindow.h"
+#include "control/Simulator.h"
 #include "support/Controls.h"
 #include "support/ScriptedToolkit.h"
 

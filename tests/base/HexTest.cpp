@@ -19,9 +19,9 @@ TEST(Hex, HexByteAndLong) {
 
 TEST(Hex, DigitValuesInEitherCaseAndNothingElse) {
     // The neighbours of each digit range too: '/' ':' '@' 'G' '`' 'g'.
-    const std::pair<char, int> cases[] = {
-        {'0', 0},  {'9', 9},  {'A', 10}, {'F', 15}, {'a', 10}, {'f', 15},  {'/', -1},
-        {':', -1}, {'@', -1}, {'G', -1}, {'`', -1}, {'g', -1}, {' ', -1}, {'\xC1', -1}};
+    const std::pair<char, int> cases[] = {{'0', 0},  {'9', 9},  {'A', 10}, {'F', 15},   {'a', 10},
+                                          {'f', 15}, {'/', -1}, {':', -1}, {'@', -1},   {'G', -1},
+                                          {'`', -1}, {'g', -1}, {' ', -1}, {'\xC1', -1}};
     for (const auto& [c, value] : cases) {
         EXPECT_EQ(HexDigitValue(c), value) << c;
         EXPECT_EQ(IsHexDigit(c), value >= 0) << c;

@@ -52,7 +52,7 @@ TEST_F(LoadDataCommand, MissingFileNamesItInLowerCase) {
     EXPECT_FALSE(LoadDataFileCommand(Tk, Dialog, *Machine));
     ASSERT_EQ(Tk.Messages.size(), 1);
     EXPECT_EQ(Tk.Messages[0].Text, QStringLiteral("The file ") + path.toLower() +
-                                        QStringLiteral(" does not exist. Please verify the path."));
+                                       QStringLiteral(" does not exist. Please verify the path."));
     EXPECT_EQ(Tk.Messages[0].Title, QStringLiteral("Pelmora"));
     EXPECT_EQ(Tk.Messages[0].Icon, MsgIcon::None);
 }

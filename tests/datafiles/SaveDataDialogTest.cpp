@@ -1,8 +1,8 @@
 #include "datafiles/SaveDataDialog.h"
 
 #include "datafiles/core/DataFile.h"
-#include "ui/QtToolkit.h"
 #include "support/ScriptedToolkit.h"
+#include "ui/QtToolkit.h"
 
 #include <QApplication>
 #include <QDate>
@@ -256,7 +256,7 @@ TEST_F(SaveDataDialogTest, WriteFailureKeepsTheDialogAndWritesNothing) {
     Child<QPushButton>("OKButton")->click();
     ASSERT_EQ(Tk.Messages.size(), 1);
     EXPECT_TRUE(Tk.Messages[0].Text.startsWith(QStringLiteral("The file ") + path +
-                                                QStringLiteral(" could not be written: ")))
+                                               QStringLiteral(" could not be written: ")))
         << Tk.Messages[0].Text.toStdString();
     EXPECT_FALSE(QFile::exists(path));
     EXPECT_TRUE(Dialog->isVisible());

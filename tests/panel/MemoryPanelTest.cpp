@@ -1,8 +1,8 @@
 #include "panel/MemoryPanel.h"
 
+#include "app/CommandButton.h"
 #include "app/WindowFixture.h"
 #include "panel/ByteEditor.h"
-#include "app/CommandButton.h"
 
 #include <QAbstractItemModelTester>
 #include <QAction>
@@ -151,8 +151,10 @@ TEST_F(MemoryPanelTest, ClearZeroesMemoryAndDisablesTheRunCommands) {
     EXPECT_EQ(Machine().A, 9);
     EXPECT_EQ(Text(0, 1), QStringLiteral("00"));
     EXPECT_EQ(Text(3, 7), QStringLiteral("07"));
-    for (CommandButton* off : {Control<CommandButton>(*Window, "cmdSingleStep"), Control<CommandButton>(*Window, "cmdRun"), Control<CommandButton>(*Window, "cmdSlowRun"),
-                               Control<CommandButton>(*Window, "cmdHalt"), Control<CommandButton>(*Window, "cmdReset")})
+    for (CommandButton* off :
+         {Control<CommandButton>(*Window, "cmdSingleStep"),
+          Control<CommandButton>(*Window, "cmdRun"), Control<CommandButton>(*Window, "cmdSlowRun"),
+          Control<CommandButton>(*Window, "cmdHalt"), Control<CommandButton>(*Window, "cmdReset")})
         EXPECT_FALSE(off->isEnabled()) << off->objectName().toStdString();
     EXPECT_TRUE(Control<CommandButton>(*Window, "cmdCompile")->isEnabled());
     EXPECT_FALSE(Control<QAction>(*Window, "mnuRun")->isEnabled());
@@ -169,7 +171,8 @@ TEST_F(MemoryPanelTest, TypingStoresEveryKeyAndDownMovesOn) {
     EXPECT_TRUE(Editor()->hasFocus());
     EXPECT_EQ(Editor()->text(), QStringLiteral("00"));
     EXPECT_EQ(Editor()->selectedText(), QStringLiteral("00"));
-    EXPECT_EQ(Editor()->geometry(), Control<QTableView>(Panel(), "grdRAM")->visualRect(Model().index(0, 1)));
+    EXPECT_EQ(Editor()->geometry(),
+              Control<QTableView>(Panel(), "grdRAM")->visualRect(Model().index(0, 1)));
 
     QTest::keyClick(Editor(), Qt::Key_3);
     EXPECT_EQ(Machine().Memory[0x8000], 0x03);

@@ -13,8 +13,8 @@ namespace pelmora::testing {
 template <class T> T* Control(const QObject& root, const char* name) {
     T* found = root.findChild<T*>(QString::fromLatin1(name));
     if (!found)
-        throw std::runtime_error("no " + std::string(T::staticMetaObject.className()) +
-                                 " named " + name);
+        throw std::runtime_error("no " + std::string(T::staticMetaObject.className()) + " named " +
+                                 name);
     return found;
 }
 

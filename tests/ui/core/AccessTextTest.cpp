@@ -19,8 +19,7 @@ TEST_P(CaptionTest, SpokenText) {
 
 INSTANTIATE_TEST_SUITE_P(
     Captions, CaptionTest,
-    ::testing::Values(CaptionCase{"&Assemble", "Assemble"},
-                      CaptionCase{"S&low Run", "Slow Run"},
+    ::testing::Values(CaptionCase{"&Assemble", "Assemble"}, CaptionCase{"S&low Run", "Slow Run"},
                       CaptionCase{"Start &Code Assistant", "Start Code Assistant"},
                       CaptionCase{"R&eset", "Reset"}, CaptionCase{"Clear", "Clear"},
                       CaptionCase{"", ""},

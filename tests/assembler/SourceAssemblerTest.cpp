@@ -135,7 +135,10 @@ TEST_F(AssemblerFixture, FirstOfTwoDefinitionsWinsAndEmptyNameCanBeDefined) {
 TEST_F(AssemblerFixture, LabelTableHoldsOneHundredEntries) {
     Lines source;
     for (int i = 0; i < 41; ++i) {
-        source.push_back("L" + std::to_string(i) + ":");
+        // Appended: GCC 12 warns of a false overlap in a literal + string.
+        std::string label = std::to_string(i);
+        label.insert(label.begin(), 'L');
+        source.push_back(label + ":");
     }
     for (int i = 0; i < 59; ++i) {
         source.push_back("JMP L0");

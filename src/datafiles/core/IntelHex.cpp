@@ -89,10 +89,18 @@ private:
         for (std::size_t i = 0; i < digits.size(); ++i) {
             if (HexDigitValue(digits[i]) < 0) {
                 const char c = digits[i];
-                const std::string column = "column " + std::to_string(i + 2);
-                return Fault(c > ' ' && c < 0x7F ? "'" + std::string(1, c) + "' in " + column +
-                                                       " is not a hex digit"
-                                                 : column + " is not a hex digit");
+                // Appended piece by piece: GCC 12 warns of a false overlap
+                // (-Wrestrict) in a literal + string at -O3.
+                std::string fault;
+                if (c > ' ' && c < 0x7F) {
+                    fault += '\'';
+                    fault += c;
+                    fault += "' in ";
+                }
+                fault += "column ";
+                fault += std::to_string(i + 2);
+                fault += " is not a hex digit";
+                return Fault(fault);
             }
         }
         if (digits.size() % 2 != 0) {

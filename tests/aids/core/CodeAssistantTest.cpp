@@ -195,8 +195,9 @@ std::vector<std::string> Walk(const std::string& mnemonic) {
             int first = -1;
             for (int i = 0; i < CARegisterCount; ++i)
                 if (ca.Logic.RegisterEnabled(i)) {
-                    names += (names.empty() ? "" : " ") +
-                             std::string(CARegisterCaptions[static_cast<size_t>(i)]);
+                    if (!names.empty())
+                        names += ' ';
+                    names += CARegisterCaptions[static_cast<size_t>(i)];
                     if (first < 0)
                         first = i;
                 }

@@ -60,9 +60,15 @@ class LineBreakTest : public ::testing::TestWithParam<BreakCase> {};
 TEST_P(LineBreakTest, EveryBreakFormBecomesOneCrLf) {
     const BreakCase& c = GetParam();
     EXPECT_EQ(ToCrLfText(c.Bytes), c.CrLf);
-    std::string lf = c.CrLf;
-    for (std::size_t at; (at = lf.find("\r\n")) != std::string::npos;)
-        lf.replace(at, 2, "\n");
+    // Copied rather than replaced in place: GCC 12 warns of a false overlap
+    // in std::string::replace.
+    const std::string crlf = c.CrLf;
+    std::string lf;
+    for (std::size_t i = 0; i < crlf.size(); ++i) {
+        const bool pair = crlf.compare(i, 2, "\r\n") == 0;
+        lf += pair ? '\n' : crlf[i];
+        i += pair ? 1 : 0;
+    }
     EXPECT_EQ(ToLfText(c.Bytes), lf);
 }
 

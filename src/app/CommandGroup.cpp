@@ -16,10 +16,6 @@ QMenu* WindowMenus::AddMenu(const char* name, const QString& caption) {
     return menu;
 }
 
-QMenu* WindowMenus::Find(const char* name) const {
-    return Bar.findChild<QMenu*>(QString::fromLatin1(name), Qt::FindDirectChildrenOnly);
-}
-
 void WindowMenus::AddToBar(QAction* action) {
     Bar.addAction(action);
 }

@@ -14,16 +14,15 @@ namespace pelmora {
 class AccessMenuBar;
 class CommandButton;
 
-// The window's menu bar while the command groups fill it: menu titles are
-// added in bar order and found again by their object names ("mnuCPU").
+// The window's menu bar while the command groups fill it, in bar order. A
+// group that adds to another group's menu finds it on the bar by its object
+// name ("mnuCPU") and inserts before one of its items.
 class WindowMenus {
 public:
     explicit WindowMenus(AccessMenuBar& bar) : Bar(bar) {}
 
     // A new title at the end of the bar.
     QMenu* AddMenu(const char* name, const QString& caption);
-    // A title added before; null when there is none of that name.
-    QMenu* Find(const char* name) const;
     // An item on the bar itself, with no menu of its own.
     void AddToBar(QAction* action);
 

@@ -67,7 +67,6 @@ public:
 
     // True while Run or Slow Run is in progress.
     bool IsRunning() const { return Running; }
-    const ExecutionControl& Execution() const { return Control; }
     SourceFileCommands& SourceFiles() { return *Files; }
     MachineState& Machine();
 

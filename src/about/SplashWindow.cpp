@@ -2,6 +2,7 @@
 
 #include "about/core/AboutText.h"
 #include "about/core/SplashRamp.h"
+#include "ui/Controls.h"
 #include "ui/Toolkit.h"
 
 #include <QAccessible>
@@ -133,12 +134,9 @@ SplashWindow::SplashWindow(Toolkit& toolkit, QWidget* parent)
 
 QLabel* SplashWindow::AddLabel(const char* name, const QString& text, const QString& description,
                                const QRect& geometry) {
-    auto* label = new QLabel(text, this);
-    label->setObjectName(QString::fromLatin1(name));
     // A screen reader reads what the label shows, then what it is.
-    label->setAccessibleName(text);
+    QLabel* label = MakeLabel(this, QString::fromLatin1(name), text, geometry, text);
     label->setAccessibleDescription(description);
-    label->setGeometry(geometry);
     label->setAlignment(Qt::AlignCenter);
     // Pixel sizes keep the fixed layout intact whatever the desktop's font size.
     QFont font = label->font();

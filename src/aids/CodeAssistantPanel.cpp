@@ -154,7 +154,7 @@ void CodeAssistantPanel::cmdCodeAssistant_Click() {
 void CodeAssistantPanel::cmdCodes_Click(int index) {
     if (index == 1)
         Logic.LabelClicked();
-    else if (QPushButton* button = cmdCodes(index); button && index >= 2)
+    else if (QPushButton* button = Codes.value(index); button && index >= 2)
         Logic.MnemonicClicked(button->text().toStdString());
     ShowState();
 }
@@ -214,19 +214,6 @@ void CodeAssistantPanel::ShowState() {
         if (!visible[i])
             frames[i]->hide();
     }
-}
-
-QPushButton* CodeAssistantPanel::cmdCodes(int index) const {
-    return index >= 0 && index < Codes.size() ? Codes[index] : nullptr;
-}
-QPushButton* CodeAssistantPanel::cmdDigits(int index) const {
-    return index >= 0 && index < Digits.size() ? Digits[index] : nullptr;
-}
-QPushButton* CodeAssistantPanel::cmdRegs(int index) const {
-    return index >= 0 && index < Regs.size() ? Regs[index] : nullptr;
-}
-QLabel* CodeAssistantPanel::lblCaption(int index) const {
-    return index >= 0 && index < Captions.size() ? Captions[index] : nullptr;
 }
 
 } // namespace pelmora

@@ -42,15 +42,6 @@ public:
     bool Started() const { return Logic.Started(); }
     const CodeAssistantState& State() const { return Logic.State(); }
 
-    QGroupBox* frmCA() const { return FrameCA; }
-    QGroupBox* frmCA2() const { return FrameCA2; }
-    QGroupBox* frmCA3() const { return FrameCA3; }
-    // nullptr for an index that does not exist (yet).
-    QPushButton* cmdCodes(int index) const;
-    QPushButton* cmdDigits(int index) const;
-    QPushButton* cmdRegs(int index) const;
-    QLabel* lblCaption(int index) const;
-
 Q_SIGNALS:
     void CaptionChanged(const QString& caption);
     void MemoryFrameVisibleChanged(bool visible);

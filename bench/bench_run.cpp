@@ -5,7 +5,6 @@
 #include "processor/Executor.h"
 
 #include <benchmark/benchmark.h>
-
 #include <memory>
 
 namespace {
@@ -26,7 +25,7 @@ std::unique_ptr<Simulator> LoopProgram() {
     return sim;
 }
 
-struct QuietHost : ExecutesInstructions {
+struct QuietHost {
     std::int64_t PollEvents() { return 4096; }
     void DisplayRegs() {}
     void RefreshRAMDisplay() {}

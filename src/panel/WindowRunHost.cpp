@@ -51,7 +51,7 @@ std::int64_t WindowRunHost::PollEvents() {
 void WindowRunHost::ShowPendingButtons() {
     if (RunningPending) {
         RunningPending = false;
-        Window.ApplyButtons(kButtonsRunning);
+        Window.ApplyButtons(ButtonsRunning);
     }
 }
 
@@ -99,7 +99,7 @@ void WindowRunHost::SetButtons(const RunButtons& buttons) {
     // Nobody can see or press a button before events are handed to Qt (or
     // the report is shown), so the running state waits for that: a short run
     // that Stop ends never switches the buttons and menu items off and on.
-    if (buttons == kButtonsRunning) {
+    if (buttons == ButtonsRunning) {
         RunningPending = true;
         return;
     }

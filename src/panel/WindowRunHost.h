@@ -16,7 +16,7 @@ class Toolkit;
 // and picks the count so that the clock is read about once a millisecond.
 // Stop, edits and Exit thus arrive within a few milliseconds while the loop
 // keeps close to the executor's own speed.
-class WindowRunHost : public ExecutesInstructions {
+class WindowRunHost {
 public:
     // How often the clock is read during Run, and how often events are handed to Qt.
     static constexpr std::int64_t CheckEveryNs = 1'000'000;

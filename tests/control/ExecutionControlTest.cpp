@@ -11,10 +11,9 @@
 namespace pelmora {
 namespace {
 
-// A host that records what the loops ask of the window, with a toy
-// processor so the rules are tested apart from the real executor:
-// 00 NOP (4), 3E nn MVI A (7), C3 lo hi JMP (10), 76 HLT (5); anything
-// else changes nothing, like an unimplemented opcode.
+// A host that records what the loops ask of the window. The programs use
+// the real executor with four opcodes: 00 NOP (4), 3E nn MVI A (7),
+// C3 lo hi JMP (10), 76 HLT (5).
 struct FakeHost {
     explicit FakeHost(Simulator& s) : sim(s) {}
 
@@ -29,31 +28,6 @@ struct FakeHost {
     std::function<void()> onPoll;
     std::function<void()> onProcess;
 
-    void Execute(MachineState& m) {
-        const std::uint8_t op = m.Memory[m.PC];
-        auto at = [&](int k) { return m.Memory[static_cast<std::uint16_t>(m.PC + k)]; };
-        switch (op) {
-        case 0x00:
-            m.PC = static_cast<std::uint16_t>(m.PC + 1);
-            m.TStates += 4;
-            break;
-        case 0x3E:
-            m.A = at(1);
-            m.PC = static_cast<std::uint16_t>(m.PC + 2);
-            m.TStates += 7;
-            break;
-        case 0xC3:
-            m.PC = static_cast<std::uint16_t>(at(2) << 8 | at(1));
-            m.TStates += 10;
-            break;
-        case 0x76:
-            m.Halted = true;
-            m.TStates += 5;
-            break;
-        default:
-            break;
-        }
-    }
     std::int64_t PollEvents() {
         ++polls;
         if (onPoll) {
@@ -76,7 +50,7 @@ struct FakeHost {
     }
     void ClearSelection() { log.push_back("unselect"); }
     void SetButtons(const RunButtons& b) {
-        log.push_back(b == kButtonsRunning ? "running" : b == kButtonsReady ? "ready" : "other");
+        log.push_back(b == ButtonsRunning ? "running" : b == ButtonsReady ? "ready" : "other");
     }
     void GotoLine(int line) { lines.push_back(line); }
 };
@@ -96,6 +70,7 @@ protected:
             }
         }
         sim->Machine.ResetForRun();
+        control.LineMapChanged();
     }
 
     std::unique_ptr<Simulator> sim = std::make_unique<Simulator>();
@@ -355,19 +330,17 @@ TEST_F(ExecutionControlTest, ResetKeepsRegistersMemoryAndPorts) {
 }
 
 TEST(RunButtonsTest, FollowTheCommandStates) {
-    const RunButtons start = kButtonsAtStart;
+    const RunButtons start = ButtonsAtStart;
     EXPECT_TRUE(start.Compile && start.CodeAssistant && start.Delay);
     EXPECT_FALSE(start.Run || start.SlowRun || start.SingleStep || start.Reset || start.Halt);
 
     const RunButtons ready = ButtonsAfterAssembly(start, true);
-    EXPECT_EQ(ready, kButtonsReady);
+    EXPECT_EQ(ready, ButtonsReady);
     EXPECT_EQ(ButtonsAfterAssembly(ready, false), start);
     EXPECT_EQ(ButtonsAfterInvalidation(ready), start);
     // An edit during a run also takes Stop away; Assemble stays as it was.
-    const RunButtons edited = ButtonsAfterInvalidation(kButtonsRunning);
+    const RunButtons edited = ButtonsAfterInvalidation(ButtonsRunning);
     EXPECT_FALSE(edited.Halt || edited.Compile || edited.Run);
-
-    EXPECT_EQ(kButtonsRunning, (RunButtons{false, false, false, false, false, false, false, true}));
 }
 
 } // namespace

@@ -29,7 +29,7 @@ TEST_F(RunCommandsTest, RunToHltReportsAndResets) {
     };
     w.cmdRun->click();
     // The report comes before the reset and before the buttons come back.
-    EXPECT_EQ(duringReport, kButtonsRunning);
+    EXPECT_EQ(duringReport, ButtonsRunning);
     EXPECT_NE(pcAtReport, 0x8000);
 
     ASSERT_EQ(Tk.Messages.size(), 1);
@@ -44,7 +44,7 @@ TEST_F(RunCommandsTest, RunToHltReportsAndResets) {
     EXPECT_EQ(w.frmRegs->txtA->text(), QStringLiteral("0A"));
     EXPECT_EQ(w.frmRegs->txtPC->text(), QStringLiteral("8000"));
     EXPECT_EQ(w.txtCode->SelLength(), 0);
-    EXPECT_EQ(Buttons(w), kButtonsReady);
+    EXPECT_EQ(Buttons(w), ButtonsReady);
     EXPECT_TRUE(w.lblRunStatus->text().isEmpty());
 }
 
@@ -79,9 +79,9 @@ TEST_F(RunCommandsTest, StopEndsAnEndlessLoopWithoutReportAndRunContinues) {
 
     EXPECT_TRUE(Tk.Messages.isEmpty());
     EXPECT_EQ(Tk.ProcessEventsCalls, 1);
-    EXPECT_EQ(during, kButtonsRunning);
+    EXPECT_EQ(during, ButtonsRunning);
     EXPECT_TRUE(status.startsWith(QStringLiteral("Running: "))) << status.toStdString();
-    EXPECT_EQ(Buttons(w), kButtonsReady);
+    EXPECT_EQ(Buttons(w), ButtonsReady);
     EXPECT_TRUE(w.lblRunStatus->text().isEmpty());
     const std::int64_t stoppedAt = Machine().TStates;
     EXPECT_GT(stoppedAt, 0);
@@ -115,8 +115,8 @@ TEST_F(RunCommandsTest, AnEditDuringARunLeavesStopOn) {
     };
     w.cmdRun->click();
     EXPECT_EQ(calls, 2);
-    EXPECT_EQ(afterEdit, kButtonsRunning);
-    EXPECT_EQ(Buttons(w), kButtonsReady); // the end of a run enables them all
+    EXPECT_EQ(afterEdit, ButtonsRunning);
+    EXPECT_EQ(Buttons(w), ButtonsReady); // the end of a run enables them all
 }
 
 TEST_F(RunCommandsTest, SlowRunFollowsEachInstructionAndEndsOnTheHlt) {
@@ -133,13 +133,13 @@ TEST_F(RunCommandsTest, SlowRunFollowsEachInstructionAndEndsOnTheHlt) {
 
     EXPECT_EQ(highlighted, (std::vector<int>{10, 17, 17}));
     EXPECT_EQ(shownPC, (QStringList{"8002", "8003", "8003"}));
-    EXPECT_EQ(during, kButtonsRunning);
+    EXPECT_EQ(during, ButtonsRunning);
     EXPECT_TRUE(Tk.Messages.isEmpty());
     EXPECT_EQ(w.txtCode->SelLength(), 0);
     EXPECT_FALSE(Machine().Halted);
     EXPECT_EQ(Machine().PC, 0x8003);
     EXPECT_EQ(Machine().TStates, 16);
-    EXPECT_EQ(Buttons(w), kButtonsReady);
+    EXPECT_EQ(Buttons(w), ButtonsReady);
 
     // Run executes the HLT again and reports the whole count.
     Tk.OnProcessEvents = nullptr;
@@ -163,7 +163,7 @@ TEST_F(RunCommandsTest, StopDuringSlowRunKeepsTheNextLineHighlighted) {
     EXPECT_EQ(Machine().PC, 0x8001); // INR, JMP, INR
     EXPECT_EQ(w.txtCode->SelText(), "JMP LOOP");
     EXPECT_EQ(Machine().TStates, 4 + 10 + 4);
-    EXPECT_EQ(Buttons(w), kButtonsReady);
+    EXPECT_EQ(Buttons(w), ButtonsReady);
 }
 
 TEST_F(RunCommandsTest, SingleStepThroughHltThenReportWithItsOwnFactor) {
@@ -200,7 +200,7 @@ TEST_F(RunCommandsTest, RunWhileHaltedExecutesNothingAndReports) {
     EXPECT_EQ(Tk.LastMessage(), Report("5.2", 16));
     EXPECT_EQ(Machine().A, 0x77);
     EXPECT_EQ(Machine().PC, 0x8000);
-    EXPECT_EQ(Buttons(w), kButtonsReady);
+    EXPECT_EQ(Buttons(w), ButtonsReady);
 }
 
 // Exit during a run: the save prompt, then the loop ends, then the program.

@@ -41,7 +41,7 @@ std::int64_t WindowRunHost::PollEvents() {
                        std::int64_t{1}, MaxInterval);
     }
     if (now - LastEvents >= EventsEveryNs) {
-        HandEventsToQt(now);
+        HandEventsToQt(now, false);
     } else {
         LastCheck = now;
     }
@@ -55,11 +55,11 @@ void WindowRunHost::ShowPendingButtons() {
     }
 }
 
-void WindowRunHost::HandEventsToQt(std::int64_t now) {
+void WindowRunHost::HandEventsToQt(std::int64_t now, bool statusNow) {
     ShowPendingButtons();
     // The status only shows once events are processed; a run that ends
     // before that never needed it.
-    if (!StatusShown || now - LastStatus >= StatusEveryNs) {
+    if (statusNow || !StatusShown || now - LastStatus >= StatusEveryNs) {
         Window.ShowRunStatus(Machine.TStates);
         LastStatus = now;
         StatusShown = true;
@@ -70,7 +70,9 @@ void WindowRunHost::HandEventsToQt(std::int64_t now) {
 }
 
 void WindowRunHost::ProcessEvents() {
-    HandEventsToQt(Clock.nsecsElapsed());
+    // Slow Run has just refreshed the panel: whatever Qt paints now, the
+    // status bar shows the panel's T-state count.
+    HandEventsToQt(Clock.nsecsElapsed(), true);
 }
 
 void WindowRunHost::DisplayRegs() {

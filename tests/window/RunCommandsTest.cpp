@@ -148,6 +148,37 @@ TEST_F(RunCommandsTest, SlowRunFollowsEachInstructionAndEndsOnTheHlt) {
     EXPECT_EQ(Machine().PC, 0x8000);
 }
 
+// Whenever Qt paints during Slow Run, the status bar and the register panel
+// show the same T-state count.
+TEST_F(RunCommandsTest, SlowRunStatusBarShowsThePanelsCountAtEveryPaint) {
+    // MVI C,30 / DCR C / JNZ back: 97 instructions, some 600 T-states.
+    MainWindow& w = Assembled("MVI C,30\r\nLOOP: DCR C\r\nJNZ LOOP\r\nHLT");
+    struct PaintCheck : QObject {
+        MainWindow* W = nullptr;
+        QStringList Mismatches;
+        int Paints = 0;
+        bool eventFilter(QObject*, QEvent* event) override {
+            if (event->type() == QEvent::Paint && !W->lblRunStatus->text().isEmpty()) {
+                ++Paints;
+                const QString status = W->lblRunStatus->text();
+                const QString panel = W->frmRegs->txtTstates->text();
+                if (status != QStringLiteral("Running: %1 T-states").arg(panel))
+                    Mismatches << status + " / " + panel;
+            }
+            return false;
+        }
+    } check;
+    check.W = &w;
+    w.lblRunStatus->installEventFilter(&check);
+    w.frmRegs->txtTstates->installEventFilter(&check);
+    Tk.OnProcessEvents = [] { QApplication::processEvents(); };
+    w.cmdSlowRun->click();
+
+    EXPECT_EQ(Machine().Memory[Machine().PC], 0x76);
+    EXPECT_GT(check.Paints, 90);
+    EXPECT_TRUE(check.Mismatches.isEmpty()) << check.Mismatches.join('\n').toStdString();
+}
+
 TEST_F(RunCommandsTest, StopDuringSlowRunKeepsTheNextLineHighlighted) {
     MainWindow& w = Assembled(kEndless);
     int calls = 0;

@@ -12,8 +12,9 @@ enum RegCode : int { RegB = 0, RegC, RegD, RegE, RegH, RegL, RegM, RegA };
 
 // The whole simulated 8085. Plain data: every subsystem reads and writes the
 // fields directly. The members below are the machine's own operations for
-// the panel, the runner and tests; the executor has its own inlined forms
-// of them (Instructions.h) and shares only the flag byte with them.
+// the panel, the runner and tests. The executor has its own forms of them
+// (Instructions.h); both take the flag layout and the arithmetic from
+// FlagByte.h and Alu.h.
 struct MachineState {
     std::uint8_t A = 0, B = 0, C = 0, D = 0, E = 0, H = 0, L = 0;
     bool S = false, Z = false, AC = false, P = false, CY = false;

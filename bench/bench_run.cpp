@@ -62,15 +62,23 @@ void BM_BareBurst(benchmark::State& state) {
 }
 BENCHMARK(BM_BareBurst)->Unit(benchmark::kMillisecond);
 
-void BM_RunCode(benchmark::State& state) {
-    auto sim = LoopProgram();
-    ExecutionControl control(*sim);
+// Runs of Steps instructions through RunCode.
+void TimeRuns(benchmark::State& state, ExecutionControl& control, const RunRequest& request) {
     QuietHost host;
+    NoRunObserver none;
     for (auto _ : state) {
-        const RunResult r = control.RunCode(host, Steps);
+        const RunResult r = control.RunCode(host, request, none);
         benchmark::DoNotOptimize(r.Steps);
     }
     state.SetItemsProcessed(state.iterations() * Steps);
+}
+
+void BM_RunCode(benchmark::State& state) {
+    auto sim = LoopProgram();
+    ExecutionControl control(*sim);
+    RunRequest request;
+    request.StepLimit = Steps;
+    TimeRuns(state, control, request);
 }
 BENCHMARK(BM_RunCode)->Unit(benchmark::kMillisecond);
 
@@ -82,12 +90,9 @@ void BM_RunCodeWithBreakpoints(benchmark::State& state) {
     for (int i = 0; i < 100; ++i)
         breakpoints.push_back(static_cast<std::uint16_t>(0x9000 + 3 * i));
     control.SetBreakpoints(breakpoints);
-    QuietHost host;
-    for (auto _ : state) {
-        const RunResult r = control.RunCode(host, Steps);
-        benchmark::DoNotOptimize(r.Steps);
-    }
-    state.SetItemsProcessed(state.iterations() * Steps);
+    RunRequest request;
+    request.StepLimit = Steps;
+    TimeRuns(state, control, request);
 }
 BENCHMARK(BM_RunCodeWithBreakpoints)->Unit(benchmark::kMillisecond);
 
@@ -95,16 +100,10 @@ BENCHMARK(BM_RunCodeWithBreakpoints)->Unit(benchmark::kMillisecond);
 void BM_RunCodeUntilReturn(benchmark::State& state) {
     auto sim = LoopProgram();
     ExecutionControl control(*sim);
-    QuietHost host;
-    NoRunObserver none;
-    for (auto _ : state) {
-        RunRequest request;
-        request.StepLimit = Steps;
-        request.ReturnAbove = sim->Machine.SP;
-        const RunResult r = control.RunCode(host, request, none);
-        benchmark::DoNotOptimize(r.Steps);
-    }
-    state.SetItemsProcessed(state.iterations() * Steps);
+    RunRequest request;
+    request.StepLimit = Steps;
+    request.ReturnAbove = sim->Machine.SP;
+    TimeRuns(state, control, request);
 }
 BENCHMARK(BM_RunCodeUntilReturn)->Unit(benchmark::kMillisecond);
 

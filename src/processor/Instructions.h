@@ -37,7 +37,6 @@
 #include "processor/MachineState.h"
 
 #include <cstdint>
-#include <utility>
 
 namespace pelmora::instructions {
 
@@ -84,10 +83,6 @@ template <class S> PELMORA_INLINE void Store(S& s, std::uint8_t f) {
     s.SetFlags(f);
 }
 
-template <class S> PELMORA_INLINE bool Carry(const S& s) {
-    return (FlagsOf(s) & FlagCY) != 0;
-}
-
 template <int Code, class S> PELMORA_INLINE std::uint8_t& Reg(S& s) {
     static_assert(Code != RegM && !KeepsPairs<S>);
     if constexpr (Code == RegB)
@@ -104,7 +99,7 @@ template <int Code, class S> PELMORA_INLINE std::uint8_t& Reg(S& s) {
         return s.L;
 }
 
-// The pair that holds register Code (B to L), and whether it is the high half.
+// The pair that holds register Code (B to L); the even codes are the high halves.
 template <int Code, class S> PELMORA_INLINE std::uint16_t& PairOf(S& s) {
     if constexpr (Code == RegB || Code == RegC)
         return s.BC;
@@ -178,6 +173,7 @@ template <int Pair, class S> PELMORA_INLINE void PutPair(S& s, std::uint16_t v) 
     }
 }
 
+// ccc: NZ Z NC C PO PE P M; the odd codes hold when their flag is set.
 template <int Cond, class S> PELMORA_INLINE bool Holds(const S& s) {
     constexpr std::uint8_t flag = Cond < 2 ? FlagZ : Cond < 4 ? FlagCY : Cond < 6 ? FlagP : FlagS;
     return ((FlagsOf(s) & flag) != 0) == (Cond % 2 == 1);

@@ -1,6 +1,7 @@
 // The executor against the reference interpreter, family by family.
 //
-// Each benchmark runs one endless micro-program of an instruction family:
+// Each benchmark runs one endless micro-program of an instruction family
+// (and two whole programs, a delay loop and a realistic mix):
 // every iteration runs it for the same number of instructions through the
 // reference interpreter (ReferenceInterpreter.cpp), through the fast path
 // (RunBurst with the stop map of the assembled program, as Run uses it) and
@@ -60,6 +61,8 @@ const Family Families[] = {
                  "|PUSH H|PUSH B|POP D|POP H|PUSH PSW|POP B|JMP LOOP"},
     {"DAA", "XRA A|LOOP: ADI 19|DAA|ADI 27|DAA|ADI 58|DAA|ACI 99|DAA|SUI 03|DAA|ADI 05|DAA"
             "|JMP LOOP"},
+    // A 16-bit delay loop, as the Delay Designer writes them.
+    {"Delay", "LOOP: LXI D,0000|INNER: DCX D|MOV A,D|ORA E|JNZ INNER|JMP LOOP"},
     // A block copy with a per-byte checksum subroutine that keeps a BCD sum
     // in memory and spins a short delay loop, over and over.
     {"Mix", "LXI SP,FFF0|START: MVI C,20|OUTER: LXI H,9000|LXI D,A000|MVI B,40|COPY: MOV A,M"

@@ -26,7 +26,9 @@
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <memory>
+#include <sys/resource.h>
 #include <thread>
+#include <time.h>
 #include <vector>
 
 #ifdef PELMORA_BENCH_X11
@@ -210,8 +212,28 @@ void BM_LongWindowRun(benchmark::State& state) {
 BENCHMARK(BM_LongWindowRun)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 // pelmora-run on the long program, a whole process from start to exit,
-// against a click on Run in the window; runner_vs_window above 1 means the
-// runner is faster.
+// against a click on Run in the window, in pairs. runner_vs_window above 1
+// means the runner is faster: the median over the pairs of the window's
+// time divided by the runner's, by the clock (wall) and by the processor
+// time each used (cpu), which a busy machine disturbs less.
+double CpuSecondsOfChildren() {
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
+}
+
+double CpuSecondsOfThisThread() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+double Median(std::vector<double> values) {
+    std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
+    return values[values.size() / 2];
+}
+
 void BM_RunnerVsWindow(benchmark::State& state) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("long.asm"));
@@ -227,33 +249,38 @@ void BM_RunnerVsWindow(benchmark::State& state) {
         return;
     }
     Clock::duration runnerTime{}, windowTime{};
-    std::vector<double> ratios;
+    std::vector<double> wall, cpu;
     for (auto _ : state) {
         QProcess runner;
+        const double runnerCpu = CpuSecondsOfChildren();
         const auto start = Clock::now();
         runner.start(QStringLiteral(PELMORA_RUN_PROGRAM),
                      {QStringLiteral("--max-steps"), QStringLiteral("2000000000"), path});
         const bool ended = runner.waitForFinished(60'000);
         const auto ran = Clock::now() - start;
+        const double ranCpu = CpuSecondsOfChildren() - runnerCpu;
         if (!ended || runner.exitCode() != 0) {
             state.SkipWithError("pelmora-run failed");
             return;
         }
+        const double windowCpu = CpuSecondsOfThisThread();
         const auto clickStart = Clock::now();
         bench.Window->cmdRun_Click();
         const auto clicked = Clock::now() - clickStart;
+        const double clickedCpu = CpuSecondsOfThisThread() - windowCpu;
         QApplication::processEvents();
         runnerTime += ran;
         windowTime += clicked;
-        ratios.push_back(Seconds(clicked) / Seconds(ran));
+        wall.push_back(Seconds(clicked) / Seconds(ran));
+        cpu.push_back(clickedCpu / ranCpu);
         state.SetIterationTime(Seconds(ran));
     }
-    std::nth_element(ratios.begin(), ratios.begin() + ratios.size() / 2, ratios.end());
     state.counters["runner_s"] = Seconds(runnerTime) / static_cast<double>(state.iterations());
     state.counters["window_s"] = Seconds(windowTime) / static_cast<double>(state.iterations());
-    state.counters["runner_vs_window"] = ratios[ratios.size() / 2];
+    state.counters["runner_vs_window"] = Median(wall);
+    state.counters["runner_vs_window_cpu"] = Median(cpu);
 }
-BENCHMARK(BM_RunnerVsWindow)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RunnerVsWindow)->UseManualTime()->Iterations(9)->Unit(benchmark::kMillisecond);
 
 #ifdef PELMORA_BENCH_X11
 // A connection of its own to the X server: the mouse through the XTest

@@ -121,8 +121,10 @@ template <class Set, unsigned Op, class Watch>
         --left;                                                                               \
         if (!Execute<Set, 0x##hi##lo>(l, watch, end))                                        \
             goto done;                                                                        \
-        if ((stop[l.PC] | static_cast<std::uint8_t>(left == 0)) != 0) [[unlikely]]            \
-            goto ended;                                                                       \
+        if (stop[l.PC] != 0) [[unlikely]]                                                     \
+            goto stopped;                                                                     \
+        if (left == 0) [[unlikely]]                                                           \
+            goto done;                                                                        \
         goto *handlers[l.Memory[l.PC]];
 // clang-format on
 
@@ -135,16 +137,18 @@ BurstResult Burst(MachineState& m, std::int64_t maxSteps, const StopMap& stops, 
     if (maxSteps <= 0)
         return {};
     Locals l = Load(m);
+    // The machine's address is needed again only at the end; kept in a
+    // register it would push a register of the burst out to memory.
+    MachineState* volatile parked = &m;
     const std::uint8_t* const stop = stops.data();
     std::int64_t left = maxSteps;
     BurstEnd end = BurstEnd::Count;
     goto* handlers[l.Memory[l.PC]];
     PELMORA_ALL(PELMORA_HANDLER)
-ended:
-    if (stop[l.PC] != 0)
-        end = BurstEnd::Stop;
+stopped:
+    end = BurstEnd::Stop;
 done:
-    Save(l, m);
+    Save(l, *parked);
     return {maxSteps - left, end};
 }
 #pragma GCC diagnostic pop

@@ -290,35 +290,35 @@ class XServer {
 public:
     using Pixels = std::vector<unsigned long>;
 
-    XServer() : Display(XOpenDisplay(nullptr)), XTest(dlopen("libXtst.so.6", RTLD_NOW)) {
+    XServer() : Connection(XOpenDisplay(nullptr)), XTest(dlopen("libXtst.so.6", RTLD_NOW)) {
         if (XTest != nullptr) {
             Motion = reinterpret_cast<MotionFn>(dlsym(XTest, "XTestFakeMotionEvent"));
             Button = reinterpret_cast<ButtonFn>(dlsym(XTest, "XTestFakeButtonEvent"));
         }
     }
     ~XServer() {
-        if (Display != nullptr)
-            XCloseDisplay(Display);
+        if (Connection != nullptr)
+            XCloseDisplay(Connection);
         if (XTest != nullptr)
             dlclose(XTest);
     }
     XServer(const XServer&) = delete;
     XServer& operator=(const XServer&) = delete;
 
-    bool Usable() const { return Display != nullptr && Motion != nullptr && Button != nullptr; }
+    bool Usable() const { return Connection != nullptr && Motion != nullptr && Button != nullptr; }
 
     void Press(QPoint at) const {
-        Motion(Display, -1, at.x(), at.y(), 0);
-        Button(Display, 1, True, 0);
-        XFlush(Display);
+        Motion(Connection, -1, at.x(), at.y(), 0);
+        Button(Connection, 1, True, 0);
+        XFlush(Connection);
     }
     void Release() const {
-        Button(Display, 1, False, 0);
-        XFlush(Display);
+        Button(Connection, 1, False, 0);
+        XFlush(Connection);
     }
     Pixels Read(QRect r) const {
         Pixels pixels;
-        XImage* image = XGetImage(Display, DefaultRootWindow(Display), r.x(), r.y(),
+        XImage* image = XGetImage(Connection, DefaultRootWindow(Connection), r.x(), r.y(),
                                   static_cast<unsigned>(r.width()),
                                   static_cast<unsigned>(r.height()), AllPlanes, ZPixmap);
         if (image == nullptr)
@@ -331,9 +331,9 @@ public:
     }
 
 private:
-    using MotionFn = int (*)(::Display*, int, int, int, unsigned long);
-    using ButtonFn = int (*)(::Display*, unsigned, int, unsigned long);
-    ::Display* Display;
+    using MotionFn = int (*)(Display*, int, int, int, unsigned long);
+    using ButtonFn = int (*)(Display*, unsigned, int, unsigned long);
+    Display* Connection;
     void* XTest;
     MotionFn Motion = nullptr;
     ButtonFn Button = nullptr;

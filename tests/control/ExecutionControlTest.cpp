@@ -437,10 +437,10 @@ TEST_F(ExecutionControlTest, ReturnAboveEndsWhenTheSubroutineReturns) {
 // the count so far; what it changes there is what the run goes on with.
 TEST_F(ExecutionControlTest, ObserverIsCalledAroundEveryPoll) {
     struct Recorder {
-        std::vector<std::int64_t> before, after;
-        void BeforePoll(MachineState&, std::int64_t steps) { before.push_back(steps); }
+        std::vector<std::int64_t> Before, After;
+        void BeforePoll(MachineState&, std::int64_t steps) { Before.push_back(steps); }
         void AfterPoll(MachineState& machine, std::int64_t steps) {
-            after.push_back(steps);
+            After.push_back(steps);
             machine.B = 0x77; // an edit made during the poll
         }
     } recorder;
@@ -450,14 +450,14 @@ TEST_F(ExecutionControlTest, ObserverIsCalledAroundEveryPoll) {
     request.StepLimit = 250;
     const RunResult r = control.RunCode(host, request, recorder);
     EXPECT_EQ(r.Steps, 250);
-    EXPECT_EQ(recorder.before, (std::vector<std::int64_t>{1, 101, 201}));
-    EXPECT_EQ(recorder.after, recorder.before);
+    EXPECT_EQ(recorder.Before, (std::vector<std::int64_t>{1, 101, 201}));
+    EXPECT_EQ(recorder.After, recorder.Before);
     EXPECT_EQ(m.B, 0x77);
 
     recorder = {};
     Load({{0x00}, {0x76}});
     control.SlowRunCode(host, recorder);
-    EXPECT_EQ(recorder.before, (std::vector<std::int64_t>{1, 2}));
+    EXPECT_EQ(recorder.Before, (std::vector<std::int64_t>{1, 2}));
 }
 
 TEST_F(ExecutionControlTest, SlowRunStopsAheadOfABreakpointKeepingTheHighlight) {

@@ -374,7 +374,7 @@ void MainWindow::DisableRunButtons() {
 }
 
 void MainWindow::SetRunning(bool running) {
-    ApplyButtons(running ? kButtonsRunning : kButtonsReady);
+    ApplyButtons(running ? ButtonsRunning : ButtonsReady);
 }
 
 void MainWindow::ApplyButtons(const RunButtons& buttons) {
@@ -459,6 +459,7 @@ void MainWindow::AssembleCode() {
     // The user sees the labels moved onto lines of their own, as one edit
     // that Undo takes back; like any edit it disables the run commands.
     txtCode->InsertLineBreaks(split.InsertPositions);
+    Control.LineMapChanged();
     SetRunButtons(ok);
     if (!ok) {
         txtCode->GotoLine(Sim.Assembler.AsmErrorLine, Sim.Machine);

@@ -45,7 +45,7 @@ TEST_F(AssembleCommandTest, ErrorSelectsTheLineAndShowsTheMessage) {
     EXPECT_EQ(w.txtCode->SelStart(), 10); // line 2, without its line break
     EXPECT_EQ(w.txtCode->SelLength(), 5);
     EXPECT_TRUE(w.txtCode->hasFocus());
-    EXPECT_EQ(Buttons(w), kButtonsAtStart);
+    EXPECT_EQ(Buttons(w), ButtonsAtStart);
 }
 
 TEST_F(AssembleCommandTest, LabelsGoOnLinesOfTheirOwnAsOneEdit) {
@@ -89,7 +89,7 @@ TEST_F(AssembleCommandTest, AnEditDisablesTheRunCommands) {
     MainWindow& w = Assembled("MVI A,05\r\nHLT");
     w.txtCode->setFocus();
     QTest::keyClick(w.txtCode, Qt::Key_Space);
-    EXPECT_EQ(Buttons(w), kButtonsAtStart);
+    EXPECT_EQ(Buttons(w), ButtonsAtStart);
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Pelmora - [Untitled*]"));
 }
 

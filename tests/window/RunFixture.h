@@ -26,7 +26,7 @@ inline RunButtons Buttons(const MainWindow& w) {
 }
 
 // Assembled and ready: the four run commands on, Stop off.
-inline constexpr RunButtons kAssembled = ButtonsAfterAssembly(kButtonsAtStart, true);
+inline constexpr RunButtons kAssembled = ButtonsAfterAssembly(ButtonsAtStart, true);
 
 // A window whose editor holds a program, typed in as CR LF text.
 class RunTest : public WindowTest {

@@ -1,92 +1,192 @@
+// The executor against the reference interpreter, family by family.
+//
+// Each benchmark runs one endless micro-program of an instruction family
+// (and two whole programs, a delay loop and a realistic mix):
+// every iteration runs it for the same number of instructions through the
+// reference interpreter (ReferenceInterpreter.cpp), through the fast path
+// (RunBurst with the stop map of the assembled program, as Run uses it) and
+// through ExecuteInstruction one call at a time (Single Step's path), in an
+// order that changes from one iteration to the next, and checks that all
+// three end in the same state. Counters: instructions per second of each,
+// and fast_vs_ref, the median over the iterations of the fast path's speed
+// divided by the reference's (1.0: as fast). Pin it to one CPU for steady
+// figures: taskset -c 3 build-bench/bench/bench_processor
+
+#include "ReferenceInterpreter.h"
+#include "assembler/AssemblyText.h"
+#include "control/Simulator.h"
+#include "processor/Burst.h"
 #include "processor/Executor.h"
 
 #include <algorithm>
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <cstdint>
-#include <iterator>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
-using pelmora::MachineState;
+using namespace pelmora;
+using Clock = std::chrono::steady_clock;
 
-// A block copy with a per-byte checksum subroutine that keeps a BCD running
-// sum in memory and spins a short delay loop: nested loops, memory moves,
-// calls, returns and stack traffic.
-// clang-format off
-const std::uint8_t kMain[] = {
-    0x31, 0xF0, 0xFF,   // 8000 LXI SP,FFF0h
-    0x0E, 0x20,         // 8003 MVI C,20h        32 passes
-    0x21, 0x00, 0x90,   // 8005 OUTER: LXI H,9000h   source
-    0x11, 0x00, 0xA0,   // 8008 LXI D,A000h      destination
-    0x06, 0x40,         // 800B MVI B,40h        64 bytes
-    0x7E,               // 800D COPY: MOV A,M
-    0xEB,               // 800E XCHG
-    0x77,               // 800F MOV M,A
-    0xEB,               // 8010 XCHG
-    0x23,               // 8011 INX H
-    0x13,               // 8012 INX D
-    0xCD, 0x30, 0x80,   // 8013 CALL SUM
-    0x05,               // 8016 DCR B
-    0xC2, 0x0D, 0x80,   // 8017 JNZ COPY
-    0x0D,               // 801A DCR C
-    0xC2, 0x05, 0x80,   // 801B JNZ OUTER
-    0x76,               // 801E HLT
+constexpr std::int64_t StepsPerRun = 2'000'000;
+
+struct Family {
+    const char* Name;
+    const char* Source; // lines joined by CR LF below; an endless loop
 };
-const std::uint8_t kSum[] = {
-    0xF5,               // 8030 SUM: PUSH PSW
-    0xC5,               // 8031 PUSH B
-    0x47,               // 8032 MOV B,A
-    0x3A, 0x00, 0xB0,   // 8033 LDA B000h
-    0x80,               // 8036 ADD B
-    0x27,               // 8037 DAA
-    0x32, 0x00, 0xB0,   // 8038 STA B000h
-    0x3E, 0x03,         // 803B MVI A,3
-    0x3D,               // 803D DELAY: DCR A
-    0xC2, 0x3D, 0x80,   // 803E JNZ DELAY
-    0xC1,               // 8041 POP B
-    0xF1,               // 8042 POP PSW
-    0xC9,               // 8043 RET
+
+// clang-format off
+const Family Families[] = {
+    {"MOV", "LXI H,9000|LOOP: MOV B,A|MOV C,B|MOV D,C|MOV E,D|MOV A,E|MOV M,A|MOV B,M|MOV C,D"
+            "|MOV D,E|MOV E,B|MOV A,C|MOV L,L|MOV H,H|MOV M,B|MOV A,M|MOV B,C|JMP LOOP"},
+    {"ALU", "MVI B,13|MVI C,57|MVI D,9A|MVI E,DE|LXI H,9000|LOOP: ADD B|ADC C|SUB D|SBB E|ANA H"
+            "|XRA L|ORA A|CMP B|ADI 12|ACI 34|SUI 05|SBI 06|ANI F7|XRI 55|ORI 01|CPI 80|ADD M"
+            "|JMP LOOP"},
+    {"INR_DCR", "LXI H,9000|LOOP: INR A|DCR B|INR C|DCR D|INR E|DCR A|INR B|DCR C|INR D|DCR E"
+                "|INR M|DCR M|INR A|DCR B|JMP LOOP"},
+    {"INX_DCX", "LOOP: INX B|DCX D|INX H|DCX B|INX D|DCX H|INX SP|DCX SP|INX B|DCX D|INX H"
+                "|DCX B|INX D|DCX H|JMP LOOP"},
+    // XRA A gives Z and P set, CY and S clear: half the jumps are taken,
+    // and each goes to the next instruction either way.
+    {"Jcc", "XRA A|LOOP: JZ A1|A1: JNZ A2|A2: JC A3|A3: JNC A4|A4: JPE A5|A5: JPO A6|A6: JP A7"
+            "|A7: JM A8|A8: JZ A9|A9: JNC A10|A10: JNZ A11|A11: JP A12|A12: JMP LOOP"},
+    {"CALL_RET", "LXI SP,FFF0|LOOP: CALL SUB|CALL SUB|CALL SUB|CALL SUB|CALL SUB|CALL SUB"
+                 "|CALL SUB|JMP LOOP|SUB: RET"},
+    {"Ccc_Rcc", "LXI SP,FFF0|XRA A|LOOP: CZ S1|CNZ S1|CNC S2|CC S2|CPE S1|CPO S2|CP S2|CM S1"
+                "|JMP LOOP|S1: RNZ|RC|RPO|RZ|S2: RM|RPE|RNC|RET"},
+    {"PUSH_POP", "LXI SP,FFF0|LOOP: PUSH B|PUSH D|PUSH H|PUSH PSW|POP PSW|POP H|POP D|POP B"
+                 "|PUSH H|PUSH B|POP D|POP H|PUSH PSW|POP B|JMP LOOP"},
+    {"DAA", "XRA A|LOOP: ADI 19|DAA|ADI 27|DAA|ADI 58|DAA|ACI 99|DAA|SUI 03|DAA|ADI 05|DAA"
+            "|JMP LOOP"},
+    // A 16-bit delay loop, as the Delay Designer writes them.
+    {"Delay", "LOOP: LXI D,0000|INNER: DCX D|MOV A,D|ORA E|JNZ INNER|JMP LOOP"},
+    // A block copy with a per-byte checksum subroutine that keeps a BCD sum
+    // in memory and spins a short delay loop, over and over.
+    {"Mix", "LXI SP,FFF0|START: MVI C,20|OUTER: LXI H,9000|LXI D,A000|MVI B,40|COPY: MOV A,M"
+            "|XCHG|MOV M,A|XCHG|INX H|INX D|CALL SUM|DCR B|JNZ COPY|DCR C|JNZ OUTER|JMP START"
+            "|SUM: PUSH PSW|PUSH B|MOV B,A|LDA B000|ADD B|DAA|STA B000|MVI A,03|DELAY: DCR A"
+            "|JNZ DELAY|POP B|POP PSW|RET"},
 };
 // clang-format on
 
-std::unique_ptr<MachineState> LoadProgram() {
-    auto m = std::make_unique<MachineState>();
-    std::copy(std::begin(kMain), std::end(kMain), m->Memory.begin() + 0x8000);
-    std::copy(std::begin(kSum), std::end(kSum), m->Memory.begin() + 0x8030);
-    for (int i = 0; i < 0x40; ++i)
-        m->Memory[0x9000 + i] = static_cast<std::uint8_t>(i * 37 + 11);
-    return m;
+std::string CrLf(const char* source) {
+    std::string text = source;
+    for (std::size_t at = 0; (at = text.find('|', at)) != std::string::npos;)
+        text.replace(at, 1, "\r\n");
+    return text;
 }
 
-void BM_ExecuteInstruction(benchmark::State& state) {
-    auto m = LoadProgram();
-    std::int64_t instructions = 0;
-    std::int64_t tstates = 0;
-    for (auto _ : state) {
-        m->ResetForRun();
-        std::int64_t n = 0;
-        while (!m->Halted) {
-            pelmora::ExecuteInstruction(*m);
-            ++n;
-        }
-        instructions += n;
-        tstates += m->TStates;
-        benchmark::DoNotOptimize(m->A);
-    }
-    if (m->Memory[0xA03F] != m->Memory[0x903F]) {
-        state.SkipWithError("the copy loop did not copy");
+// The program assembled and ready, memory around it filled, and the stop
+// map Run would use (non-zero where no instruction starts).
+struct Prepared {
+    std::unique_ptr<Simulator> Sim = std::make_unique<Simulator>();
+    std::unique_ptr<StopMap> Stops = std::make_unique<StopMap>();
+    bool Ok = false;
+};
+
+Prepared Prepare(const Family& family) {
+    Prepared p;
+    for (int i = 0; i < 0x100; ++i)
+        p.Sim->Machine.Memory[0x9000 + i] = static_cast<std::uint8_t>(i * 37 + 11);
+    LabelSplit split;
+    p.Ok = AssembleEditorText(CrLf(family.Source), p.Sim->Machine, p.Sim->Assembler, split);
+    for (int a = 0; a < 65536; ++a)
+        (*p.Stops)[a] = p.Sim->Assembler.LineMap[a] == 0 ? 1 : 0;
+    return p;
+}
+
+double Seconds(Clock::duration d) {
+    return std::chrono::duration<double>(d).count();
+}
+
+void BM_Family(benchmark::State& state, const Family& family) {
+    Prepared p = Prepare(family);
+    if (!p.Ok) {
+        state.SkipWithError(p.Sim->Assembler.AsmErrorMessage.c_str());
         return;
     }
-    state.counters["instructions/s"] =
-        benchmark::Counter(static_cast<double>(instructions), benchmark::Counter::kIsRate);
-    state.counters["tstates/s"] =
-        benchmark::Counter(static_cast<double>(tstates), benchmark::Counter::kIsRate);
-    state.counters["instructions/run"] =
-        static_cast<double>(instructions) / static_cast<double>(state.iterations());
+    const MachineState& start = p.Sim->Machine;
+    auto ref = std::make_unique<MachineState>(start);
+    auto fast = std::make_unique<MachineState>(start);
+    auto step = std::make_unique<MachineState>(start);
+
+    Clock::duration refTime{}, fastTime{}, stepTime{};
+    std::vector<double> ratios;
+    bool agree = true;
+    bool endedEarly = false;
+    std::int64_t runs = 0;
+    for (auto _ : state) {
+        *ref = start;
+        *fast = start;
+        *step = start;
+        Clock::duration r{}, f{}, s{};
+        const auto timeRef = [&] {
+            const auto t0 = Clock::now();
+            bench::ReferenceRun(*ref, StepsPerRun);
+            r = Clock::now() - t0;
+        };
+        const auto timeFast = [&] {
+            const auto t0 = Clock::now();
+            const BurstResult b = RunBurst(*fast, StepsPerRun, *p.Stops);
+            f = Clock::now() - t0;
+            endedEarly |= b.Steps != StepsPerRun;
+        };
+        const auto timeStep = [&] {
+            const auto t0 = Clock::now();
+            for (std::int64_t i = 0; i < StepsPerRun; ++i)
+                ExecuteInstruction(*step);
+            s = Clock::now() - t0;
+        };
+        switch (runs % 3) {
+        case 0:
+            timeRef(), timeFast(), timeStep();
+            break;
+        case 1:
+            timeFast(), timeStep(), timeRef();
+            break;
+        default:
+            timeStep(), timeRef(), timeFast();
+            break;
+        }
+        agree &= *ref == *fast && *fast == *step;
+        refTime += r;
+        fastTime += f;
+        stepTime += s;
+        ratios.push_back(Seconds(r) / Seconds(f));
+        state.SetIterationTime(Seconds(f));
+        ++runs;
+    }
+    if (!agree || endedEarly) {
+        state.SkipWithError(endedEarly ? "the burst ended before its count"
+                                       : "the three paths disagree on the final state");
+        return;
+    }
+    std::nth_element(ratios.begin(), ratios.begin() + ratios.size() / 2, ratios.end());
+    const double total = static_cast<double>(StepsPerRun * runs);
+    state.counters["ref_ips"] = total / Seconds(refTime);
+    state.counters["fast_ips"] = total / Seconds(fastTime);
+    state.counters["step_ips"] = total / Seconds(stepTime);
+    state.counters["fast_vs_ref"] = ratios[ratios.size() / 2];
 }
-BENCHMARK(BM_ExecuteInstruction)->Unit(benchmark::kMicrosecond);
+
+void RegisterFamilies() {
+    for (const Family& family : Families)
+        benchmark::RegisterBenchmark((std::string("BM_Family/") + family.Name).c_str(),
+                                     [&family](benchmark::State& s) { BM_Family(s, family); })
+            ->UseManualTime()
+            ->MinTime(0.5)
+            ->Unit(benchmark::kMillisecond);
+}
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    RegisterFamilies();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

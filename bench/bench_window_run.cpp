@@ -1,24 +1,54 @@
-// Full-speed Run from the main window (offscreen) against the bare executor
-// on the same assembled program, and how soon Stop ends an endless loop.
+// Run from the main window against the bare fast path and against
+// pelmora-run, and Stop's latency. The window is really shown and events
+// really go to Qt; run it offscreen (the default) or on a screen with
+// QT_QPA_PLATFORM=xcb. Pin it for steady figures:
+//   taskset -c 3 build-bench/bench/bench_window_run
+
 #include "control/Simulator.h"
 #include "editor/SourceEditor.h"
 #include "app/CommandButton.h"
 #include "app/MainWindow.h"
 #include "panel/RegisterPanel.h"
-#include "processor/Executor.h"
+#include "processor/Burst.h"
 #include "support/Controls.h"
 #include "support/ScriptedToolkit.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLabel>
 #include <QLineEdit>
-#include <QSettings>
-#include <QStandardPaths>
+#include <QProcess>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <algorithm>
+#include <atomic>
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <memory>
+#include <sys/resource.h>
+#include <thread>
+#include <time.h>
+#include <vector>
+
+#ifdef PELMORA_BENCH_X11
+#include <dlfcn.h>
+// Xlib's names clash with Qt's; they are only needed in XServer below.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#undef Bool
+#undef None
+#undef Status
+#undef KeyPress
+#undef KeyRelease
+#undef FocusIn
+#undef FocusOut
+#undef FontChange
+#undef Expose
+#undef CursorShape
+#undef Unsorted
+#endif
 
 namespace {
 
@@ -26,40 +56,59 @@ using namespace pelmora;
 using Clock = std::chrono::steady_clock;
 using testing::Control;
 
-// The executor benchmark's program: a block copy with a per-byte checksum
-// subroutine that keeps a BCD sum and spins a short delay loop.
-const char* const kCopyProgram = "LXI SP,FFF0\r\n"
-                                 "MVI C,20\r\n"
-                                 "OUTER: LXI H,9000\r\n"
-                                 "LXI D,A000\r\n"
-                                 "MVI B,40\r\n"
-                                 "COPY: MOV A,M\r\n"
-                                 "XCHG\r\n"
-                                 "MOV M,A\r\n"
-                                 "XCHG\r\n"
-                                 "INX H\r\n"
-                                 "INX D\r\n"
-                                 "CALL SUM\r\n"
-                                 "DCR B\r\n"
-                                 "JNZ COPY\r\n"
-                                 "DCR C\r\n"
-                                 "JNZ OUTER\r\n"
-                                 "HLT\r\n"
-                                 "SUM: PUSH PSW\r\n"
-                                 "PUSH B\r\n"
-                                 "MOV B,A\r\n"
-                                 "LDA B000\r\n"
-                                 "ADD B\r\n"
-                                 "DAA\r\n"
-                                 "STA B000\r\n"
-                                 "MVI A,03\r\n"
-                                 "DELAY: DCR A\r\n"
-                                 "JNZ DELAY\r\n"
-                                 "POP B\r\n"
-                                 "POP PSW\r\n"
-                                 "RET";
+double Seconds(Clock::duration d) {
+    return std::chrono::duration<double>(d).count();
+}
 
-const char* const kEndlessProgram = "LOOP: INR A\r\nJMP LOOP";
+// A block copy with a per-byte checksum subroutine that keeps a BCD sum and
+// spins a short delay loop: a short run, some 53,000 instructions.
+const char* const CopyProgram = "LXI SP,FFF0\r\n"
+                                "MVI C,20\r\n"
+                                "OUTER: LXI H,9000\r\n"
+                                "LXI D,A000\r\n"
+                                "MVI B,40\r\n"
+                                "COPY: MOV A,M\r\n"
+                                "XCHG\r\n"
+                                "MOV M,A\r\n"
+                                "XCHG\r\n"
+                                "INX H\r\n"
+                                "INX D\r\n"
+                                "CALL SUM\r\n"
+                                "DCR B\r\n"
+                                "JNZ COPY\r\n"
+                                "DCR C\r\n"
+                                "JNZ OUTER\r\n"
+                                "HLT\r\n"
+                                "SUM: PUSH PSW\r\n"
+                                "PUSH B\r\n"
+                                "MOV B,A\r\n"
+                                "LDA B000\r\n"
+                                "ADD B\r\n"
+                                "DAA\r\n"
+                                "STA B000\r\n"
+                                "MVI A,03\r\n"
+                                "DELAY: DCR A\r\n"
+                                "JNZ DELAY\r\n"
+                                "POP B\r\n"
+                                "POP PSW\r\n"
+                                "RET";
+
+// Three nested delay loops, some 670 million instructions: a run of a
+// second or more.
+const char* const LongProgram = "MVI C,0A\r\n"
+                                "OUTER2: MVI B,00\r\n"
+                                "OUTER: LXI D,0000\r\n"
+                                "INNER: DCX D\r\n"
+                                "MOV A,D\r\n"
+                                "ORA E\r\n"
+                                "JNZ INNER\r\n"
+                                "DCR B\r\n"
+                                "JNZ OUTER\r\n"
+                                "DCR C\r\n"
+                                "JNZ OUTER2\r\n"
+                                "HLT";
+
+const char* const EndlessProgram = "LOOP: INR A\r\nJMP LOOP";
 
 // A shown main window with an assembled program; events really go to Qt.
 struct Bench {
@@ -73,54 +122,43 @@ struct Bench {
         Control<CommandButton>(*Window, "cmdCompile")->click();
         QApplication::processEvents();
         Assembled = Tk.Messages.isEmpty() && Control<CommandButton>(*Window, "cmdRun")->isEnabled();
+        for (int a = 0; a < 65536; ++a)
+            (*Stops)[a] = Sim->Assembler.LineMap[a] == 0 ? 1 : 0;
     }
     std::unique_ptr<Simulator> Sim = std::make_unique<Simulator>();
     testing::ScriptedToolkit Tk;
     std::unique_ptr<MainWindow> Window;
+    std::unique_ptr<StopMap> Stops = std::make_unique<StopMap>();
     bool Assembled = false;
 };
 
-// Instructions of one bare run, and its time.
-std::int64_t BareRun(MachineState& m) {
+// The bare fast path: the window's bursts up to the HLT, with nothing
+// between them. The instructions it ran.
+std::int64_t BareRun(MachineState& m, const StopMap& stops) {
     m.ResetForRun();
     std::int64_t n = 0;
     while (!m.Halted) {
-        ExecuteInstruction(m);
-        ++n;
+        const BurstResult b = RunBurst(m, std::int64_t{1} << 20, stops);
+        n += b.Steps;
+        if (stops[m.PC] != 0)
+            break;
     }
     return n;
 }
 
-void BM_BareExecutor(benchmark::State& state) {
-    Bench bench(kCopyProgram);
-    if (!bench.Assembled) {
-        state.SkipWithError("the program did not assemble");
-        return;
-    }
-    auto m = std::make_unique<MachineState>(bench.Sim->Machine);
-    std::int64_t instructions = 0;
-    for (auto _ : state) {
-        instructions += BareRun(*m);
-        benchmark::DoNotOptimize(m->A);
-    }
-    state.counters["instructions/s"] =
-        benchmark::Counter(static_cast<double>(instructions), benchmark::Counter::kIsRate);
-}
-BENCHMARK(BM_BareExecutor)->Unit(benchmark::kMicrosecond);
-
-// Each iteration is one click on Run: buttons, the loop with its event
-// checks, the panel and grid refresh, the (scripted) report and Reset.
-// vs_bare sets the click against bare runs timed in the same process;
-// loop_vs_bare counts only up to the panel's first refresh after the loop,
-// leaving out the end-of-run work that a short program pays on every click.
-void BM_WindowRun(benchmark::State& state) {
-    Bench bench(kCopyProgram);
+// Each iteration is one click on Run: buttons, the loop with its polls, the
+// panel and grid refresh, the (scripted) report and Reset. vs_bare sets the
+// click against bare runs timed in the same process; loop_vs_bare counts
+// only up to the panel's first refresh after the loop, leaving out the
+// end-of-run work that a short program pays on every click.
+void WindowAgainstBare(benchmark::State& state, const char* source) {
+    Bench bench(source);
     if (!bench.Assembled) {
         state.SkipWithError("the program did not assemble");
         return;
     }
     auto bare = std::make_unique<MachineState>(bench.Sim->Machine);
-    const std::int64_t perRun = BareRun(*bare);
+    const std::int64_t perRun = BareRun(*bare, *bench.Stops);
 
     MainWindow& w = *bench.Window;
     Clock::time_point refreshed;
@@ -132,69 +170,334 @@ void BM_WindowRun(benchmark::State& state) {
     });
 
     std::int64_t runs = 0;
-    Clock::duration windowTime{};
-    Clock::duration loopTime{};
+    Clock::duration windowTime{}, loopTime{}, bareTime{};
+    std::vector<double> ratios;
     for (auto _ : state) {
         first = true;
         const auto start = Clock::now();
         w.RunCode();
-        windowTime += Clock::now() - start;
+        const auto clicked = Clock::now() - start;
+        windowTime += clicked;
         loopTime += refreshed - start;
         ++runs;
-        // Between two clicks the event loop runs and repaints, as it does
-        // for a user.
+        // The same run bare, then the event loop as between two clicks of a
+        // user; neither counts as the click's time.
         state.PauseTiming();
+        const auto bareStart = Clock::now();
+        benchmark::DoNotOptimize(BareRun(*bare, *bench.Stops));
+        const auto bareRun = Clock::now() - bareStart;
+        bareTime += bareRun;
+        ratios.push_back(Seconds(bareRun) / Seconds(clicked));
         QApplication::processEvents();
         state.ResumeTiming();
     }
-    if (bench.Tk.Messages.size() != runs ||
-        bench.Sim->Machine.Memory[0xA03F] != (0x3F * 37 + 11) % 256) {
+    if (bench.Tk.Messages.size() != runs) {
         state.SkipWithError("a run did not end with its report");
         return;
     }
-    const auto bareStart = Clock::now();
-    for (std::int64_t i = 0; i < runs; ++i)
-        benchmark::DoNotOptimize(BareRun(*bare));
-    const double bareSeconds = std::chrono::duration<double>(Clock::now() - bareStart).count();
-
-    state.counters["instructions/s"] =
-        benchmark::Counter(static_cast<double>(perRun * runs), benchmark::Counter::kIsRate);
+    std::nth_element(ratios.begin(), ratios.begin() + ratios.size() / 2, ratios.end());
     state.counters["instructions/run"] = static_cast<double>(perRun);
-    state.counters["vs_bare"] = bareSeconds / std::chrono::duration<double>(windowTime).count();
-    state.counters["loop_vs_bare"] = bareSeconds / std::chrono::duration<double>(loopTime).count();
+    state.counters["window_ips"] = static_cast<double>(perRun * runs) / Seconds(windowTime);
+    state.counters["bare_ips"] = static_cast<double>(perRun * runs) / Seconds(bareTime);
+    state.counters["vs_bare"] = ratios[ratios.size() / 2];
+    state.counters["loop_vs_bare"] = Seconds(bareTime) / Seconds(loopTime);
+}
+
+void BM_WindowRun(benchmark::State& state) {
+    WindowAgainstBare(state, CopyProgram);
 }
 BENCHMARK(BM_WindowRun)->Unit(benchmark::kMicrosecond);
 
-// Stop pressed while an endless loop runs at full speed: the time from the
-// moment the click is due until Run has returned, display refreshed.
-void BM_StopLatency(benchmark::State& state) {
-    Bench bench(kEndlessProgram);
+void BM_LongWindowRun(benchmark::State& state) {
+    WindowAgainstBare(state, LongProgram);
+}
+BENCHMARK(BM_LongWindowRun)->Iterations(5)->Unit(benchmark::kMillisecond);
+
+// pelmora-run on the long program, a whole process from start to exit,
+// against a click on Run in the window, in pairs. runner_vs_window above 1
+// means the runner is faster: the median over the pairs of the window's
+// time divided by the runner's, by the clock (wall) and by the processor
+// time each used (cpu), which a busy machine disturbs less.
+double CpuSecondsOfChildren() {
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
+}
+
+double CpuSecondsOfThisThread() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+double Median(std::vector<double> values) {
+    std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
+    return values[values.size() / 2];
+}
+
+void BM_RunnerVsWindow(benchmark::State& state) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("long.asm"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(LongProgram) < 0) {
+        state.SkipWithError("cannot write the program");
+        return;
+    }
+    file.close();
+    Bench bench(LongProgram);
+    if (!bench.Assembled) {
+        state.SkipWithError("the program did not assemble");
+        return;
+    }
+    Clock::duration runnerTime{}, windowTime{};
+    std::vector<double> wall, cpu;
+    for (auto _ : state) {
+        QProcess runner;
+        const double runnerCpu = CpuSecondsOfChildren();
+        const auto start = Clock::now();
+        runner.start(QStringLiteral(PELMORA_RUN_PROGRAM),
+                     {QStringLiteral("--max-steps"), QStringLiteral("2000000000"), path});
+        const bool ended = runner.waitForFinished(60'000);
+        const auto ran = Clock::now() - start;
+        const double ranCpu = CpuSecondsOfChildren() - runnerCpu;
+        if (!ended || runner.exitCode() != 0) {
+            state.SkipWithError("pelmora-run failed");
+            return;
+        }
+        const double windowCpu = CpuSecondsOfThisThread();
+        const auto clickStart = Clock::now();
+        bench.Window->RunCode();
+        const auto clicked = Clock::now() - clickStart;
+        const double clickedCpu = CpuSecondsOfThisThread() - windowCpu;
+        QApplication::processEvents();
+        runnerTime += ran;
+        windowTime += clicked;
+        wall.push_back(Seconds(clicked) / Seconds(ran));
+        cpu.push_back(clickedCpu / ranCpu);
+        state.SetIterationTime(Seconds(ran));
+    }
+    state.counters["runner_s"] = Seconds(runnerTime) / static_cast<double>(state.iterations());
+    state.counters["window_s"] = Seconds(windowTime) / static_cast<double>(state.iterations());
+    state.counters["runner_vs_window"] = Median(wall);
+    state.counters["runner_vs_window_cpu"] = Median(cpu);
+}
+BENCHMARK(BM_RunnerVsWindow)->UseManualTime()->Iterations(9)->Unit(benchmark::kMillisecond);
+
+#ifdef PELMORA_BENCH_X11
+// A connection of its own to the X server: the mouse through the XTest
+// extension (found at run time, as only its library may be installed) and
+// the screen's pixels.
+class XServer {
+public:
+    using Pixels = std::vector<unsigned long>;
+
+    XServer() : Connection(XOpenDisplay(nullptr)), XTest(dlopen("libXtst.so.6", RTLD_NOW)) {
+        if (XTest != nullptr) {
+            Motion = reinterpret_cast<MotionFn>(dlsym(XTest, "XTestFakeMotionEvent"));
+            Button = reinterpret_cast<ButtonFn>(dlsym(XTest, "XTestFakeButtonEvent"));
+        }
+    }
+    ~XServer() {
+        if (Connection != nullptr)
+            XCloseDisplay(Connection);
+        if (XTest != nullptr)
+            dlclose(XTest);
+    }
+    XServer(const XServer&) = delete;
+    XServer& operator=(const XServer&) = delete;
+
+    bool Usable() const { return Connection != nullptr && Motion != nullptr && Button != nullptr; }
+
+    void Press(QPoint at) const {
+        Motion(Connection, -1, at.x(), at.y(), 0);
+        Button(Connection, 1, True, 0);
+        XFlush(Connection);
+    }
+    void Release() const {
+        Button(Connection, 1, False, 0);
+        XFlush(Connection);
+    }
+    Pixels Read(QRect r) const {
+        Pixels pixels;
+        XImage* image = XGetImage(Connection, DefaultRootWindow(Connection), r.x(), r.y(),
+                                  static_cast<unsigned>(r.width()),
+                                  static_cast<unsigned>(r.height()), AllPlanes, ZPixmap);
+        if (image == nullptr)
+            return pixels;
+        for (int y = 0; y < r.height(); ++y)
+            for (int x = 0; x < r.width(); ++x)
+                pixels.push_back(XGetPixel(image, x, y));
+        XDestroyImage(image);
+        return pixels;
+    }
+
+private:
+    using MotionFn = int (*)(Display*, int, int, int, unsigned long);
+    using ButtonFn = int (*)(Display*, unsigned, int, unsigned long);
+    Display* Connection;
+    void* XTest;
+    MotionFn Motion = nullptr;
+    ButtonFn Button = nullptr;
+};
+#endif
+
+// Stop pressed while an endless loop runs at full speed: from the moment
+// the mouse button is released over Stop until the window has painted the
+// run's buttons enabled again, the end-of-run refresh included. The release
+// is due 15 ms into the run; like a real one it is read at the loop's next
+// event processing. Iterations: 30; worst_ms is the worst of them, and the
+// means of its three parts are given: the release read (click_ms), the end
+// of the run up to the return to the event loop (end_ms), the paint
+// (paint_ms).
+class PaintWatch : public QObject {
+public:
+    PaintWatch(QWidget* window, QWidget* button) : Window(window), Button(button) {
+        Window->installEventFilter(this);
+    }
+    bool Painted = false;
+    Clock::time_point PaintedAt;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched != Window || event->type() != QEvent::UpdateRequest || Painted ||
+            !Button->isEnabled())
+            return false;
+        // The window paints and flushes in its own handling of the event.
+        static_cast<QObject*>(Window)->event(event);
+        Painted = true;
+        PaintedAt = Clock::now();
+        return true;
+    }
+
+private:
+    QWidget* Window;
+    QWidget* Button;
+};
+
+void BM_StopToUsableButtons(benchmark::State& state) {
+    Bench bench(EndlessProgram);
     if (!bench.Assembled) {
         state.SkipWithError("the program did not assemble");
         return;
     }
     MainWindow& w = *bench.Window;
-    CommandButton* stop = Control<CommandButton>(w, "cmdHalt");
-    double worst = 0;
-    int late = 0;
+    CommandButton* halt = Control<CommandButton>(w, "cmdHalt");
+    PaintWatch watch(&w, Control<CommandButton>(w, "cmdRun"));
+    Clock::time_point clicked, returned;
+    QObject::connect(halt, &QPushButton::clicked, &w, [&] { clicked = Clock::now(); });
+    std::vector<double> latencies;
+    double click = 0, end = 0, paint = 0;
     for (auto _ : state) {
         constexpr auto delay = std::chrono::milliseconds(15);
         const auto due = Clock::now() + delay;
-        QTimer::singleShot(delay, Qt::PreciseTimer, &w, [stop] { stop->click(); });
+        QTimer::singleShot(delay, Qt::PreciseTimer, &w,
+                           [halt] { QTest::mouseClick(halt, Qt::LeftButton); });
+        watch.Painted = false;
         w.RunCode();
-        const double latency = std::chrono::duration<double>(Clock::now() - due).count();
-        worst = std::max(worst, latency);
-        if (latency > 0.006)
-            ++late;
-        state.SetIterationTime(std::max(latency, 0.0));
+        returned = Clock::now();
+        // Back in the event loop, as the handler returns to it.
+        QElapsedTimer guard;
+        guard.start();
+        while (!watch.Painted && guard.elapsed() < 1000)
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        if (!watch.Painted) {
+            state.SkipWithError("the buttons were never painted");
+            return;
+        }
+        latencies.push_back(Seconds(watch.PaintedAt - due));
+        click += Seconds(clicked - due);
+        end += Seconds(returned - clicked);
+        paint += Seconds(watch.PaintedAt - returned);
+        state.SetIterationTime(std::max(latencies.back(), 0.0));
     }
     if (!bench.Tk.Messages.isEmpty()) {
         state.SkipWithError("the endless loop ended by itself");
         return;
     }
-    state.counters["worst_ms"] = worst * 1000;
-    state.counters["over_6ms"] = late;
+    const double n = static_cast<double>(latencies.size());
+    std::sort(latencies.begin(), latencies.end());
+    state.counters["median_ms"] = latencies[latencies.size() / 2] * 1000;
+    state.counters["worst_ms"] = latencies.back() * 1000;
+    state.counters["click_ms"] = click / n * 1000;
+    state.counters["end_ms"] = end / n * 1000;
+    state.counters["paint_ms"] = paint / n * 1000;
 }
-BENCHMARK(BM_StopLatency)->UseManualTime()->Iterations(100)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StopToUsableButtons)->UseManualTime()->Iterations(30)->Unit(benchmark::kMillisecond);
+
+#ifdef PELMORA_BENCH_X11
+// The same from outside the program, on an X display (QT_QPA_PLATFORM=xcb):
+// a second thread with a connection of its own presses the real mouse over
+// Stop through the X server (XTest), releases it, and reads the Run
+// button's pixels back from the server until they change, as a camera on
+// the screen would see the button come back. The release is due 15 ms
+// after the press, the press 15 ms into the run. Iterations: 30.
+void BM_StopFromOutside(benchmark::State& state) {
+    if (QGuiApplication::platformName() != QStringLiteral("xcb")) {
+        state.SkipWithError("needs an X display: QT_QPA_PLATFORM=xcb");
+        return;
+    }
+    const XServer x;
+    if (!x.Usable()) {
+        state.SkipWithError("cannot reach the X server or its XTest extension");
+        return;
+    }
+    Bench bench(EndlessProgram);
+    if (!bench.Assembled) {
+        state.SkipWithError("the program did not assemble");
+        return;
+    }
+    MainWindow& w = *bench.Window;
+    w.raise();
+    w.activateWindow();
+    if (!QTest::qWaitForWindowExposed(&w)) {
+        state.SkipWithError("the window is not on the screen");
+        return;
+    }
+    const CommandButton* halt = Control<CommandButton>(w, "cmdHalt");
+    const CommandButton* runButton = Control<CommandButton>(w, "cmdRun");
+    const QPoint stop = halt->mapToGlobal(halt->rect().center());
+    const QRect run(runButton->mapToGlobal(QPoint(0, 0)), runButton->size());
+
+    std::vector<double> latencies;
+    for (auto _ : state) {
+        std::atomic<bool> seen{false};
+        double latency = -1;
+        std::thread camera([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(15));
+            x.Press(stop);
+            std::this_thread::sleep_for(std::chrono::milliseconds(15));
+            const XServer::Pixels before = x.Read(run);
+            const auto released = Clock::now();
+            x.Release();
+            while (Seconds(Clock::now() - released) < 1.0) {
+                if (x.Read(run) != before) {
+                    latency = Seconds(Clock::now() - released);
+                    break;
+                }
+            }
+            seen = true;
+        });
+        w.RunCode();
+        while (!seen)
+            QApplication::processEvents(QEventLoop::AllEvents, 5);
+        camera.join();
+        if (latency < 0) {
+            state.SkipWithError("the Run button never came back");
+            return;
+        }
+        latencies.push_back(latency);
+        state.SetIterationTime(latency);
+    }
+    if (!bench.Tk.Messages.isEmpty()) {
+        state.SkipWithError("the endless loop ended by itself");
+        return;
+    }
+    std::sort(latencies.begin(), latencies.end());
+    state.counters["median_ms"] = latencies[latencies.size() / 2] * 1000;
+    state.counters["worst_ms"] = latencies.back() * 1000;
+}
+BENCHMARK(BM_StopFromOutside)->UseManualTime()->Iterations(30)->Unit(benchmark::kMillisecond);
+#endif
 
 } // namespace

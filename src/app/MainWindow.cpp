@@ -258,6 +258,7 @@ void MainWindow::AssembleCode() {
     // The user sees the labels moved onto lines of their own, as one edit
     // that Undo takes back; like any edit it disables the run commands.
     txtCode->InsertLineBreaks(split.InsertPositions);
+    Control.LineMapChanged();
     ApplyButtons(ButtonsAfterAssembly(Buttons(), ok));
     if (!ok) {
         GotoLine(Sim.Assembler.AsmErrorLine);

@@ -40,7 +40,7 @@ std::int64_t WindowRunHost::PollEvents() {
                        std::int64_t{1}, MaxInterval);
     }
     if (now - LastEvents >= EventsEveryNs) {
-        HandEventsToQt(now);
+        HandEventsToQt(now, false);
     } else {
         LastCheck = now;
     }
@@ -50,15 +50,15 @@ std::int64_t WindowRunHost::PollEvents() {
 void WindowRunHost::ShowPendingButtons() {
     if (RunningPending) {
         RunningPending = false;
-        Window.ApplyButtons(kButtonsRunning);
+        Window.ApplyButtons(ButtonsRunning);
     }
 }
 
-void WindowRunHost::HandEventsToQt(std::int64_t now) {
+void WindowRunHost::HandEventsToQt(std::int64_t now, bool statusNow) {
     ShowPendingButtons();
     // The status only shows once events are processed; a run that ends
     // before that never needed it.
-    if (!StatusShown || now - LastStatus >= StatusEveryNs) {
+    if (statusNow || !StatusShown || now - LastStatus >= StatusEveryNs) {
         Window.ShowRunStatus(Machine.TStates);
         LastStatus = now;
         StatusShown = true;
@@ -69,7 +69,9 @@ void WindowRunHost::HandEventsToQt(std::int64_t now) {
 }
 
 void WindowRunHost::ProcessEvents() {
-    HandEventsToQt(Clock.nsecsElapsed());
+    // Slow Run has just refreshed the panel: whatever Qt paints now, the
+    // status bar shows the panel's T-state count.
+    HandEventsToQt(Clock.nsecsElapsed(), true);
 }
 
 void WindowRunHost::DisplayRegs() {
@@ -96,7 +98,7 @@ void WindowRunHost::SetButtons(const RunButtons& buttons) {
     // Nobody can see or press a button before events are handed to Qt (or
     // the report is shown), so the running state waits for that: a short run
     // that Stop ends never switches the buttons and menu items off and on.
-    if (buttons == kButtonsRunning) {
+    if (buttons == ButtonsRunning) {
         RunningPending = true;
         return;
     }

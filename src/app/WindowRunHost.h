@@ -16,12 +16,13 @@ class Toolkit;
 // and picks the count so that the clock is read about once a millisecond.
 // Stop, edits and Exit thus arrive within a few milliseconds while the loop
 // keeps close to the executor's own speed.
-class WindowRunHost : public ExecutesInstructions {
+class WindowRunHost {
 public:
     // How often the clock is read during Run, and how often events are handed to Qt.
     static constexpr std::int64_t CheckEveryNs = 1'000'000;
-    static constexpr std::int64_t EventsEveryNs = 4'000'000;
-    // The status bar's T-state count follows a running program this often.
+    static constexpr std::int64_t EventsEveryNs = 2'000'000;
+    // The status bar's T-state count follows Run this often (Slow Run: at
+    // every instruction).
     static constexpr std::int64_t StatusEveryNs = 250'000'000;
     static constexpr std::int64_t MaxInterval = std::int64_t{1} << 22;
 
@@ -44,7 +45,8 @@ public:
     std::int64_t Interval() const { return Instructions; }
 
 private:
-    void HandEventsToQt(std::int64_t now);
+    // statusNow: show the T-state count whatever the time since the last.
+    void HandEventsToQt(std::int64_t now, bool statusNow);
     void ShowPendingButtons();
 
     MainWindow& Window;

@@ -10,7 +10,6 @@
 #include "editor/core/SourceText.h"
 #include "files/FileRead.h"
 #include "files/FileWrite.h"
-#include "processor/Executor.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -119,33 +118,40 @@ FinalState Capture(const MachineState& m) {
 }
 
 // The runner as a host of the Run loop: no events to process, no window.
-class RunnerHost : public ExecutesInstructions {
+// Without --trace the run is the window's fast path, bursts of a million
+// instructions between two polls that do nothing.
+class RunnerHost {
 public:
     RunnerHost(const Simulator& sim, const SourceLines& lines, std::FILE* trace)
         : Sim(sim), Lines(lines), TraceOut(trace) {}
 
-    void Execute(MachineState& m) {
-        if (TraceOut != nullptr) {
-            Trace(m.PC);
-        }
-        ExecuteInstruction(m);
-    }
     std::int64_t PollEvents() { return std::int64_t{1} << 20; }
     void DisplayRegs() {}
     // The run's one refresh: the state the window shows before any Reset.
-    void RefreshRAMDisplay() { Captured = Capture(Sim.Machine); }
+    void RefreshRAMDisplay() { Last = Capture(Sim.Machine); }
     void ShowTimingReport(const TimingReport& report) { Shown = report; }
     void ClearSelection() {}
     void SetButtons(const RunButtons&) {}
 
+    // The run asked for: with the trace, each instruction's address and line first.
+    RunRequest Request(std::int64_t stepLimit) {
+        RunRequest request{.StepLimit = stepLimit};
+        if (TraceOut != nullptr) {
+            request.Trace = &RunnerHost::TraceLine;
+            request.TraceContext = this;
+        }
+        return request;
+    }
+
     const std::optional<TimingReport>& Report() const { return Shown; }
-    const FinalState& Final() const { return Captured; }
+    const FinalState& Final() const { return Last; }
 
 private:
-    void Trace(std::uint16_t pc) {
-        const int line = Lines.FileLine(Sim.Assembler.LineMap[pc]);
-        const std::string_view text = Lines.Text(line);
-        std::fprintf(TraceOut, "%04X %d:%s%.*s\n", pc, line, text.empty() ? "" : " ",
+    static void TraceLine(void* context, std::uint16_t pc) {
+        auto& self = *static_cast<RunnerHost*>(context);
+        const int line = self.Lines.FileLine(self.Sim.Assembler.LineMap[pc]);
+        const std::string_view text = self.Lines.Text(line);
+        std::fprintf(self.TraceOut, "%04X %d:%s%.*s\n", pc, line, text.empty() ? "" : " ",
                      static_cast<int>(text.size()), text.data());
     }
 
@@ -153,7 +159,7 @@ private:
     const SourceLines& Lines;
     std::FILE* TraceOut;
     std::optional<TimingReport> Shown;
-    FinalState Captured{};
+    FinalState Last{};
 };
 
 std::string DumpLine(const MachineState& m, const DumpRange& r) {
@@ -190,6 +196,12 @@ const char* EndName(RunEnd end) {
         return "stopped";
     case RunEnd::StepLimit:
         return "step limit";
+    case RunEnd::Breakpoint:
+        return "breakpoint";
+    case RunEnd::TemporaryStop:
+        return "temporary stop";
+    case RunEnd::Returned:
+        return "returned";
     }
     return "";
 }
@@ -432,7 +444,8 @@ int RunnerMainUnchecked(const std::vector<std::string>& args, std::FILE* out, st
     std::FILE* trace = o.Trace ? (o.Json ? err : out) : nullptr;
     RunnerHost host(*sim, lines, trace);
     ExecutionControl control(*sim);
-    const RunResult result = control.RunCode(host, o.MaxSteps);
+    NoRunObserver observer;
+    const RunResult result = control.RunCode(host, host.Request(o.MaxSteps), observer);
 
     if (o.Json) {
         PrintJson(out, host.Final(), result.End, m, o.Dumps);

@@ -1,20 +1,70 @@
 #pragma once
 
-// Run, Slow Run, Single Step, Stop and Reset without a window.
+// Run, Slow Run, Single Step, Stop and Reset without a window, and the one
+// run loop that every run-type command shares.
 //
-// The loops drive the machine through a host: the main window in the GUI,
-// the runner in pelmora-run, a fake in tests. Hosts are template arguments,
-// so nothing on the full-speed path is a virtual call; Run hands control to
-// the host only when the count the host itself asked for has run out.
+// Hosts. The loops drive the machine through a host: the main window in the
+// GUI, the runner in pelmora-run, a fake in tests. Hosts are template
+// arguments, so nothing on the full-speed path is a virtual call.
+//
+// The run loop (RunCode). Between two polls of the host it runs a burst
+// (processor/Burst.h): up to the number of instructions the host asked for,
+// with the registers in local variables, copied in and out once. After each
+// instruction the burst ends when Halted became set (HLT) or when the stop
+// map has a non-zero entry at the new PC. Because the test comes after the
+// instruction, a run never stops on the instruction it starts on.
+//
+// The stop map (65,536 bytes, kept here): StopOutsideCode where LineMap is 0
+// (PC has left the assembled code), StopBreakpoint where a breakpoint is,
+// StopTemporary where a command of the run asked for a stop. One load per
+// instruction covers all three. It is rebuilt from LineMap by
+// LineMapChanged (call it after every assembly) and changes with
+// SetBreakpoints; RunRequest::TemporaryStops are set for one run only.
+// After a burst the loop looks at why it ended, in this order: outside the
+// code (LeftCode: report and Reset, as ever), a return watched for Step Out
+// (Returned), HLT (Halted: report and Reset), a breakpoint (Breakpoint), a
+// temporary stop reached at the wanted stack level (TemporaryStop). The last
+// three end like Stop: no report, no Reset, and the line of PC highlighted
+// when the host can do it. With no breakpoint and no request, Run behaves
+// as it always has.
+//
+// What the later commands plug in:
+// - Breakpoints: SetBreakpoints with the addresses of the lines that hold
+//   one (also while a run goes on, from the host's event processing); Run
+//   and Slow Run then end with RunEnd::Breakpoint / AtBreakpoint.
+// - Run to Cursor: RunRequest::TemporaryStops = {the caret line's address}.
+// - Step Over of a CALL: TemporaryStops = {PC + 3} and TemporaryStopLevel =
+//   SP, so that a recursive call that passes that address deeper down the
+//   stack goes on (the level is compared round the 64 KiB circle).
+// - Step Out: ReturnAbove = SP; the burst then ends after a RET or a taken
+//   conditional return that leaves SP above that level (RunEnd::Returned).
+//   This is a second instantiation of the burst: plain Run pays nothing.
+// - Step back: an observer (RunObserver) is called at every poll, before
+//   the host hands events to Qt (BeforePoll: take a snapshot) and after
+//   (AfterPoll: compare, to catch what the user edited during the poll);
+//   Slow Run calls it around its event processing too. Replaying history
+//   re-executes exactly k instructions with ExecuteSteps (processor/
+//   Burst.h), which ignores nothing but Halted and goes on after it.
+// - A fuller instruction set and interrupts: the opcode set is a type
+//   (processor/InstructionSet.h) given to the handlers and the bursts; a
+//   second set gets its own instantiations, chosen once per run. Its EI and
+//   SIM end a burst, and the loop takes pending interrupts between two
+//   bursts (where the comment in RunLoop says), so a burst never checks for
+//   them.
 
 #include "control/Simulator.h"
 #include "control/TimingReport.h"
+#include "processor/Burst.h"
 #include "processor/Executor.h"
 
 #include <algorithm>
 #include <concepts>
 #include <cstdint>
 #include <limits>
+#include <memory>
+#include <optional>
+#include <span>
+#include <vector>
 
 namespace pelmora {
 
@@ -35,11 +85,11 @@ struct RunButtons {
 };
 
 // Nothing runnable yet: only Assemble and the two aids.
-inline constexpr RunButtons kButtonsAtStart{};
+inline constexpr RunButtons ButtonsAtStart{};
 // While Run or Slow Run goes on: only Stop among these buttons.
-inline constexpr RunButtons kButtonsRunning{false, false, false, false, false, false, false, true};
+inline constexpr RunButtons ButtonsRunning{false, false, false, false, false, false, false, true};
 // After Run or Slow Run, however it ended.
-inline constexpr RunButtons kButtonsReady{true, true, true, true, true, true, true, false};
+inline constexpr RunButtons ButtonsReady{true, true, true, true, true, true, true, false};
 
 // The four run commands follow the result of an assembly; nothing else moves.
 constexpr RunButtons ButtonsAfterAssembly(RunButtons current, bool ok) {
@@ -56,10 +106,7 @@ constexpr RunButtons ButtonsAfterInvalidation(RunButtons current) {
 
 // What the Run loop and Reset need from their host.
 template <typename H>
-concept RunHost = requires(H& host, MachineState& machine, const TimingReport& report,
-                           const RunButtons& buttons) {
-    // Executes the instruction at PC (the window: ExecuteInstruction).
-    host.Execute(machine);
+concept RunHost = requires(H& host, const TimingReport& report, const RunButtons& buttons) {
     // Lets pending events run (where Stop arrives); returns how many
     // instructions Run may execute before it calls again (at least 1). The
     // host may skip the event processing when little time has passed.
@@ -83,17 +130,50 @@ concept SteppingHost = RunHost<H> && requires(H& host, int line) {
     host.ProcessEvents();
 };
 
-// A base for hosts whose Execute is the real executor.
-struct ExecutesInstructions {
-    void Execute(MachineState& machine) const { ExecuteInstruction(machine); }
+// Told about every poll of a run: before the host processes events and
+// after. The machine may change in between (the user's edits).
+template <typename O>
+concept RunObserver = requires(O& observer, MachineState& machine, std::int64_t steps) {
+    observer.BeforePoll(machine, steps);
+    observer.AfterPoll(machine, steps);
 };
+
+struct NoRunObserver {
+    void BeforePoll(const MachineState&, std::int64_t) {}
+    void AfterPoll(const MachineState&, std::int64_t) {}
+};
+
+// Bits of the stop map's entries.
+inline constexpr std::uint8_t StopOutsideCode = 1; // LineMap is 0 there
+inline constexpr std::uint8_t StopBreakpoint = 2;
+inline constexpr std::uint8_t StopTemporary = 4; // RunRequest::TemporaryStops
 
 // Why a Run ended.
 enum class RunEnd {
-    Halted,    // Halted was set: HLT executed, or it was set before the run
-    LeftCode,  // PC reached an address whose LineMap entry is 0
-    Stopped,   // StopRequested
-    StepLimit, // the caller's step limit ran out (pelmora-run)
+    Halted,        // Halted was set: HLT executed, or it was set before the run
+    LeftCode,      // PC reached an address whose LineMap entry is 0
+    Stopped,       // StopRequested
+    StepLimit,     // the caller's step limit ran out (pelmora-run)
+    Breakpoint,    // PC reached a breakpoint
+    TemporaryStop, // PC reached one of RunRequest::TemporaryStops
+    Returned,      // RunRequest::ReturnAbove: a return left the subroutine
+};
+
+inline constexpr std::int64_t NoStepLimit = std::numeric_limits<std::int64_t>::max();
+
+// What a run-type command asks of the run loop beyond plain Run.
+struct RunRequest {
+    std::int64_t StepLimit = NoStepLimit;
+    // Stops for this run only; the caller keeps the addresses alive.
+    std::span<const std::uint16_t> TemporaryStops{};
+    // A temporary stop counts only where SP is at this level or above.
+    std::optional<std::uint16_t> TemporaryStopLevel{};
+    // End after a taken return that leaves SP above this level.
+    std::optional<std::uint16_t> ReturnAbove{};
+    // Called with PC before each instruction (pelmora-run --trace); only
+    // for runs without ReturnAbove.
+    TraceFunction Trace = nullptr;
+    void* TraceContext = nullptr;
 };
 
 struct RunResult {
@@ -104,6 +184,7 @@ struct RunResult {
 
 struct SlowRunResult {
     bool Stopped = false;
+    bool AtBreakpoint = false; // ended before an instruction with a breakpoint
     std::int64_t Steps = 0;
 };
 
@@ -112,30 +193,50 @@ enum class StepResult {
     Reported, // Halted was set: timing report shown, then Reset
 };
 
-inline constexpr std::int64_t kNoStepLimit = std::numeric_limits<std::int64_t>::max();
-
 // The execution commands over one Simulator. The window owns one of these;
 // its Stop handler calls Stop() from inside a host's event processing.
 class ExecutionControl {
 public:
-    explicit ExecutionControl(Simulator& simulator) : sim_(simulator) {}
+    explicit ExecutionControl(Simulator& simulator)
+        : Sim(simulator), StopTable(std::make_unique<StopMap>()) {
+        LineMapChanged();
+    }
 
     // Read by the run loops before every instruction; cleared when they start.
     bool StopRequested = false;
 
     void Stop() { StopRequested = true; }
 
+    // The assembler has written LineMap: the stop map follows it.
+    void LineMapChanged();
+    // Replaces the breakpoint addresses (duplicates are harmless).
+    void SetBreakpoints(std::span<const std::uint16_t> addresses);
+    const std::vector<std::uint16_t>& Breakpoints() const { return BreakpointAddresses; }
+    const StopMap& Stops() const { return *StopTable; }
+
     // Run at full speed until HLT, until PC leaves the assembled code, until
     // Stop, or until stepLimit instructions have run. Then DisplayRegs and
     // RefreshRAMDisplay; when the run ended by itself, the timing report
     // (0.325 per T-state) and Reset. A run that hit the step limit ends like
     // a stopped one: no report, no Reset.
-    template <RunHost Host> RunResult RunCode(Host& host, std::int64_t stepLimit = kNoStepLimit);
+    template <RunHost Host> RunResult RunCode(Host& host, std::int64_t stepLimit = NoStepLimit) {
+        NoRunObserver none;
+        return RunCode(host, RunRequest{.StepLimit = stepLimit}, none);
+    }
+    // The same loop with what a run-type command asks for (see the top).
+    template <RunHost Host, RunObserver Observer>
+    RunResult RunCode(Host& host, const RunRequest& request, Observer& observer);
 
     // Run with the panel, the grid and the source line following every
-    // instruction, until Halted is set (HLT, or PC outside the code) or Stop.
-    // Ending by itself clears the highlight and Halted; nothing is reset.
-    template <SteppingHost Host> SlowRunResult SlowRunCode(Host& host);
+    // instruction, until Halted is set (HLT, or PC outside the code), Stop,
+    // or a breakpoint ahead (not on the first instruction). Ending by itself
+    // clears the highlight and Halted; nothing is reset.
+    template <SteppingHost Host> SlowRunResult SlowRunCode(Host& host) {
+        NoRunObserver none;
+        return SlowRunCode(host, none);
+    }
+    template <SteppingHost Host, RunObserver Observer>
+    SlowRunResult SlowRunCode(Host& host, Observer& observer);
 
     // One instruction, or, when Halted is set, the timing report (0.33 per
     // T-state) and Reset. Ignores StopRequested; changes no button.
@@ -146,86 +247,162 @@ public:
     template <RunHost Host> void ResetCode(Host& host);
 
 private:
-    template <RunHost Host> RunEnd RunLoop(Host& host, std::int64_t stepLimit, std::int64_t& steps);
+    template <RunHost Host, RunObserver Observer, typename Burst>
+    RunEnd RunLoop(Host& host, Observer& observer, const RunRequest& request, std::int64_t& steps,
+                   Burst burst);
+
+    void MarkTemporaryStops(std::span<const std::uint16_t> addresses, bool on);
 
     template <SteppingHost Host> void FollowPC(Host& host);
 
-    Simulator& sim_;
+    Simulator& Sim;
+    std::unique_ptr<StopMap> StopTable;
+    std::vector<std::uint16_t> BreakpointAddresses;
 };
 
-template <RunHost Host>
-RunEnd ExecutionControl::RunLoop(Host& host, std::int64_t stepLimit, std::int64_t& steps) {
-    MachineState& m = sim_.Machine;
-    const auto& lineMap = sim_.Assembler.LineMap;
-    // The first poll comes after the first instruction; then the host sets
-    // the pace. Stop and the host's edits can only arrive during a poll, so
-    // between two polls the loop checks just what an instruction changes.
-    std::int64_t untilPoll = 1;
-    for (;;) {
-        if (m.Halted) {
-            return RunEnd::Halted;
-        }
-        if (StopRequested) {
-            return RunEnd::Stopped;
-        }
-        if (steps >= stepLimit) {
-            return RunEnd::StepLimit;
-        }
-        const std::int64_t burst = std::min(untilPoll, stepLimit - steps);
-        std::int64_t done = 0;
-        while (done < burst) {
-            host.Execute(m);
-            ++done;
-            if (lineMap[m.PC] == 0 || m.Halted) {
-                break;
-            }
-        }
-        steps += done;
-        untilPoll -= done;
-        if (untilPoll <= 0) {
-            untilPoll = static_cast<std::int64_t>(host.PollEvents());
-        }
-        if (lineMap[m.PC] == 0) {
-            return RunEnd::LeftCode;
-        }
+inline void ExecutionControl::LineMapChanged() {
+    StopMap& stops = *StopTable;
+    const auto& lineMap = Sim.Assembler.LineMap;
+    for (std::size_t a = 0; a < stops.size(); ++a)
+        stops[a] = lineMap[a] == 0 ? StopOutsideCode : 0;
+    for (const std::uint16_t a : BreakpointAddresses)
+        stops[a] |= StopBreakpoint;
+}
+
+inline void ExecutionControl::SetBreakpoints(std::span<const std::uint16_t> addresses) {
+    StopMap& stops = *StopTable;
+    for (const std::uint16_t a : BreakpointAddresses)
+        stops[a] &= static_cast<std::uint8_t>(~StopBreakpoint);
+    BreakpointAddresses.assign(addresses.begin(), addresses.end());
+    for (const std::uint16_t a : BreakpointAddresses)
+        stops[a] |= StopBreakpoint;
+}
+
+inline void ExecutionControl::MarkTemporaryStops(std::span<const std::uint16_t> addresses,
+                                                 bool on) {
+    StopMap& stops = *StopTable;
+    for (const std::uint16_t a : addresses) {
+        if (on)
+            stops[a] |= StopTemporary;
+        else
+            stops[a] &= static_cast<std::uint8_t>(~StopTemporary);
     }
 }
 
-template <RunHost Host> RunResult ExecutionControl::RunCode(Host& host, std::int64_t stepLimit) {
-    MachineState& m = sim_.Machine;
+// SP at level or above it, round the 64 KiB circle: a stack near 0000h
+// that wrapped to FFFEh is below 0002h, not above it.
+constexpr bool AtOrAbove(std::uint16_t sp, std::uint16_t level) {
+    return static_cast<std::int16_t>(sp - level) >= 0;
+}
+
+template <RunHost Host, RunObserver Observer, typename Burst>
+RunEnd ExecutionControl::RunLoop(Host& host, Observer& observer, const RunRequest& request,
+                                 std::int64_t& steps, Burst burst) {
+    MachineState& m = Sim.Machine;
+    const StopMap& stops = *StopTable;
+    // The first poll comes after the first instruction; then the host sets
+    // the pace. Stop and the host's edits can only arrive during a poll, so
+    // between two polls a burst runs with nothing else to look at.
+    std::int64_t untilPoll = 1;
+    for (;;) {
+        if (m.Halted)
+            return RunEnd::Halted;
+        if (StopRequested)
+            return RunEnd::Stopped;
+        if (steps >= request.StepLimit)
+            return RunEnd::StepLimit;
+        // Between two bursts: where a fuller instruction set takes a pending
+        // interrupt (an instruction boundary, after the poll that raised it).
+        const BurstResult done = burst(m, std::min(untilPoll, request.StepLimit - steps), stops);
+        steps += done.Steps;
+        untilPoll -= done.Steps;
+        if (untilPoll <= 0) {
+            observer.BeforePoll(m, steps);
+            untilPoll = static_cast<std::int64_t>(host.PollEvents());
+            observer.AfterPoll(m, steps);
+        }
+        // Read after the poll: a breakpoint set or cleared there counts now.
+        const std::uint8_t stop = stops[m.PC];
+        if ((stop & StopOutsideCode) != 0)
+            return RunEnd::LeftCode;
+        if (done.End == BurstEnd::Returned)
+            return RunEnd::Returned;
+        if (m.Halted)
+            continue; // reported as Halted above
+        if ((stop & StopBreakpoint) != 0)
+            return RunEnd::Breakpoint;
+        if ((stop & StopTemporary) != 0 &&
+            (!request.TemporaryStopLevel || AtOrAbove(m.SP, *request.TemporaryStopLevel)))
+            return RunEnd::TemporaryStop;
+    }
+}
+
+template <RunHost Host, RunObserver Observer>
+RunResult ExecutionControl::RunCode(Host& host, const RunRequest& request, Observer& observer) {
+    MachineState& m = Sim.Machine;
     StopRequested = false;
-    host.SetButtons(kButtonsRunning);
+    host.SetButtons(ButtonsRunning);
+    MarkTemporaryStops(request.TemporaryStops, true);
 
     RunResult result;
-    result.End = RunLoop(host, stepLimit, result.Steps);
+    if (request.ReturnAbove) {
+        const std::uint16_t level = *request.ReturnAbove;
+        result.End = RunLoop(host, observer, request, result.Steps,
+                             [level](MachineState& mm, std::int64_t n, const StopMap& s) {
+                                 return RunBurstUntilReturn(mm, n, s, level);
+                             });
+    } else if (request.Trace != nullptr) {
+        result.End =
+            RunLoop(host, observer, request, result.Steps,
+                    [&request](MachineState& mm, std::int64_t n, const StopMap& s) {
+                        return RunBurstTraced(mm, n, s, request.Trace, request.TraceContext);
+                    });
+    } else {
+        result.End = RunLoop(
+            host, observer, request, result.Steps,
+            [](MachineState& mm, std::int64_t n, const StopMap& s) { return RunBurst(mm, n, s); });
+    }
+    MarkTemporaryStops(request.TemporaryStops, false);
 
     host.DisplayRegs();
     host.RefreshRAMDisplay();
-    if (!StopRequested && result.End != RunEnd::StepLimit) {
+    const bool endedByItself =
+        !StopRequested && (result.End == RunEnd::Halted || result.End == RunEnd::LeftCode);
+    if (endedByItself) {
         host.ShowTimingReport(TimingReport{m.TStates, kRunMicrosecondsPerTState});
         ResetCode(host);
         result.Reported = true;
     }
-    host.ClearSelection();
-    host.SetButtons(kButtonsReady);
+    const bool stoppedAhead = result.End == RunEnd::Breakpoint ||
+                              result.End == RunEnd::TemporaryStop || result.End == RunEnd::Returned;
+    if constexpr (SteppingHost<Host>) {
+        if (stoppedAhead)
+            host.GotoLine(Sim.Assembler.LineMap[m.PC]);
+        else
+            host.ClearSelection();
+    } else {
+        host.ClearSelection();
+    }
+    host.SetButtons(ButtonsReady);
     return result;
 }
 
 template <SteppingHost Host> void ExecutionControl::FollowPC(Host& host) {
-    MachineState& m = sim_.Machine;
+    MachineState& m = Sim.Machine;
     host.DisplayRegs();
     host.RefreshRAMDisplay();
-    const int line = sim_.Assembler.LineMap[m.PC];
+    const int line = Sim.Assembler.LineMap[m.PC];
     host.GotoLine(line);
     if (line == 0) {
         m.Halted = true; // PC has left the assembled code
     }
 }
 
-template <SteppingHost Host> SlowRunResult ExecutionControl::SlowRunCode(Host& host) {
-    MachineState& m = sim_.Machine;
+template <SteppingHost Host, RunObserver Observer>
+SlowRunResult ExecutionControl::SlowRunCode(Host& host, Observer& observer) {
+    MachineState& m = Sim.Machine;
     StopRequested = false;
-    host.SetButtons(kButtonsRunning);
+    host.SetButtons(ButtonsRunning);
 
     SlowRunResult result;
     while (!m.Halted) {
@@ -233,35 +410,43 @@ template <SteppingHost Host> SlowRunResult ExecutionControl::SlowRunCode(Host& h
             result.Stopped = true;
             break;
         }
-        host.Execute(m);
+        // Before the instruction, so that the run stops ahead of it, but never
+        // on the one it started on.
+        if (result.Steps > 0 && ((*StopTable)[m.PC] & StopBreakpoint) != 0) {
+            result.AtBreakpoint = true;
+            break;
+        }
+        ExecuteInstruction(m);
         ++result.Steps;
         FollowPC(host);
+        observer.BeforePoll(m, result.Steps);
         host.ProcessEvents();
+        observer.AfterPoll(m, result.Steps);
     }
-    if (!result.Stopped) {
+    if (!result.Stopped && !result.AtBreakpoint) {
         // PC stays on the HLT or the first address outside the program.
         host.ClearSelection();
         m.Halted = false;
     }
-    host.SetButtons(kButtonsReady);
+    host.SetButtons(ButtonsReady);
     return result;
 }
 
 template <SteppingHost Host> StepResult ExecutionControl::StepCode(Host& host) {
-    MachineState& m = sim_.Machine;
+    MachineState& m = Sim.Machine;
     if (m.Halted) {
         host.ShowTimingReport(TimingReport{m.TStates, kStepMicrosecondsPerTState});
         host.ClearSelection();
         ResetCode(host);
         return StepResult::Reported;
     }
-    host.Execute(m);
+    ExecuteInstruction(m);
     FollowPC(host);
     return StepResult::Executed;
 }
 
 template <RunHost Host> void ExecutionControl::ResetCode(Host& host) {
-    MachineState& m = sim_.Machine;
+    MachineState& m = Sim.Machine;
     m.PC = 0x8000;
     m.SP = 0xFFF0;
     m.TStates = 0;

@@ -12,8 +12,10 @@ using InstructionHandler = void (*)(MachineState&);
 extern const std::array<InstructionHandler, 256> InstructionHandlers;
 } // namespace detail
 
-// Fetches the instruction at PC, executes it and adds its T-states. Inline,
-// so that a run loop pays one indirect call per instruction and no more.
+// Fetches the instruction at PC, executes it and adds its T-states, whatever
+// Halted says. Single Step and Slow Run use it; runs use the bursts of
+// Burst.h, which share each instruction's definition (Instructions.h).
+// Inline, so that a caller pays one indirect call per instruction and no more.
 inline void ExecuteInstruction(MachineState& m) {
     detail::InstructionHandlers[m.Memory[m.PC]](m);
 }

@@ -1,6 +1,6 @@
 #include "processor/MachineState.h"
 
-#include <bit>
+#include "processor/Alu.h"
 
 namespace pelmora {
 
@@ -14,22 +14,13 @@ void MachineState::WriteM(std::uint8_t value) {
     Memory[HL()] = value;
 }
 
-std::uint8_t MachineState::GetFlags() const {
-    return static_cast<std::uint8_t>(BoolToBit(S) << 7 | BoolToBit(Z) << 6 | BoolToBit(AC) << 4 |
-                                     BoolToBit(P) << 2 | BoolToBit(CY));
-}
-
 std::uint16_t MachineState::GetPSW() const {
     return static_cast<std::uint16_t>(A << 8 | GetFlags());
 }
 
 void MachineState::SetPSW(std::uint16_t value) {
     A = static_cast<std::uint8_t>(value >> 8);
-    CY = value & 0x01;
-    P = value & 0x04;
-    AC = value & 0x10;
-    Z = value & 0x40;
-    S = value & 0x80;
+    SetFlags(static_cast<std::uint8_t>(value));
 }
 
 std::uint8_t MachineState::GetReg(int code) {
@@ -119,15 +110,13 @@ void MachineState::SetRegPair(int code, std::uint8_t high, std::uint8_t low, boo
 }
 
 void MachineState::SetFlagsSZP() {
-    S = A > 127;
-    Z = A == 0;
-    P = std::popcount(A) % 2 == 0;
+    SetFlags(alu::WithSZP(GetFlags(), A));
 }
 
 void MachineState::SetAccWithCarry(int value) {
-    A = static_cast<std::uint8_t>(value % 256);
-    CY = value > 255;
-    SetFlagsSZP();
+    const alu::Result r = alu::WithCarry(value, GetFlags());
+    A = r.Value;
+    SetFlags(r.F);
 }
 
 } // namespace pelmora

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "processor/FlagByte.h"
+
 #include <array>
 #include <cstdint>
 
@@ -9,7 +11,10 @@ namespace pelmora {
 enum RegCode : int { RegB = 0, RegC, RegD, RegE, RegH, RegL, RegM, RegA };
 
 // The whole simulated 8085. Plain data: every subsystem reads and writes the
-// fields directly; the members below are the operations they share.
+// fields directly. The members below are the machine's own operations for
+// the panel, the runner and tests. The executor has its own forms of them
+// (Instructions.h); both take the flag layout and the arithmetic from
+// FlagByte.h and Alu.h.
 struct MachineState {
     std::uint8_t A = 0, B = 0, C = 0, D = 0, E = 0, H = 0, L = 0;
     bool S = false, Z = false, AC = false, P = false, CY = false;
@@ -23,11 +28,25 @@ struct MachineState {
 
     std::uint16_t HL() const { return static_cast<std::uint16_t>(H << 8 | L); }
 
-    // Memory access through HL; each charges 3 T-states.
+    // Memory access through HL, each adding the 3 T-states an M access
+    // costs. The executor does not come here: its opcode table gives every
+    // instruction's whole cost, M accesses included.
     std::uint8_t ReadM();
     void WriteM(std::uint8_t value);
 
-    std::uint8_t GetFlags() const;
+    // The flag byte (FlagByte.h).
+    std::uint8_t GetFlags() const {
+        return static_cast<std::uint8_t>((S ? FlagS : 0) | (Z ? FlagZ : 0) | (AC ? FlagAC : 0) |
+                                         (P ? FlagP : 0) | (CY ? FlagCY : 0));
+    }
+    // Bits 1, 3 and 5 have no flag and are dropped.
+    void SetFlags(std::uint8_t f) {
+        S = (f & FlagS) != 0;
+        Z = (f & FlagZ) != 0;
+        AC = (f & FlagAC) != 0;
+        P = (f & FlagP) != 0;
+        CY = (f & FlagCY) != 0;
+    }
     std::uint16_t GetPSW() const;
     void SetPSW(std::uint16_t value);
 

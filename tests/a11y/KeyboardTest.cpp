@@ -69,11 +69,11 @@ TEST_F(KeyboardTest, SharedAccessLettersPressTheButtons) {
     }
 
     // Alt+T is Stop, usable only while a program runs.
-    w.ApplyButtons(kButtonsRunning);
+    w.ApplyButtons(ButtonsRunning);
     QSignalSpy stops(Control<CommandButton>(w, "cmdHalt"), &QPushButton::clicked);
     Press(Qt::Key_T, Qt::AltModifier);
     EXPECT_TRUE(QTest::qWaitFor([&] { return stops.count() == 1; }));
-    w.ApplyButtons(kButtonsReady);
+    w.ApplyButtons(ButtonsReady);
 
     // A disabled button's letter does nothing: no click, no menu instead.
     ASSERT_FALSE(Control<CommandButton>(w, "cmdHalt")->isEnabled());

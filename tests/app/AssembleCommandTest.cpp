@@ -46,7 +46,7 @@ TEST_F(AssembleCommandTest, ErrorSelectsTheLineAndShowsTheMessage) {
               10); // line 2, without its line break
     EXPECT_EQ(Control<SourceEditor>(w, "txtCode")->SelLength(), 5);
     EXPECT_TRUE(Control<SourceEditor>(w, "txtCode")->hasFocus());
-    EXPECT_EQ(Buttons(w), kButtonsAtStart);
+    EXPECT_EQ(Buttons(w), ButtonsAtStart);
 }
 
 TEST_F(AssembleCommandTest, LabelsGoOnLinesOfTheirOwnAsOneEdit) {
@@ -92,7 +92,7 @@ TEST_F(AssembleCommandTest, AnEditDisablesTheRunCommands) {
     MainWindow& w = Assembled("MVI A,05\r\nHLT");
     Control<SourceEditor>(w, "txtCode")->setFocus();
     QTest::keyClick(Control<SourceEditor>(w, "txtCode"), Qt::Key_Space);
-    EXPECT_EQ(Buttons(w), kButtonsAtStart);
+    EXPECT_EQ(Buttons(w), ButtonsAtStart);
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Pelmora - [Untitled*]"));
 }
 

@@ -130,7 +130,7 @@ TEST_F(MainWindowTest, MenuItemsAndShortcutsFollowTheButtons) {
     QTest::keyClick(&w, Qt::Key_F5);
     EXPECT_EQ(run.count(), 1);
 
-    w.ApplyButtons(kButtonsRunning);
+    w.ApplyButtons(ButtonsRunning);
     EXPECT_TRUE(Control<CommandButton>(w, "cmdHalt")->isEnabled());
     EXPECT_TRUE(Control<QAction>(w, "mnuHalt")->isEnabled());
     for (QAction* off : {Control<QAction>(w, "mnuCompile"), Control<QAction>(w, "mnuRun"),
@@ -141,7 +141,7 @@ TEST_F(MainWindowTest, MenuItemsAndShortcutsFollowTheButtons) {
     EXPECT_TRUE(Control<QAction>(w, "mnuCalculator")->isEnabled());
     EXPECT_TRUE(Control<QAction>(w, "mnuMemoryClear")->isEnabled());
 
-    w.ApplyButtons(kButtonsReady);
+    w.ApplyButtons(ButtonsReady);
     EXPECT_FALSE(Control<QAction>(w, "mnuHalt")->isEnabled());
     EXPECT_TRUE(Control<QAction>(w, "mnuRun")->isEnabled());
     EXPECT_TRUE(Control<CommandButton>(w, "cmdCodeAssistant")->isEnabled());

@@ -29,7 +29,7 @@ TEST_F(RunCommandsTest, RunToHltReportsAndResets) {
     };
     Control<CommandButton>(w, "cmdRun")->click();
     // The report comes before the reset and before the buttons come back.
-    EXPECT_EQ(duringReport, kButtonsRunning);
+    EXPECT_EQ(duringReport, ButtonsRunning);
     EXPECT_NE(pcAtReport, 0x8000);
 
     ASSERT_EQ(Tk.Messages.size(), 1);
@@ -44,7 +44,7 @@ TEST_F(RunCommandsTest, RunToHltReportsAndResets) {
     EXPECT_EQ(Control<QLineEdit>(w, "txtA")->text(), QStringLiteral("0A"));
     EXPECT_EQ(Control<QLineEdit>(w, "txtPC")->text(), QStringLiteral("8000"));
     EXPECT_EQ(Control<SourceEditor>(w, "txtCode")->SelLength(), 0);
-    EXPECT_EQ(Buttons(w), kButtonsReady);
+    EXPECT_EQ(Buttons(w), ButtonsReady);
     EXPECT_TRUE(Control<QLabel>(w, "lblRunStatus")->text().isEmpty());
 }
 
@@ -79,9 +79,9 @@ TEST_F(RunCommandsTest, StopEndsAnEndlessLoopWithoutReportAndRunContinues) {
 
     EXPECT_TRUE(Tk.Messages.isEmpty());
     EXPECT_EQ(Tk.ProcessEventsCalls, 1);
-    EXPECT_EQ(during, kButtonsRunning);
+    EXPECT_EQ(during, ButtonsRunning);
     EXPECT_TRUE(status.startsWith(QStringLiteral("Running: "))) << status.toStdString();
-    EXPECT_EQ(Buttons(w), kButtonsReady);
+    EXPECT_EQ(Buttons(w), ButtonsReady);
     EXPECT_TRUE(Control<QLabel>(w, "lblRunStatus")->text().isEmpty());
     const std::int64_t stoppedAt = Machine().TStates;
     EXPECT_GT(stoppedAt, 0);
@@ -115,8 +115,8 @@ TEST_F(RunCommandsTest, AnEditDuringARunLeavesStopOn) {
     };
     Control<CommandButton>(w, "cmdRun")->click();
     EXPECT_EQ(calls, 2);
-    EXPECT_EQ(afterEdit, kButtonsRunning);
-    EXPECT_EQ(Buttons(w), kButtonsReady); // the end of a run enables them all
+    EXPECT_EQ(afterEdit, ButtonsRunning);
+    EXPECT_EQ(Buttons(w), ButtonsReady); // the end of a run enables them all
 }
 
 TEST_F(RunCommandsTest, SlowRunFollowsEachInstructionAndEndsOnTheHlt) {
@@ -133,19 +133,51 @@ TEST_F(RunCommandsTest, SlowRunFollowsEachInstructionAndEndsOnTheHlt) {
 
     EXPECT_EQ(highlighted, (std::vector<int>{10, 17, 17}));
     EXPECT_EQ(shownPC, (QStringList{"8002", "8003", "8003"}));
-    EXPECT_EQ(during, kButtonsRunning);
+    EXPECT_EQ(during, ButtonsRunning);
     EXPECT_TRUE(Tk.Messages.isEmpty());
     EXPECT_EQ(Control<SourceEditor>(w, "txtCode")->SelLength(), 0);
     EXPECT_FALSE(Machine().Halted);
     EXPECT_EQ(Machine().PC, 0x8003);
     EXPECT_EQ(Machine().TStates, 16);
-    EXPECT_EQ(Buttons(w), kButtonsReady);
+    EXPECT_EQ(Buttons(w), ButtonsReady);
 
     // Run executes the HLT again and reports the whole count.
     Tk.OnProcessEvents = nullptr;
     Control<CommandButton>(w, "cmdRun")->click();
     EXPECT_EQ(Tk.LastMessage(), Report("6.825", 21));
     EXPECT_EQ(Machine().PC, 0x8000);
+}
+
+// Whenever Qt paints during Slow Run, the status bar and the register panel
+// show the same T-state count.
+TEST_F(RunCommandsTest, SlowRunStatusBarShowsThePanelsCountAtEveryPaint) {
+    // MVI C,30 / DCR C / JNZ back: 97 instructions, some 600 T-states.
+    MainWindow& w = Assembled("MVI C,30\r\nLOOP: DCR C\r\nJNZ LOOP\r\nHLT");
+    struct PaintCheck : QObject {
+        MainWindow* W = nullptr;
+        QStringList Mismatches;
+        int Paints = 0;
+        bool eventFilter(QObject*, QEvent* event) override {
+            if (event->type() == QEvent::Paint &&
+                !Control<QLabel>(*W, "lblRunStatus")->text().isEmpty()) {
+                ++Paints;
+                const QString status = Control<QLabel>(*W, "lblRunStatus")->text();
+                const QString panel = Control<QLineEdit>(*W, "txtTstates")->text();
+                if (status != QStringLiteral("Running: %1 T-states").arg(panel))
+                    Mismatches << status + " / " + panel;
+            }
+            return false;
+        }
+    } check;
+    check.W = &w;
+    Control<QLabel>(w, "lblRunStatus")->installEventFilter(&check);
+    Control<QLineEdit>(w, "txtTstates")->installEventFilter(&check);
+    Tk.OnProcessEvents = [] { QApplication::processEvents(); };
+    Control<CommandButton>(w, "cmdSlowRun")->click();
+
+    EXPECT_EQ(Machine().Memory[Machine().PC], 0x76);
+    EXPECT_GT(check.Paints, 90);
+    EXPECT_TRUE(check.Mismatches.isEmpty()) << check.Mismatches.join('\n').toStdString();
 }
 
 TEST_F(RunCommandsTest, StopDuringSlowRunKeepsTheNextLineHighlighted) {
@@ -163,7 +195,7 @@ TEST_F(RunCommandsTest, StopDuringSlowRunKeepsTheNextLineHighlighted) {
     EXPECT_EQ(Machine().PC, 0x8001); // INR, JMP, INR
     EXPECT_EQ(Control<SourceEditor>(w, "txtCode")->SelText(), "JMP LOOP");
     EXPECT_EQ(Machine().TStates, 4 + 10 + 4);
-    EXPECT_EQ(Buttons(w), kButtonsReady);
+    EXPECT_EQ(Buttons(w), ButtonsReady);
 }
 
 TEST_F(RunCommandsTest, SingleStepThroughHltThenReportWithItsOwnFactor) {
@@ -200,7 +232,7 @@ TEST_F(RunCommandsTest, RunWhileHaltedExecutesNothingAndReports) {
     EXPECT_EQ(Tk.LastMessage(), Report("5.2", 16));
     EXPECT_EQ(Machine().A, 0x77);
     EXPECT_EQ(Machine().PC, 0x8000);
-    EXPECT_EQ(Buttons(w), kButtonsReady);
+    EXPECT_EQ(Buttons(w), ButtonsReady);
 }
 
 // Exit during a run: the save prompt, then the loop ends, then the program.

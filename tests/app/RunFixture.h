@@ -31,7 +31,7 @@ inline RunButtons Buttons(const MainWindow& w) {
 }
 
 // Assembled and ready: the four run commands on, Stop off.
-inline constexpr RunButtons ReadyButtons = ButtonsAfterAssembly(kButtonsAtStart, true);
+inline constexpr RunButtons ReadyButtons = ButtonsAfterAssembly(ButtonsAtStart, true);
 
 // A window whose editor holds a program, typed in as CR LF text.
 class RunTest : public WindowTest {

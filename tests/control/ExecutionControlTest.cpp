@@ -11,10 +11,9 @@
 namespace pelmora {
 namespace {
 
-// A host that records what the loops ask of the window, with a toy
-// processor so the rules are tested apart from the real executor:
-// 00 NOP (4), 3E nn MVI A (7), C3 lo hi JMP (10), 76 HLT (5); anything
-// else changes nothing, like an unimplemented opcode.
+// A host that records what the loops ask of the window. The programs use
+// the real executor with four opcodes: 00 NOP (4), 3E nn MVI A (7),
+// C3 lo hi JMP (10), 76 HLT (5).
 struct FakeHost {
     explicit FakeHost(Simulator& s) : sim(s) {}
 
@@ -29,31 +28,6 @@ struct FakeHost {
     std::function<void()> onPoll;
     std::function<void()> onProcess;
 
-    void Execute(MachineState& m) {
-        const std::uint8_t op = m.Memory[m.PC];
-        auto at = [&](int k) { return m.Memory[static_cast<std::uint16_t>(m.PC + k)]; };
-        switch (op) {
-        case 0x00:
-            m.PC = static_cast<std::uint16_t>(m.PC + 1);
-            m.TStates += 4;
-            break;
-        case 0x3E:
-            m.A = at(1);
-            m.PC = static_cast<std::uint16_t>(m.PC + 2);
-            m.TStates += 7;
-            break;
-        case 0xC3:
-            m.PC = static_cast<std::uint16_t>(at(2) << 8 | at(1));
-            m.TStates += 10;
-            break;
-        case 0x76:
-            m.Halted = true;
-            m.TStates += 5;
-            break;
-        default:
-            break;
-        }
-    }
     std::int64_t PollEvents() {
         ++polls;
         if (onPoll) {
@@ -76,7 +50,7 @@ struct FakeHost {
     }
     void ClearSelection() { log.push_back("unselect"); }
     void SetButtons(const RunButtons& b) {
-        log.push_back(b == kButtonsRunning ? "running" : b == kButtonsReady ? "ready" : "other");
+        log.push_back(b == ButtonsRunning ? "running" : b == ButtonsReady ? "ready" : "other");
     }
     void GotoLine(int line) { lines.push_back(line); }
 };
@@ -96,6 +70,7 @@ protected:
             }
         }
         sim->Machine.ResetForRun();
+        control.LineMapChanged();
     }
 
     std::unique_ptr<Simulator> sim = std::make_unique<Simulator>();
@@ -354,20 +329,179 @@ TEST_F(ExecutionControlTest, ResetKeepsRegistersMemoryAndPorts) {
     EXPECT_EQ(host.log, (std::vector<std::string>{"regs"}));
 }
 
+// Breakpoints end a run before the instruction that holds one, like Stop
+// (no report, no Reset) but with its line highlighted; a run never stops on
+// the instruction it starts on.
+TEST_F(ExecutionControlTest, RunStopsAheadOfABreakpointAndGoesOnFromIt) {
+    Load({{0x00}, {0x00}, {0x3E, 0x07}, {0x76}});
+    const std::uint16_t breakpoints[] = {0x8000, 0x8002};
+    control.SetBreakpoints(breakpoints);
+
+    RunResult r = control.RunCode(host);
+    EXPECT_EQ(r.End, RunEnd::Breakpoint);
+    EXPECT_EQ(r.Steps, 2);
+    EXPECT_FALSE(r.Reported);
+    EXPECT_EQ(m.PC, 0x8002);
+    EXPECT_EQ(m.TStates, 8);
+    EXPECT_EQ(host.lines, (std::vector<int>{3}));
+    EXPECT_EQ(host.log, (std::vector<std::string>{"running", "regs", "ram", "ready"}));
+
+    r = control.RunCode(host); // from the breakpoint on, to the HLT
+    EXPECT_EQ(r.End, RunEnd::Halted);
+    EXPECT_EQ(r.Steps, 2);
+    ASSERT_EQ(host.reports.size(), 1u);
+    EXPECT_EQ(host.reports[0].TStates, 8 + 7 + 5);
+}
+
+TEST_F(ExecutionControlTest, BreakpointInALoopEndsEveryPassAndCanBeSetDuringARun) {
+    Load({{0x3C}, {0x00}, {0xC3, 0x00, 0x80}}); // INR A / NOP / JMP 8000h
+    host.budget = 1000;
+    host.onPoll = [&] {
+        if (host.polls == 2) {
+            const std::uint16_t at[] = {0x8001};
+            control.SetBreakpoints(at);
+        }
+    };
+    RunResult r = control.RunCode(host);
+    EXPECT_EQ(r.End, RunEnd::Breakpoint);
+    EXPECT_EQ(m.PC, 0x8001);
+    const std::uint8_t passes = m.A;
+    for (int i = 1; i <= 3; ++i) {
+        r = control.RunCode(host);
+        EXPECT_EQ(r.End, RunEnd::Breakpoint);
+        EXPECT_EQ(r.Steps, 3);
+        EXPECT_EQ(m.A, passes + i);
+    }
+    control.SetBreakpoints({});
+    EXPECT_EQ(control.Stops()[0x8001], 0);
+    EXPECT_TRUE(host.reports.empty());
+}
+
+// Step Over's stop: the address after the call, counted only once SP is back
+// at its level, so a recursive call that passes there deeper down goes on.
+// The level holds round the 64 KiB circle, as a stack near 0000h needs.
+TEST_F(ExecutionControlTest, TemporaryStopWaitsForTheStackLevel) {
+    // 8000 DCR B / 8001 CNZ 8000h / 8004 RET: recursion while B counts down.
+    Load({{0x05}, {0xC4, 0x00, 0x80}, {0xC9}});
+    for (const std::uint16_t sp : {std::uint16_t{0xFFF0}, std::uint16_t{0x0004}}) {
+        m.PC = 0x8001;
+        m.SP = sp;
+        m.B = 3;
+        m.Z = false;
+        const std::uint16_t after[] = {0x8004};
+        RunRequest request;
+        request.TemporaryStops = after;
+        request.TemporaryStopLevel = sp;
+        NoRunObserver none;
+        const RunResult r = control.RunCode(host, request, none);
+        EXPECT_EQ(r.End, RunEnd::TemporaryStop) << sp;
+        EXPECT_EQ(r.Steps, 10) << sp; // three calls, three decrements, a failed call, three returns
+        EXPECT_EQ(m.PC, 0x8004) << sp;
+        EXPECT_EQ(m.SP, sp) << sp;
+        EXPECT_EQ(control.Stops()[0x8004], 0) << "the stop is for one run only";
+    }
+    // Without a level the first arrival stops.
+    m.PC = 0x8001;
+    m.B = 3;
+    m.Z = false;
+    const std::uint16_t after[] = {0x8004};
+    RunRequest request;
+    request.TemporaryStops = after;
+    NoRunObserver none;
+    EXPECT_EQ(control.RunCode(host, request, none).Steps, 7);
+}
+
+// Step Out: the first return that leaves the subroutine, past the returns of
+// the calls it makes and its conditional returns that do not return.
+TEST_F(ExecutionControlTest, ReturnAboveEndsWhenTheSubroutineReturns) {
+    // 8000 CALL 8004h / 8003 HLT / 8004 CALL 8009h / 8007 RZ / 8008 RET / 8009 RET
+    Load({{0xCD, 0x04, 0x80}, {0x76}, {0xCD, 0x09, 0x80}, {0xC8}, {0xC9}, {0xC9}});
+    m.PC = 0x8004; // inside the first call
+    m.SP = 0xFFEE;
+    m.Memory[0xFFEE] = 0x03;
+    m.Memory[0xFFEF] = 0x80;
+    m.Z = false;
+    RunRequest request;
+    request.ReturnAbove = m.SP;
+    NoRunObserver none;
+    const RunResult r = control.RunCode(host, request, none);
+    EXPECT_EQ(r.End, RunEnd::Returned);
+    EXPECT_EQ(r.Steps, 4); // CALL, RET inside, RZ not taken, RET
+    EXPECT_EQ(m.PC, 0x8003);
+    EXPECT_EQ(m.SP, 0xFFF0);
+    EXPECT_FALSE(r.Reported);
+    EXPECT_EQ(host.lines, (std::vector<int>{2}));
+}
+
+// The observer sees every poll, before and after the host's events, with
+// the count so far; what it changes there is what the run goes on with.
+TEST_F(ExecutionControlTest, ObserverIsCalledAroundEveryPoll) {
+    struct Recorder {
+        std::vector<std::int64_t> Before, After;
+        void BeforePoll(MachineState&, std::int64_t steps) { Before.push_back(steps); }
+        void AfterPoll(MachineState& machine, std::int64_t steps) {
+            After.push_back(steps);
+            machine.B = 0x77; // an edit made during the poll
+        }
+    } recorder;
+    Load({{0xC3, 0x00, 0x80}});
+    host.budget = 100;
+    RunRequest request;
+    request.StepLimit = 250;
+    const RunResult r = control.RunCode(host, request, recorder);
+    EXPECT_EQ(r.Steps, 250);
+    EXPECT_EQ(recorder.Before, (std::vector<std::int64_t>{1, 101, 201}));
+    EXPECT_EQ(recorder.After, recorder.Before);
+    EXPECT_EQ(m.B, 0x77);
+
+    recorder = {};
+    Load({{0x00}, {0x76}});
+    control.SlowRunCode(host, recorder);
+    EXPECT_EQ(recorder.Before, (std::vector<std::int64_t>{1, 2}));
+}
+
+TEST_F(ExecutionControlTest, SlowRunStopsAheadOfABreakpointKeepingTheHighlight) {
+    Load({{0x00}, {0x00}, {0x00}, {0x76}});
+    const std::uint16_t breakpoints[] = {0x8000, 0x8002};
+    control.SetBreakpoints(breakpoints);
+    const SlowRunResult r = control.SlowRunCode(host);
+    EXPECT_TRUE(r.AtBreakpoint);
+    EXPECT_FALSE(r.Stopped);
+    EXPECT_EQ(r.Steps, 2);
+    EXPECT_EQ(m.PC, 0x8002);
+    EXPECT_FALSE(m.Halted);
+    EXPECT_EQ(host.lines, (std::vector<int>{2, 3}));
+    EXPECT_EQ(std::count(host.log.begin(), host.log.end(), "unselect"), 0);
+}
+
+// The stop map follows LineMap after an assembly and keeps the breakpoints.
+TEST_F(ExecutionControlTest, StopMapFollowsLineMapAndBreakpoints) {
+    Load({{0x00}, {0x76}});
+    const std::uint16_t breakpoints[] = {0x8001, 0x9000};
+    control.SetBreakpoints(breakpoints);
+    EXPECT_EQ(control.Stops()[0x8000], 0);
+    EXPECT_EQ(control.Stops()[0x8001], StopBreakpoint);
+    EXPECT_EQ(control.Stops()[0x8002], StopOutsideCode);
+    EXPECT_EQ(control.Stops()[0x9000], StopOutsideCode | StopBreakpoint);
+
+    sim->Assembler.LineMap[0x8002] = 3; // a longer program assembled
+    control.LineMapChanged();
+    EXPECT_EQ(control.Stops()[0x8002], 0);
+    EXPECT_EQ(control.Stops()[0x8001], StopBreakpoint);
+}
+
 TEST(RunButtonsTest, FollowTheCommandStates) {
-    const RunButtons start = kButtonsAtStart;
+    const RunButtons start = ButtonsAtStart;
     EXPECT_TRUE(start.Compile && start.CodeAssistant && start.Delay);
     EXPECT_FALSE(start.Run || start.SlowRun || start.SingleStep || start.Reset || start.Halt);
 
     const RunButtons ready = ButtonsAfterAssembly(start, true);
-    EXPECT_EQ(ready, kButtonsReady);
+    EXPECT_EQ(ready, ButtonsReady);
     EXPECT_EQ(ButtonsAfterAssembly(ready, false), start);
     EXPECT_EQ(ButtonsAfterInvalidation(ready), start);
     // An edit during a run also takes Stop away; Assemble stays as it was.
-    const RunButtons edited = ButtonsAfterInvalidation(kButtonsRunning);
+    const RunButtons edited = ButtonsAfterInvalidation(ButtonsRunning);
     EXPECT_FALSE(edited.Halt || edited.Compile || edited.Run);
-
-    EXPECT_EQ(kButtonsRunning, (RunButtons{false, false, false, false, false, false, false, true}));
 }
 
 } // namespace

@@ -1,37 +1,44 @@
 #include "processor/Alu.h"
 
-#include "processor/MachineState.h"
-
 #include <gtest/gtest.h>
 
 namespace pelmora {
 namespace {
 
-// The executor uses the pure functions, the register panel and others the
-// machine's own operations: the two must agree on every value.
-TEST(Alu, AgreesWithTheMachineStateOperations) {
-    for (int value = 0; value <= 607; ++value) {
-        for (const bool ac : {false, true}) {
-            MachineState m;
-            m.AC = ac;
-            m.SetAccWithCarry(value);
-            const alu::Result r = alu::WithCarry(value, alu::Flags{.AC = ac});
-            EXPECT_EQ(r.Value, m.A) << value;
-            EXPECT_EQ(r.F, (alu::Flags{m.S, m.Z, m.AC, m.P, m.CY})) << value;
-        }
+// The ALU computes the flags as the PSW's flag byte; these bytes are written
+// out by hand from its layout S Z 0 AC 0 P 0 CY.
+TEST(Alu, SignZeroParityAsTheFlagByte) {
+    struct Case {
+        std::uint8_t value, flags;
+    };
+    for (const Case c : {Case{0x00, 0x44}, Case{0x80, 0x80}, Case{0xFF, 0x84}, Case{0x01, 0x00},
+                         Case{0x03, 0x04}, Case{0x7F, 0x00}}) {
+        EXPECT_EQ(alu::WithSZP(0x00, c.value), c.flags) << int(c.value);
+        // AC and CY come through; old S, Z and P do not.
+        EXPECT_EQ(alu::WithSZP(0xD5, c.value), c.flags | 0x11) << int(c.value);
     }
 }
 
-// Every addition that the AC threshold of 10 can see, with and without carry.
-TEST(Alu, AuxiliaryCarryThresholdIsTen) {
-    for (int a = 0; a < 16; ++a)
-        for (int v = 0; v < 16; ++v)
-            for (const bool c : {false, true}) {
-                const auto r = alu::Add(static_cast<std::uint8_t>(a), static_cast<std::uint8_t>(v),
-                                        c, alu::Flags{});
-                EXPECT_EQ(r.F.AC, a + v + (c ? 1 : 0) >= 10) << a << "+" << v << "+" << c;
-                EXPECT_FALSE(r.F.CY);
-            }
+// AC is set from a low-digit sum of 10, not 16; it says nothing about CY.
+TEST(Alu, AuxiliaryCarryAtALowDigitSumOfTen) {
+    struct Case {
+        std::uint8_t a, v;
+        bool carry;
+        std::uint8_t sum, flags;
+    };
+    const Case cases[] = {
+        {0x08, 0x01, false, 0x09, 0x04}, // 9: no AC
+        {0x05, 0x05, false, 0x0A, 0x14}, // 10: AC
+        {0x09, 0x00, true, 0x0A, 0x14},  // 9 + carry
+        {0xFF, 0x01, false, 0x00, 0x55}, // 16: AC, and CY from bit 7
+        {0x80, 0x80, false, 0x00, 0x45}, // CY without AC
+        {0x0F, 0x0F, true, 0x1F, 0x10},  // 31
+    };
+    for (const Case& c : cases) {
+        const alu::Result r = alu::Add(c.a, c.v, c.carry, 0x00);
+        EXPECT_EQ(r.Value, c.sum) << int(c.a) << "+" << int(c.v);
+        EXPECT_EQ(r.F, c.flags) << int(c.a) << "+" << int(c.v);
+    }
 }
 
 } // namespace

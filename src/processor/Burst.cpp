@@ -1,0 +1,188 @@
+#include "processor/Burst.h"
+
+#include "processor/InstructionSet.h"
+#include "processor/Instructions.h"
+
+// One function per kind of burst, with a handler for each of the 256 opcodes:
+// the instruction templates inlined on a local copy of the registers. No
+// pointer to that copy escapes, so the compiler keeps it in machine
+// registers: PC, SP and the T-state count are not written to memory on
+// every instruction, and a store into Memory cannot force them to be read
+// back (as it must when they live beside Memory in the MachineState).
+
+namespace pelmora {
+namespace {
+
+// The registers of the burst, a value of the burst function that never has
+// its address taken; Memory and Ports point into the MachineState.
+struct Locals {
+    std::uint8_t A;
+    std::uint8_t F; // the flag byte
+    std::uint16_t BC, DE, HL;
+    std::uint16_t SP, PC;
+    std::int64_t TStates;
+    bool Halted;
+    std::uint8_t* Memory;
+    std::uint8_t* Ports;
+
+    std::uint8_t GetFlags() const { return F; }
+    void SetFlags(std::uint8_t f) { F = f; }
+};
+
+std::uint16_t Pair(std::uint8_t high, std::uint8_t low) {
+    return static_cast<std::uint16_t>(high << 8 | low);
+}
+
+Locals Load(MachineState& m) {
+    return {m.A,  m.GetFlags(), Pair(m.B, m.C), Pair(m.D, m.E),  Pair(m.H, m.L), m.SP,
+            m.PC, m.TStates,    m.Halted,       m.Memory.data(), m.Ports.data()};
+}
+
+void Save(const Locals& l, MachineState& m) {
+    m.A = l.A;
+    m.SetFlags(l.F);
+    m.B = static_cast<std::uint8_t>(l.BC >> 8);
+    m.C = static_cast<std::uint8_t>(l.BC);
+    m.D = static_cast<std::uint8_t>(l.DE >> 8);
+    m.E = static_cast<std::uint8_t>(l.DE);
+    m.H = static_cast<std::uint8_t>(l.HL >> 8);
+    m.L = static_cast<std::uint8_t>(l.HL);
+    m.SP = l.SP;
+    m.PC = l.PC;
+    m.TStates = l.TStates;
+    m.Halted = l.Halted;
+}
+
+// What a burst watches besides the stop map: nothing, or the returns.
+struct NoWatch {
+    static constexpr bool Returns = false;
+};
+struct ReturnWatch {
+    static constexpr bool Returns = true;
+    std::uint16_t Level;
+};
+
+struct NoTrace {
+    static constexpr bool Active = false;
+    void operator()(std::uint16_t) const {}
+};
+struct Trace {
+    static constexpr bool Active = true;
+    TraceFunction Function;
+    void* Context;
+    void operator()(std::uint16_t pc) const { Function(Context, pc); }
+};
+
+// One instruction; false when the burst ends after it, with the reason in end.
+template <class Set, unsigned Op, class Watch>
+[[gnu::always_inline]] inline bool Execute(Locals& l, const Watch& watch, BurstEnd& end) {
+    if constexpr (Watch::Returns && instructions::IsReturn(Op)) {
+        const std::uint16_t before = l.SP;
+        instructions::Step<Set, Op>(l);
+        // Only a taken return moves SP.
+        if (l.SP != before && static_cast<std::int16_t>(l.SP - watch.Level) > 0) {
+            end = BurstEnd::Returned;
+            return false;
+        }
+        return true;
+    } else {
+        instructions::Step<Set, Op>(l);
+        if constexpr (Op == 0x76) {
+            end = BurstEnd::Halted;
+            return false;
+        } else if constexpr (Set::EndsBurst(Op)) {
+            // The loop looks at pending interrupts between two bursts.
+            end = BurstEnd::Stop;
+            return false;
+        } else {
+            return true;
+        }
+    }
+}
+
+// Each handler ends with its own test and its own jump to the next handler
+// (threaded code, with GCC's and Clang's labels as values): the processor
+// predicts each of those jumps from the instruction it follows, where one
+// shared jump of a switch would have to be predicted from all of them; and
+// the registers the test needs are not a hot spot of their own that the
+// register allocator serves first.
+// clang-format off
+#define PELMORA_ROW(X, h) X(h, 0) X(h, 1) X(h, 2) X(h, 3) X(h, 4) X(h, 5) X(h, 6) X(h, 7) \
+                          X(h, 8) X(h, 9) X(h, A) X(h, B) X(h, C) X(h, D) X(h, E) X(h, F)
+#define PELMORA_ALL(X) PELMORA_ROW(X, 0) PELMORA_ROW(X, 1) PELMORA_ROW(X, 2) PELMORA_ROW(X, 3) \
+                       PELMORA_ROW(X, 4) PELMORA_ROW(X, 5) PELMORA_ROW(X, 6) PELMORA_ROW(X, 7) \
+                       PELMORA_ROW(X, 8) PELMORA_ROW(X, 9) PELMORA_ROW(X, A) PELMORA_ROW(X, B) \
+                       PELMORA_ROW(X, C) PELMORA_ROW(X, D) PELMORA_ROW(X, E) PELMORA_ROW(X, F)
+#define PELMORA_LABEL(hi, lo) &&Op##hi##lo,
+#define PELMORA_HANDLER(hi, lo)                                                               \
+    Op##hi##lo:                                                                               \
+        if constexpr (Tracer::Active)                                                         \
+            trace(l.PC);                                                                      \
+        --left;                                                                               \
+        if (!Execute<Set, 0x##hi##lo>(l, watch, end))                                        \
+            goto done;                                                                        \
+        if (stop[l.PC] != 0) [[unlikely]]                                                     \
+            goto stopped;                                                                     \
+        if (left == 0) [[unlikely]]                                                           \
+            goto done;                                                                        \
+        goto *handlers[l.Memory[l.PC]];
+// clang-format on
+
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpedantic" // labels as values
+template <class Set, class Watch, class Tracer>
+BurstResult Burst(MachineState& m, std::int64_t maxSteps, const StopMap& stops, Watch watch,
+                  [[maybe_unused]] Tracer trace) {
+    static void* const handlers[256] = {PELMORA_ALL(PELMORA_LABEL)};
+    if (maxSteps <= 0)
+        return {};
+    Locals l = Load(m);
+    // The machine's address is needed again only at the end; kept in a
+    // register it would push a register of the burst out to memory.
+    MachineState* volatile parked = &m;
+    const std::uint8_t* const stop = stops.data();
+    std::int64_t left = maxSteps;
+    BurstEnd end = BurstEnd::Count;
+    goto* handlers[l.Memory[l.PC]];
+    PELMORA_ALL(PELMORA_HANDLER)
+stopped:
+    end = BurstEnd::Stop;
+done:
+    Save(l, *parked);
+    return {maxSteps - left, end};
+}
+#pragma GCC diagnostic pop
+
+#undef PELMORA_HANDLER
+#undef PELMORA_LABEL
+#undef PELMORA_ALL
+#undef PELMORA_ROW
+
+constinit const StopMap ZeroStops{};
+
+} // namespace
+
+const StopMap& NoStops() {
+    return ZeroStops;
+}
+
+BurstResult RunBurst(MachineState& m, std::int64_t maxSteps, const StopMap& stops) {
+    return Burst<DocumentedSet>(m, maxSteps, stops, NoWatch{}, NoTrace{});
+}
+
+BurstResult RunBurstUntilReturn(MachineState& m, std::int64_t maxSteps, const StopMap& stops,
+                                std::uint16_t spLevel) {
+    return Burst<DocumentedSet>(m, maxSteps, stops, ReturnWatch{spLevel}, NoTrace{});
+}
+
+BurstResult RunBurstTraced(MachineState& m, std::int64_t maxSteps, const StopMap& stops,
+                           TraceFunction trace, void* context) {
+    return Burst<DocumentedSet>(m, maxSteps, stops, NoWatch{}, Trace{trace, context});
+}
+
+void ExecuteSteps(MachineState& m, std::int64_t count) {
+    while (count > 0)
+        count -= RunBurst(m, count, ZeroStops).Steps;
+}
+
+} // namespace pelmora

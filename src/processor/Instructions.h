@@ -1,0 +1,388 @@
+#pragma once
+
+// What every opcode does, written once over a state type. The same templates
+// serve ExecuteInstruction, on the MachineState itself, and the bursts, on a
+// copy of the registers in local variables that the compiler keeps in
+// machine registers (Burst.cpp).
+//
+// A state type has the fields of MachineState under the same names: A, SP,
+// PC, TStates, Halted, and Memory and Ports indexable by address (the arrays
+// themselves, or pointers to them); the flags as a flag byte through
+// GetFlags() and SetFlags(f); and B to L either as the seven bytes of
+// MachineState or as the three pairs BC, DE and HL. A burst keeps the flag
+// byte and the pairs: fewer values than there are machine registers, so
+// none waits in memory, and an M access indexes with HL as it stands.
+//
+// Opcode bit layout:
+//
+//     7 6 5 4 3 2 1 0
+//    +---+-----+-----+
+//    | x | ddd | sss |   ddd destination / condition / ALU operation
+//    +---+-+---+-----+   sss source register
+//    | x |pp |q| zzz |   pp  register pair
+//    +---+---+-+-----+
+//
+//    00 ddd 110  MVI     00 ddd 100  INR     00 ddd 101  DCR
+//    00 pp 0001  LXI     00 pp 0011  INX     00 pp 1011  DCX   00 pp 1001  DAD
+//    01 ddd sss  MOV (01 110 110 is HLT)
+//    10 ooo sss  ALU r   11 ooo 110  ALU d8  (ooo: ADD ADC SUB SBB ANA XRA ORA CMP)
+//    11 ccc 000  Rcond   11 ccc 010  Jcond   11 ccc 100  Ccond
+//    11 pp 0001  POP     11 pp 0101  PUSH    (pair 3 is PSW here, SP elsewhere)
+//
+// M accesses are charged with the instruction: the opcode table's T-states
+// are totals, so the templates read and write Memory[HL] directly.
+
+#include "processor/Alu.h"
+#include "processor/InstructionSet.h"
+#include "processor/MachineState.h"
+
+#include <cstdint>
+
+namespace pelmora::instructions {
+
+#define PELMORA_INLINE [[gnu::always_inline]] inline
+
+using alu::Result;
+
+PELMORA_INLINE std::uint16_t Wrap(int address) {
+    return static_cast<std::uint16_t>(address);
+}
+
+// B to L kept as the three pairs.
+template <class S>
+concept KeepsPairs = requires(S& s) {
+    s.BC;
+    s.DE;
+    s.HL;
+};
+
+template <class S> PELMORA_INLINE std::uint16_t HL(const S& s) {
+    if constexpr (KeepsPairs<S>)
+        return s.HL;
+    else
+        return static_cast<std::uint16_t>(s.H << 8 | s.L);
+}
+
+template <class S> PELMORA_INLINE std::uint8_t D8(const S& s) {
+    return s.Memory[Wrap(s.PC + 1)];
+}
+
+template <class S> PELMORA_INLINE std::uint16_t Word(const S& s, std::uint16_t at) {
+    return static_cast<std::uint16_t>(s.Memory[Wrap(at + 1)] << 8 | s.Memory[at]);
+}
+
+template <class S> PELMORA_INLINE std::uint16_t D16(const S& s) {
+    return Word(s, Wrap(s.PC + 1));
+}
+
+template <class S> PELMORA_INLINE std::uint8_t FlagsOf(const S& s) {
+    return s.GetFlags();
+}
+
+template <class S> PELMORA_INLINE void Store(S& s, std::uint8_t f) {
+    s.SetFlags(f);
+}
+
+template <int Code, class S> PELMORA_INLINE std::uint8_t& Reg(S& s) {
+    static_assert(Code != RegM && !KeepsPairs<S>);
+    if constexpr (Code == RegB)
+        return s.B;
+    else if constexpr (Code == RegC)
+        return s.C;
+    else if constexpr (Code == RegD)
+        return s.D;
+    else if constexpr (Code == RegE)
+        return s.E;
+    else if constexpr (Code == RegH)
+        return s.H;
+    else
+        return s.L;
+}
+
+// The pair that holds register Code (B to L); the even codes are the high halves.
+template <int Code, class S> PELMORA_INLINE std::uint16_t& PairOf(S& s) {
+    if constexpr (Code == RegB || Code == RegC)
+        return s.BC;
+    else if constexpr (Code == RegD || Code == RegE)
+        return s.DE;
+    else
+        return s.HL;
+}
+
+template <int Code, class S> PELMORA_INLINE std::uint8_t Get(S& s) {
+    if constexpr (Code == RegM) {
+        return s.Memory[HL(s)];
+    } else if constexpr (Code == RegA) {
+        return s.A;
+    } else if constexpr (KeepsPairs<S>) {
+        const std::uint16_t pair = PairOf<Code>(s);
+        return static_cast<std::uint8_t>(Code % 2 == 0 ? pair >> 8 : pair);
+    } else {
+        return Reg<Code>(s);
+    }
+}
+
+template <int Code, class S> PELMORA_INLINE void Put(S& s, std::uint8_t v) {
+    if constexpr (Code == RegM) {
+        s.Memory[HL(s)] = v;
+    } else if constexpr (Code == RegA) {
+        s.A = v;
+    } else if constexpr (KeepsPairs<S>) {
+        std::uint16_t& pair = PairOf<Code>(s);
+        if constexpr (Code % 2 == 0)
+            pair = static_cast<std::uint16_t>((pair & 0x00FF) | v << 8);
+        else
+            pair = static_cast<std::uint16_t>((pair & 0xFF00) | v);
+    } else {
+        Reg<Code>(s) = v;
+    }
+}
+
+// Pair 3 is SP for LXI, INX, DCX and DAD.
+template <int Pair, class S> PELMORA_INLINE std::uint16_t GetPair(const S& s) {
+    if constexpr (Pair == 3)
+        return s.SP;
+    else if constexpr (Pair == 2)
+        return HL(s);
+    else if constexpr (KeepsPairs<S>)
+        return Pair == 0 ? s.BC : s.DE;
+    else if constexpr (Pair == 0)
+        return static_cast<std::uint16_t>(s.B << 8 | s.C);
+    else
+        return static_cast<std::uint16_t>(s.D << 8 | s.E);
+}
+
+template <int Pair, class S> PELMORA_INLINE void PutPair(S& s, std::uint16_t v) {
+    if constexpr (Pair == 3) {
+        s.SP = v;
+    } else if constexpr (KeepsPairs<S>) {
+        (Pair == 0 ? s.BC : Pair == 1 ? s.DE : s.HL) = v;
+    } else {
+        const auto high = static_cast<std::uint8_t>(v >> 8);
+        const auto low = static_cast<std::uint8_t>(v);
+        if constexpr (Pair == 0) {
+            s.B = high;
+            s.C = low;
+        } else if constexpr (Pair == 1) {
+            s.D = high;
+            s.E = low;
+        } else {
+            s.H = high;
+            s.L = low;
+        }
+    }
+}
+
+// ccc: NZ Z NC C PO PE P M; the odd codes hold when their flag is set.
+template <int Cond, class S> PELMORA_INLINE bool Holds(const S& s) {
+    constexpr std::uint8_t flag = Cond < 2 ? FlagZ : Cond < 4 ? FlagCY : Cond < 6 ? FlagP : FlagS;
+    return ((FlagsOf(s) & flag) != 0) == (Cond % 2 == 1);
+}
+
+template <int Operation, class S> PELMORA_INLINE void Alu(S& s, std::uint8_t v) {
+    const std::uint8_t f = FlagsOf(s);
+    if constexpr (Operation == 7) { // CMP
+        Store(s, alu::Compare(s.A, v, f));
+    } else {
+        Result r;
+        if constexpr (Operation == 0)
+            r = alu::Add(s.A, v, false, f);
+        else if constexpr (Operation == 1)
+            r = alu::Add(s.A, v, (f & FlagCY) != 0, f);
+        else if constexpr (Operation == 2)
+            r = alu::Subtract(s.A, v, false, f);
+        else if constexpr (Operation == 3)
+            r = alu::Subtract(s.A, v, (f & FlagCY) != 0, f);
+        else if constexpr (Operation == 4)
+            r = alu::And(s.A, v, f);
+        else if constexpr (Operation == 5)
+            r = alu::Xor(s.A, v, f);
+        else
+            r = alu::Or(s.A, v, f);
+        s.A = r.Value;
+        Store(s, r.F);
+    }
+}
+
+template <class S> PELMORA_INLINE void Accumulate(S& s, Result r) {
+    s.A = r.Value;
+    Store(s, r.F);
+}
+
+template <class S> PELMORA_INLINE void Push(S& s, std::uint16_t v) {
+    s.Memory[Wrap(s.SP - 2)] = static_cast<std::uint8_t>(v);
+    s.Memory[Wrap(s.SP - 1)] = static_cast<std::uint8_t>(v >> 8);
+    s.SP = Wrap(s.SP - 2);
+}
+
+template <class S> PELMORA_INLINE void DoCall(S& s) {
+    const std::uint16_t back = Wrap(s.PC + 3);
+    s.Memory[Wrap(s.SP - 1)] = static_cast<std::uint8_t>(back >> 8);
+    s.Memory[Wrap(s.SP - 2)] = static_cast<std::uint8_t>(back);
+    s.SP = Wrap(s.SP - 2);
+    // The target is read after the pushes: when they land on the operand
+    // bytes, the pushed return address is where the call goes.
+    s.PC = D16(s);
+}
+
+template <class S> PELMORA_INLINE void DoReturn(S& s) {
+    s.PC = Word(s, s.SP);
+    s.SP = Wrap(s.SP + 2);
+}
+
+template <unsigned Op> [[maybe_unused]] constexpr bool Always = true;
+
+// RET and the conditional returns: what Step Out watches.
+constexpr bool IsReturn(unsigned op) {
+    return op == 0xC9 || (op & 0xC7) == 0xC0;
+}
+
+// Everything but the branches; Step advances PC and adds T-states.
+template <unsigned Op, class S> PELMORA_INLINE void Perform(S& s) {
+    constexpr int ddd = (Op >> 3) & 7;
+    constexpr int sss = Op & 7;
+    constexpr int pp = (Op >> 4) & 3;
+
+    if constexpr (Op == 0x76) {
+        s.Halted = true;
+    } else if constexpr ((Op & 0xC0) == 0x40) { // MOV: the source is read first
+        Put<ddd>(s, Get<sss>(s));
+    } else if constexpr ((Op & 0xC0) == 0x80) {
+        Alu<ddd>(s, Get<sss>(s));
+    } else if constexpr ((Op & 0xC7) == 0xC6) {
+        Alu<ddd>(s, D8(s));
+    } else if constexpr ((Op & 0xC7) == 0x06) { // MVI
+        Put<ddd>(s, D8(s));
+    } else if constexpr ((Op & 0xC7) == 0x04) { // INR
+        const Result r = alu::Increment(Get<ddd>(s), FlagsOf(s));
+        Put<ddd>(s, r.Value);
+        Store(s, r.F);
+    } else if constexpr ((Op & 0xC7) == 0x05) { // DCR
+        const Result r = alu::Decrement(Get<ddd>(s), FlagsOf(s));
+        Put<ddd>(s, r.Value);
+        Store(s, r.F);
+    } else if constexpr ((Op & 0xCF) == 0x01) { // LXI
+        PutPair<pp>(s, D16(s));
+    } else if constexpr ((Op & 0xCF) == 0x03) { // INX
+        PutPair<pp>(s, Wrap(GetPair<pp>(s) + 1));
+    } else if constexpr ((Op & 0xCF) == 0x0B) { // DCX
+        PutPair<pp>(s, Wrap(GetPair<pp>(s) - 1));
+    } else if constexpr ((Op & 0xCF) == 0x09) { // DAD
+        const alu::PairResult r = alu::DoubleAdd(HL(s), GetPair<pp>(s));
+        PutPair<2>(s, r.Value);
+        Store(s, alu::WithCarryFlag(FlagsOf(s), r.CY));
+    } else if constexpr ((Op & 0xCF) == 0xC5) { // PUSH
+        if constexpr (pp == 3)
+            Push(s, static_cast<std::uint16_t>(s.A << 8 | FlagsOf(s)));
+        else
+            Push(s, GetPair<pp>(s));
+    } else if constexpr ((Op & 0xCF) == 0xC1) { // POP
+        const std::uint16_t v = Word(s, s.SP);
+        if constexpr (pp == 3) {
+            s.A = static_cast<std::uint8_t>(v >> 8);
+            Store(s, static_cast<std::uint8_t>(v & FlagBits));
+        } else {
+            PutPair<pp>(s, v);
+        }
+        s.SP = Wrap(s.SP + 2);
+    } else if constexpr (Op == 0x00) { // NOP
+    } else if constexpr (Op == 0x02) { // STAX B
+        s.Memory[GetPair<0>(s)] = s.A;
+    } else if constexpr (Op == 0x12) { // STAX D
+        s.Memory[GetPair<1>(s)] = s.A;
+    } else if constexpr (Op == 0x0A) { // LDAX B
+        s.A = s.Memory[GetPair<0>(s)];
+    } else if constexpr (Op == 0x1A) { // LDAX D
+        s.A = s.Memory[GetPair<1>(s)];
+    } else if constexpr (Op == 0x22) { // SHLD
+        const std::uint16_t at = D16(s);
+        s.Memory[at] = Get<RegL>(s);
+        s.Memory[Wrap(at + 1)] = Get<RegH>(s);
+    } else if constexpr (Op == 0x2A) { // LHLD
+        PutPair<2>(s, Word(s, D16(s)));
+    } else if constexpr (Op == 0x32) { // STA
+        s.Memory[D16(s)] = s.A;
+    } else if constexpr (Op == 0x3A) { // LDA
+        s.A = s.Memory[D16(s)];
+    } else if constexpr (Op == 0x07) {
+        Accumulate(s, alu::RotateLeft(s.A, FlagsOf(s)));
+    } else if constexpr (Op == 0x0F) {
+        Accumulate(s, alu::RotateRight(s.A, FlagsOf(s)));
+    } else if constexpr (Op == 0x17) {
+        Accumulate(s, alu::RotateLeftThroughCarry(s.A, FlagsOf(s)));
+    } else if constexpr (Op == 0x1F) {
+        Accumulate(s, alu::RotateRightThroughCarry(s.A, FlagsOf(s)));
+    } else if constexpr (Op == 0x27) {
+        Accumulate(s, alu::DecimalAdjust(s.A, FlagsOf(s)));
+    } else if constexpr (Op == 0x2F) { // CMA
+        s.A = static_cast<std::uint8_t>(~s.A);
+    } else if constexpr (Op == 0x37) { // STC
+        Store(s, static_cast<std::uint8_t>(FlagsOf(s) | FlagCY));
+    } else if constexpr (Op == 0x3F) { // CMC
+        Store(s, static_cast<std::uint8_t>(FlagsOf(s) ^ FlagCY));
+    } else if constexpr (Op == 0xD3) { // OUT
+        s.Ports[D8(s)] = s.A;
+    } else if constexpr (Op == 0xDB) { // IN
+        s.A = s.Ports[D8(s)];
+    } else if constexpr (Op == 0xE3) { // XTHL
+        const std::uint16_t top = Word(s, s.SP);
+        s.Memory[s.SP] = Get<RegL>(s);
+        s.Memory[Wrap(s.SP + 1)] = Get<RegH>(s);
+        PutPair<2>(s, top);
+    } else if constexpr (Op == 0xEB) { // XCHG
+        const std::uint16_t de = GetPair<1>(s);
+        PutPair<1>(s, HL(s));
+        PutPair<2>(s, de);
+    } else if constexpr (Op == 0xF9) { // SPHL
+        s.SP = HL(s);
+    } else {
+        static_assert(!Always<Op>, "an implemented opcode without a handler");
+    }
+}
+
+// One whole instruction of the set: perform, set PC, add T-states.
+template <class Set, unsigned Op, class S> PELMORA_INLINE void Step(S& s) {
+    constexpr OpcodeInfo info = Set::Info(Op);
+    constexpr int cond = (Op >> 3) & 7;
+
+    if constexpr (!info.Implemented) {
+        // Not even PC or TStates move: a run that reaches it repeats it.
+        return;
+    } else if constexpr (info.Conditional()) {
+        if (Holds<cond>(s)) {
+            if constexpr ((Op & 0x07) == 0x00)
+                DoReturn(s);
+            else if constexpr ((Op & 0x07) == 0x02)
+                s.PC = D16(s);
+            else
+                DoCall(s);
+            s.TStates += info.TStates;
+        } else {
+            s.PC = Wrap(s.PC + info.Length);
+            s.TStates += info.TStatesNotTaken;
+        }
+    } else if constexpr (Op == 0xC3) { // JMP
+        s.PC = D16(s);
+        s.TStates += info.TStates;
+    } else if constexpr (Op == 0xCD) { // CALL
+        DoCall(s);
+        s.TStates += info.TStates;
+    } else if constexpr (Op == 0xC9) { // RET
+        DoReturn(s);
+        s.TStates += info.TStates;
+    } else if constexpr (Op == 0xE9) { // PCHL
+        s.PC = HL(s);
+        s.TStates += info.TStates;
+    } else if constexpr (Op == 0x76) { // HLT: PC stays on it
+        Perform<Op>(s);
+        s.TStates += info.TStates;
+    } else {
+        Perform<Op>(s);
+        s.PC = Wrap(s.PC + info.Length);
+        s.TStates += info.TStates;
+    }
+}
+
+#undef PELMORA_INLINE
+
+} // namespace pelmora::instructions

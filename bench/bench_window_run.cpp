@@ -4,10 +4,10 @@
 // QT_QPA_PLATFORM=xcb. Pin it for steady figures:
 //   taskset -c 3 build-bench/bench/bench_window_run
 
-#include "control/Simulator.h"
-#include "editor/SourceEditor.h"
 #include "app/CommandButton.h"
 #include "app/MainWindow.h"
+#include "control/Simulator.h"
+#include "editor/SourceEditor.h"
 #include "panel/RegisterPanel.h"
 #include "processor/Burst.h"
 #include "support/Controls.h"

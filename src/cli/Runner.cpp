@@ -273,7 +273,7 @@ void PrintJson(std::FILE* out, const FinalState& s, RunEnd end, const MachineSta
     j.Key("tstates").Number(std::to_string(s.TStates));
     j.Key("microseconds")
         .Number(
-            FormatSignificant15(TimingReport{s.TStates, kRunMicrosecondsPerTState}.Microseconds()));
+            FormatSignificant15(TimingReport{s.TStates, RunMicrosecondsPerTState}.Microseconds()));
     j.Key("end").String(EndName(end));
     j.Key("dumps").Open('[');
     for (const DumpRange& r : dumps) {

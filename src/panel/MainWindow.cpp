@@ -307,7 +307,8 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::ShortcutOverride || !watched->isWidgetType())
         return QMainWindow::eventFilter(watched, event);
-    if (static_cast<QWidget*>(watched)->window() != this)
+    // The menu bar, while it has the keyboard, keeps these keys from the editor too.
+    if (static_cast<QWidget*>(watched)->window() != this || watched == menuBar())
         return false;
     const auto* key = static_cast<QKeyEvent*>(event);
     const QKeySequence pressed(key->keyCombination());

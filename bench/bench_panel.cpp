@@ -1,15 +1,16 @@
 // DisplayRegs followed by one repaint of the register frame, as Slow Run does
-// after every instruction; with and without assistive technology listening
-// (every changed text and flag value then becomes an accessibility event),
-// and as the window refreshes it during a run, through the announcement
-// throttle with its events held. Runs on the offscreen platform.
+// after every instruction: as it is, with accessibility switched on, and as
+// the window refreshes it, through the announcement throttle. The offscreen
+// platform, on which it runs, has no bridge to assistive technology, so Qt
+// makes no accessibility events even when switched on: the last two measure
+// what they cost when nobody listens. What a listening screen reader gets is
+// measured by scripts/a11y-latency.
 #include "panel/AnnouncementThrottle.h"
 #include "panel/RegisterPanel.h"
 #include "processor/MachineState.h"
 
 #include <QAccessible>
 #include <QApplication>
-#include <QCoreApplication>
 #include <benchmark/benchmark.h>
 #include <memory>
 
@@ -40,7 +41,7 @@ void DisplayRegsAndRepaint(benchmark::State& state) {
 }
 BENCHMARK(DisplayRegsAndRepaint)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
-void DisplayRegsHeldAndRepaint(benchmark::State& state) {
+void DisplayRegsThrottledAndRepaint(benchmark::State& state) {
     auto machine = std::make_unique<pelmora::MachineState>();
     pelmora::RegisterPanel panel(*machine, nullptr);
     pelmora::AnnouncementThrottle throttle;
@@ -48,8 +49,6 @@ void DisplayRegsHeldAndRepaint(benchmark::State& state) {
     panel.resize(305, 129);
     panel.show();
     QApplication::processEvents();
-    throttle.Refresh([&] { panel.DisplayRegs(); }); // announced; the rest is held
-    QCoreApplication::sendPostedEvents();
 
     std::uint8_t value = 0;
     for (auto _ : state) {
@@ -62,8 +61,8 @@ void DisplayRegsHeldAndRepaint(benchmark::State& state) {
         throttle.Refresh([&] { panel.DisplayRegs(); });
         panel.repaint();
     }
-    state.SetLabel(throttle.Holding() ? "held" : "not held");
+    state.SetLabel("through the announcement throttle, nobody listening");
 }
-BENCHMARK(DisplayRegsHeldAndRepaint)->Unit(benchmark::kMicrosecond);
+BENCHMARK(DisplayRegsThrottledAndRepaint)->Unit(benchmark::kMicrosecond);
 
 } // namespace

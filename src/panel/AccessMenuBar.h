@@ -26,8 +26,6 @@ public:
     // F10: the bar takes the keyboard and opens the first menu; Left and
     // Right then move through every title, About included.
     void OpenFirstMenu();
-    // The bar has the keyboard and a title is active.
-    bool HoldsKeyboard() const;
 
 protected:
     bool event(QEvent* event) override;
@@ -35,6 +33,8 @@ protected:
     void actionEvent(QActionEvent* event) override;
 
 private:
+    // The bar has the keyboard and a title is active.
+    bool HoldsKeyboard() const;
     // Once no title is active and no menu open, the keyboard goes back to
     // the control that had it before F10.
     void CheckKeyboardLater();

@@ -41,8 +41,11 @@ void AnnouncementThrottle::WatchTable(QAbstractItemView* view) {
 }
 
 void AnnouncementThrottle::Refresh(const std::function<void()>& refresh) {
-    // Held or not, this costs next to nothing when nobody listens, and
-    // some events (a button's new caption or description) come even then.
+    // Nobody listens: Qt makes no accessibility events, nothing to hold.
+    if (!QAccessible::isActive()) {
+        refresh();
+        return;
+    }
     const bool quiet = !SinceAnnounced.isValid() || SinceAnnounced.elapsed() >= Interval;
     if (!Pending && (Open || quiet)) {
         if (!Open) {

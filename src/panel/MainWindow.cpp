@@ -12,6 +12,7 @@
 #include "editor/SourceFileCommands.h"
 #include "panel/AccessMenuBar.h"
 #include "panel/AccessText.h"
+#include "panel/AnnouncementThrottle.h"
 #include "panel/ColumnSettings.h"
 #include "panel/CommandButton.h"
 #include "panel/MemoryPanel.h"
@@ -103,6 +104,12 @@ MainWindow::MainWindow(Simulator& simulator, Toolkit& toolkit, QWidget* parent)
     // leave the tab chain and the screen reader's view while covered.
     connect(CodeAssistant, &CodeAssistantPanel::memoryFrameVisibleChanged, frmRegs,
             &QWidget::setVisible);
+
+    // A refresh after every instruction would flood a screen reader.
+    Announced = new AnnouncementThrottle(this);
+    frmRegs->WatchControls(*Announced);
+    frmRAM->WatchControls(*Announced);
+    Announced->WatchCaret(txtCode);
 
     SaveData = new SaveDataDialogHost(Sim.Machine, Tk, this);
     frmSplash = std::make_unique<SplashWindow>(Tk);
@@ -307,7 +314,8 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::ShortcutOverride || !watched->isWidgetType())
         return QMainWindow::eventFilter(watched, event);
-    if (static_cast<QWidget*>(watched)->window() != this)
+    // The menu bar, while it has the keyboard, keeps these keys from the editor too.
+    if (static_cast<QWidget*>(watched)->window() != this || watched == menuBar())
         return false;
     const auto* key = static_cast<QKeyEvent*>(event);
     const QKeySequence pressed(key->keyCombination());
@@ -350,11 +358,11 @@ bool MainWindow::Shutdown(bool sessionEnding) {
 }
 
 void MainWindow::DisplayRegs() {
-    frmRegs->DisplayRegs();
+    Announced->Refresh([this] { frmRegs->DisplayRegs(); });
 }
 
 void MainWindow::RefreshRAMDisplay() {
-    frmRAM->RefreshRAMDisplay();
+    Announced->Refresh([this] { frmRAM->RefreshRAMDisplay(); });
 }
 
 void MainWindow::SetRunButtons(bool enabled) {
@@ -491,6 +499,9 @@ bool MainWindow::BeginRun() {
 void MainWindow::EndRun() {
     Running = false;
     Host.EndRun();
+    // A screen reader hears the state the run ended in now, not at the end
+    // of the interval.
+    Announced->Flush();
     // Exit arrived during the run: the program ends now that nothing of the
     // loop is left on the stack.
     if (ShuttingDown)

@@ -16,6 +16,7 @@ class QSessionManager;
 
 namespace pelmora {
 
+class AnnouncementThrottle;
 class CodeAssistantPanel;
 class CommandButton;
 class SaveDataDialogHost;
@@ -40,9 +41,12 @@ public:
     void ShowWithSplash();
     SplashWindow& Splash() { return *frmSplash; }
 
-    // The two screen refreshes; neither changes the machine state.
+    // The two screen refreshes; neither changes the machine state. What
+    // they change reaches assistive technology a few times a second at most.
     void DisplayRegs();
     void RefreshRAMDisplay();
+    // The throttle of those refreshes and of the highlighted line.
+    AnnouncementThrottle& Announcements() { return *Announced; }
 
     // Availability of the run commands. The menu items and their shortcut
     // keys follow the buttons at every moment.
@@ -165,6 +169,7 @@ private:
     SourceFileCommands* Files;
     bool Running = false;
     CodeAssistantPanel* CodeAssistant;
+    AnnouncementThrottle* Announced;
     SaveDataDialogHost* SaveData;
     // A window of its own, so that it never keeps the program alive.
     std::unique_ptr<SplashWindow> frmSplash;

@@ -1,5 +1,6 @@
 #include "panel/MemoryPanel.h"
 
+#include "panel/AnnouncementThrottle.h"
 #include "panel/ByteEditor.h"
 #include "panel/GridCellDelegate.h"
 #include "panel/Toolkit.h"
@@ -115,6 +116,11 @@ void MemoryPanel::RefreshRAMDisplay() {
         txtEdit->setText(GridModel.data(BoundCell).toString());
         txtEdit->selectAll();
     }
+}
+
+void MemoryPanel::WatchControls(AnnouncementThrottle& throttle) const {
+    throttle.WatchTable(grdRAM);
+    throttle.WatchText(txtEdit);
 }
 
 void MemoryPanel::cmdClear_Click() {

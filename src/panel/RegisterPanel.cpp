@@ -1,5 +1,6 @@
 #include "panel/RegisterPanel.h"
 
+#include "panel/AnnouncementThrottle.h"
 #include "panel/PanelFormat.h"
 #include "processor/MachineState.h"
 
@@ -198,11 +199,22 @@ void RegisterPanel::DisplayRegs() {
     ShowText(txtTstates, QString::number(m.TStates));
 }
 
+void RegisterPanel::WatchControls(AnnouncementThrottle& throttle) const {
+    for (QLineEdit* box :
+         {txtA, txtF, txtB, txtC, txtD, txtE, txtH, txtL, txtPC, txtSP, txtTstates})
+        throttle.WatchText(box);
+    for (QPushButton* flag : {txtSf, txtZf, txtACf, txtPf, txtCyf})
+        throttle.WatchDescription(flag);
+}
+
 void RegisterPanel::ShowFlag(QPushButton* button, bool value) {
-    const QString caption = ToQt(FormatBool(value));
-    button->setText(caption);
     // The name stays "Flag S"; the value is read after it. Set only on a
-    // change: a slow run refreshes after every instruction.
+    // change: a slow run refreshes after every instruction, and a new
+    // caption repaints and tells assistive technology even when it is the
+    // same.
+    const QString caption = ToQt(FormatBool(value));
+    if (button->text() != caption)
+        button->setText(caption);
     if (button->accessibleDescription() != caption)
         button->setAccessibleDescription(caption);
 }

@@ -1,6 +1,7 @@
 #include "panel/WindowRunHost.h"
 
 #include "editor/SourceEditor.h"
+#include "panel/AnnouncementThrottle.h"
 #include "panel/MainWindow.h"
 #include "panel/Toolkit.h"
 
@@ -94,7 +95,7 @@ void WindowRunHost::ShowTimingReport(const TimingReport& report) {
 void WindowRunHost::ClearSelection() {
     // Setting the cursor costs a repaint of the editor even when nothing changes.
     if (Window.txtCode->textCursor().hasSelection())
-        Window.txtCode->SetSelLength(0);
+        Window.Announcements().Refresh([this] { Window.txtCode->SetSelLength(0); });
 }
 
 void WindowRunHost::SetButtons(const RunButtons& buttons) {
@@ -110,7 +111,8 @@ void WindowRunHost::SetButtons(const RunButtons& buttons) {
 }
 
 void WindowRunHost::GotoLine(int line) {
-    Window.txtCode->GotoLine(static_cast<std::int16_t>(line), Machine);
+    Window.Announcements().Refresh(
+        [this, line] { Window.txtCode->GotoLine(static_cast<std::int16_t>(line), Machine); });
 }
 
 } // namespace pelmora

@@ -1,9 +1,13 @@
 // DisplayRegs followed by one repaint of the register frame, as Slow Run does
-// after every instruction; with and without assistive technology listening
-// (every changed text and flag value then becomes an accessibility event).
-// Runs on the offscreen platform.
+// after every instruction: as it is, with accessibility switched on, and as
+// the window refreshes it, through the announcement throttle. The offscreen
+// platform, on which it runs, has no bridge to assistive technology, so Qt
+// makes no accessibility events even when switched on: the last two measure
+// what they cost when nobody listens. What a listening screen reader gets is
+// measured by scripts/a11y-latency.
 #include "panel/RegisterPanel.h"
 #include "processor/MachineState.h"
+#include "ui/AnnouncementThrottle.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -36,5 +40,29 @@ void DisplayRegsAndRepaint(benchmark::State& state) {
     QAccessible::setActive(false);
 }
 BENCHMARK(DisplayRegsAndRepaint)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+void DisplayRegsThrottledAndRepaint(benchmark::State& state) {
+    auto machine = std::make_unique<pelmora::MachineState>();
+    pelmora::RegisterPanel panel(*machine, nullptr);
+    pelmora::AnnouncementThrottle throttle;
+    panel.WatchControls(throttle);
+    panel.resize(305, 129);
+    panel.show();
+    QApplication::processEvents();
+
+    std::uint8_t value = 0;
+    for (auto _ : state) {
+        ++value;
+        machine->A = machine->B = machine->C = machine->D = value;
+        machine->E = machine->H = machine->L = value;
+        machine->PC = static_cast<std::uint16_t>(0x8000 + value);
+        machine->TStates += 7;
+        machine->S = machine->Z = machine->AC = machine->P = machine->CY = (value & 1) != 0;
+        throttle.Refresh([&] { panel.DisplayRegs(); });
+        panel.repaint();
+    }
+    state.SetLabel("through the announcement throttle, nobody listening");
+}
+BENCHMARK(DisplayRegsThrottledAndRepaint)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -18,6 +18,7 @@
 #include "panel/ColumnSettings.h"
 #include "panel/MemoryPanel.h"
 #include "panel/RegisterPanel.h"
+#include "ui/AnnouncementThrottle.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -99,6 +100,12 @@ MainWindow::MainWindow(Simulator& simulator, Toolkit& toolkit, QWidget* parent)
     // leave the tab chain and the screen reader's view while covered.
     connect(CodeAssistant, &CodeAssistantPanel::MemoryFrameVisibleChanged, frmRegs,
             &QWidget::setVisible);
+
+    // A refresh after every instruction would flood a screen reader.
+    Announced = new AnnouncementThrottle(this);
+    frmRegs->WatchControls(*Announced);
+    frmRAM->WatchControls(*Announced);
+    Announced->WatchCaret(txtCode);
 
     frmSplash = std::make_unique<SplashWindow>(Tk);
 
@@ -196,11 +203,11 @@ bool MainWindow::Shutdown(bool sessionEnding) {
 }
 
 void MainWindow::DisplayRegs() {
-    frmRegs->DisplayRegs();
+    Announced->Refresh([this] { frmRegs->DisplayRegs(); });
 }
 
 void MainWindow::RefreshRAMDisplay() {
-    frmRAM->RefreshRAMDisplay();
+    Announced->Refresh([this] { frmRAM->RefreshRAMDisplay(); });
 }
 
 void MainWindow::GotoLine(std::int16_t line) {
@@ -210,7 +217,7 @@ void MainWindow::GotoLine(std::int16_t line) {
 void MainWindow::ClearSelection() {
     // Setting the cursor costs a repaint of the editor even when nothing changes.
     if (txtCode->textCursor().hasSelection())
-        txtCode->SetSelLength(0);
+        Announced->Refresh([this] { txtCode->SetSelLength(0); });
 }
 
 MachineState& MainWindow::Machine() {
@@ -282,6 +289,9 @@ bool MainWindow::BeginRun() {
 void MainWindow::EndRun() {
     Running = false;
     Host.EndRun();
+    // A screen reader hears the state the run ended in now, not at the end
+    // of the interval.
+    Announced->Flush();
     // Exit arrived during the run: the program ends now that nothing of the
     // loop is left on the stack.
     if (ShuttingDown)

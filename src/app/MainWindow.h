@@ -15,6 +15,7 @@ class QSessionManager;
 namespace pelmora {
 
 class AboutCommands;
+class AnnouncementThrottle;
 class CodeAssistantPanel;
 class EditCommands;
 class FileCommands;
@@ -44,11 +45,15 @@ public:
     void ShowWithSplash();
     SplashWindow& Splash() { return *frmSplash; }
 
-    // The two screen refreshes; neither changes the machine state.
+    // The two screen refreshes; neither changes the machine state. What
+    // they change reaches assistive technology a few times a second at most.
     void DisplayRegs();
     void RefreshRAMDisplay();
+    // The throttle of those refreshes and of the highlighted line.
+    AnnouncementThrottle& Announcements() { return *Announced; }
     // Selects a line of the source (from 1); 0 removes the selection.
     void GotoLine(std::int16_t line);
+    // The run loop's end of a highlight, told to a screen reader in time.
     void ClearSelection();
 
     // The buttons that execution control governs (and their menu items and
@@ -118,6 +123,7 @@ private:
     RegisterPanel* frmRegs;
     MemoryPanel* frmRAM;
     CodeAssistantPanel* CodeAssistant;
+    AnnouncementThrottle* Announced;
     QLabel* lblRunStatus;
     // A window of its own, so that it never keeps the program alive.
     std::unique_ptr<SplashWindow> frmSplash;

@@ -1,6 +1,7 @@
 #include "app/WindowRunHost.h"
 
 #include "app/MainWindow.h"
+#include "ui/AnnouncementThrottle.h"
 #include "ui/Toolkit.h"
 
 #include <QLocale>
@@ -107,7 +108,8 @@ void WindowRunHost::SetButtons(const RunButtons& buttons) {
 }
 
 void WindowRunHost::GotoLine(int line) {
-    Window.GotoLine(static_cast<std::int16_t>(line));
+    Window.Announcements().Refresh(
+        [this, line] { Window.GotoLine(static_cast<std::int16_t>(line)); });
 }
 
 } // namespace pelmora

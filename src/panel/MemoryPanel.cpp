@@ -3,6 +3,7 @@
 #include "panel/ByteEditor.h"
 #include "panel/GridCellDelegate.h"
 #include "processor/MachineState.h"
+#include "ui/AnnouncementThrottle.h"
 #include "ui/Controls.h"
 #include "ui/Toolkit.h"
 
@@ -115,6 +116,11 @@ void MemoryPanel::RefreshRAMDisplay() {
         txtEdit->setText(GridModel.data(BoundCell).toString());
         txtEdit->selectAll();
     }
+}
+
+void MemoryPanel::WatchControls(AnnouncementThrottle& throttle) const {
+    throttle.WatchTable(grdRAM);
+    throttle.WatchText(txtEdit);
 }
 
 void MemoryPanel::cmdClear_Click() {

@@ -11,6 +11,7 @@ class QTableView;
 
 namespace pelmora {
 
+class AnnouncementThrottle;
 class ByteEditor;
 class Toolkit;
 struct MachineState;
@@ -26,6 +27,8 @@ public:
     void FormatGrid();
     // Shows the current Memory and Ports in every cell.
     void RefreshRAMDisplay();
+    // The grid and the byte editor, which RefreshRAMDisplay changes.
+    void WatchControls(AnnouncementThrottle& throttle) const;
 
     void cmdClear_Click();
     void cmdAdd_Click();

@@ -2,6 +2,7 @@
 
 #include "panel/core/PanelFormat.h"
 #include "processor/MachineState.h"
+#include "ui/AnnouncementThrottle.h"
 #include "ui/Controls.h"
 
 #include <QFocusEvent>
@@ -185,11 +186,23 @@ void RegisterPanel::DisplayRegs() {
     ShowText(Boxes[BoxTstates].Edit, QString::number(m.TStates));
 }
 
+void RegisterPanel::WatchControls(AnnouncementThrottle& throttle) const {
+    for (const Box& box : Boxes)
+        throttle.WatchText(box.Edit);
+    for (std::size_t i = 0; i < Flags.size(); ++i) {
+        if (Flags[i])
+            throttle.WatchDescription(FlagButtons[i]);
+    }
+}
+
 void RegisterPanel::ShowFlag(QPushButton* button, bool value) {
-    const QString caption = ToQt(FormatBool(value));
-    button->setText(caption);
     // The name stays "Flag S"; the value is read after it. Set only on a
-    // change: a slow run refreshes after every instruction.
+    // change: a slow run refreshes after every instruction, and a new
+    // caption repaints and tells assistive technology even when it is the
+    // same.
+    const QString caption = ToQt(FormatBool(value));
+    if (button->text() != caption)
+        button->setText(caption);
     if (button->accessibleDescription() != caption)
         button->setAccessibleDescription(caption);
 }

@@ -10,6 +10,7 @@ class QPushButton;
 
 namespace pelmora {
 
+class AnnouncementThrottle;
 struct MachineState;
 
 // The frame "8085 Registers": registers, flags and the T-state count of the
@@ -21,6 +22,8 @@ public:
     RegisterPanel(MachineState& machine, QWidget* parent);
 
     void DisplayRegs();
+    // The boxes and flag values that DisplayRegs changes.
+    void WatchControls(AnnouncementThrottle& throttle) const;
     // Where the focus goes after a flag button: the source editor.
     void SetSourceEditor(QWidget* editor) { SourceEditor = editor; }
 

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMenuBar>
 #include <QWidget>
 
 namespace pelmora {
@@ -17,7 +18,8 @@ ShortcutKeys::ShortcutKeys(QWidget* window, QList<QAction*> actions, QObject* pa
 bool ShortcutKeys::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::ShortcutOverride || !watched->isWidgetType())
         return false;
-    if (static_cast<QWidget*>(watched)->window() != Window)
+    // The menu bar, while it has the keyboard, keeps these keys from the editor too.
+    if (static_cast<QWidget*>(watched)->window() != Window || qobject_cast<QMenuBar*>(watched))
         return false;
     const auto* key = static_cast<QKeyEvent*>(event);
     const QKeySequence pressed(key->keyCombination());

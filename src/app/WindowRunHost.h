@@ -41,9 +41,6 @@ public:
     void SetButtons(const RunButtons& buttons);
     void GotoLine(int line);
 
-    // Instructions between two reads of the clock, as last adapted.
-    std::int64_t Interval() const { return Instructions; }
-
 private:
     // statusNow: show the T-state count whatever the time since the last.
     void HandEventsToQt(std::int64_t now, bool statusNow);

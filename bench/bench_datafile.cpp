@@ -1,7 +1,7 @@
 // Writing and loading a data file, and Intel HEX, that hold the whole 64 KiB
 // memory.
-#include "datafiles/DataFile.h"
-#include "datafiles/IntelHex.h"
+#include "datafiles/core/DataFile.h"
+#include "datafiles/core/IntelHex.h"
 
 #include <benchmark/benchmark.h>
 #include <memory>

@@ -62,9 +62,9 @@ struct EditorWindow {
     }
     PaintCounter Painted;
     SourceEditor Editor;
-    testing::ScriptedToolkit Toolkit;
+    testing::ScriptedToolkit Tk;
     FileDialogState Dialog;
-    SourceFileCommands Commands{Editor, Toolkit, Dialog};
+    SourceFileCommands Commands{Editor, Tk, Dialog};
 };
 
 void Press(QWidget& widget, int key, const QString& text) {
@@ -108,7 +108,7 @@ void BM_OpenProgram(benchmark::State& state) {
     }
     EditorWindow window;
     for (auto _ : state) {
-        window.Toolkit.FileAnswers.enqueue(path);
+        window.Tk.FileAnswers.enqueue(path);
         if (!window.Commands.Open())
             state.SkipWithError("open failed");
         window.Editor.viewport()->repaint();

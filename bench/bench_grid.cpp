@@ -2,7 +2,7 @@
 // does after every instruction. Runs on the offscreen platform.
 #include "control/Simulator.h"
 #include "panel/MemoryPanel.h"
-#include "panel/Toolkit.h"
+#include "ui/Toolkit.h"
 
 #include <QApplication>
 #include <QTableView>
@@ -41,13 +41,14 @@ void RefreshAndRepaint(benchmark::State& state) {
     panel.FormatGrid();
     panel.show();
     QApplication::processEvents();
+    QWidget* cells = panel.findChild<QTableView*>(QStringLiteral("grdRAM"))->viewport();
 
     std::uint8_t value = 0;
     for (auto _ : state) {
         // Every shown byte changes, so no cached glyph run is reused as is.
         simulator->Machine.Memory.fill(++value);
         panel.RefreshRAMDisplay();
-        panel.grdRAM->viewport()->repaint();
+        cells->repaint();
     }
     state.SetLabel(std::to_string(panel.Model().columnCount()) + " grid columns");
 }

@@ -5,9 +5,9 @@
 // makes no accessibility events even when switched on: the last two measure
 // what they cost when nobody listens. What a listening screen reader gets is
 // measured by scripts/a11y-latency.
-#include "panel/AnnouncementThrottle.h"
 #include "panel/RegisterPanel.h"
 #include "processor/MachineState.h"
+#include "ui/AnnouncementThrottle.h"
 
 #include <QAccessible>
 #include <QApplication>

@@ -4,12 +4,13 @@
 // QT_QPA_PLATFORM=xcb. Pin it for steady figures:
 //   taskset -c 3 build-bench/bench/bench_window_run
 
+#include "app/CommandButton.h"
+#include "app/MainWindow.h"
 #include "control/Simulator.h"
 #include "editor/SourceEditor.h"
-#include "panel/CommandButton.h"
-#include "panel/MainWindow.h"
 #include "panel/RegisterPanel.h"
 #include "processor/Burst.h"
+#include "support/Controls.h"
 #include "support/ScriptedToolkit.h"
 
 #include <QApplication>
@@ -53,6 +54,7 @@ namespace {
 
 using namespace pelmora;
 using Clock = std::chrono::steady_clock;
+using testing::Control;
 
 double Seconds(Clock::duration d) {
     return std::chrono::duration<double>(d).count();
@@ -116,10 +118,10 @@ struct Bench {
             Sim->Machine.Memory[0x9000 + i] = static_cast<std::uint8_t>(i * 37 + 11);
         Window = std::make_unique<MainWindow>(*Sim, Tk);
         Window->show();
-        Window->txtCode->SetText(source);
-        Window->cmdCompile_Click();
+        Control<SourceEditor>(*Window, "txtCode")->SetText(source);
+        Control<CommandButton>(*Window, "cmdCompile")->click();
         QApplication::processEvents();
-        Assembled = Tk.Messages.isEmpty() && Window->cmdRun->isEnabled();
+        Assembled = Tk.Messages.isEmpty() && Control<CommandButton>(*Window, "cmdRun")->isEnabled();
         for (int a = 0; a < 65536; ++a)
             (*Stops)[a] = Sim->Assembler.LineMap[a] == 0 ? 1 : 0;
     }
@@ -161,7 +163,7 @@ void WindowAgainstBare(benchmark::State& state, const char* source) {
     MainWindow& w = *bench.Window;
     Clock::time_point refreshed;
     bool first = true;
-    QObject::connect(w.frmRegs->txtTstates, &QLineEdit::textChanged, &w, [&] {
+    QObject::connect(Control<QLineEdit>(w, "txtTstates"), &QLineEdit::textChanged, &w, [&] {
         if (first)
             refreshed = Clock::now();
         first = false;
@@ -173,7 +175,7 @@ void WindowAgainstBare(benchmark::State& state, const char* source) {
     for (auto _ : state) {
         first = true;
         const auto start = Clock::now();
-        w.cmdRun_Click();
+        w.RunCode();
         const auto clicked = Clock::now() - start;
         windowTime += clicked;
         loopTime += refreshed - start;
@@ -265,7 +267,7 @@ void BM_RunnerVsWindow(benchmark::State& state) {
         }
         const double windowCpu = CpuSecondsOfThisThread();
         const auto clickStart = Clock::now();
-        bench.Window->cmdRun_Click();
+        bench.Window->RunCode();
         const auto clicked = Clock::now() - clickStart;
         const double clickedCpu = CpuSecondsOfThisThread() - windowCpu;
         QApplication::processEvents();
@@ -380,18 +382,19 @@ void BM_StopToUsableButtons(benchmark::State& state) {
         return;
     }
     MainWindow& w = *bench.Window;
-    PaintWatch watch(&w, w.cmdRun);
+    CommandButton* halt = Control<CommandButton>(w, "cmdHalt");
+    PaintWatch watch(&w, Control<CommandButton>(w, "cmdRun"));
     Clock::time_point clicked, returned;
-    QObject::connect(w.cmdHalt, &QPushButton::clicked, &w, [&] { clicked = Clock::now(); });
+    QObject::connect(halt, &QPushButton::clicked, &w, [&] { clicked = Clock::now(); });
     std::vector<double> latencies;
     double click = 0, end = 0, paint = 0;
     for (auto _ : state) {
         constexpr auto delay = std::chrono::milliseconds(15);
         const auto due = Clock::now() + delay;
         QTimer::singleShot(delay, Qt::PreciseTimer, &w,
-                           [&w] { QTest::mouseClick(w.cmdHalt, Qt::LeftButton); });
+                           [halt] { QTest::mouseClick(halt, Qt::LeftButton); });
         watch.Painted = false;
-        w.cmdRun_Click();
+        w.RunCode();
         returned = Clock::now();
         // Back in the event loop, as the handler returns to it.
         QElapsedTimer guard;
@@ -451,8 +454,10 @@ void BM_StopFromOutside(benchmark::State& state) {
         state.SkipWithError("the window is not on the screen");
         return;
     }
-    const QPoint stop = w.cmdHalt->mapToGlobal(w.cmdHalt->rect().center());
-    const QRect run(w.cmdRun->mapToGlobal(QPoint(0, 0)), w.cmdRun->size());
+    const CommandButton* halt = Control<CommandButton>(w, "cmdHalt");
+    const CommandButton* runButton = Control<CommandButton>(w, "cmdRun");
+    const QPoint stop = halt->mapToGlobal(halt->rect().center());
+    const QRect run(runButton->mapToGlobal(QPoint(0, 0)), runButton->size());
 
     std::vector<double> latencies;
     for (auto _ : state) {
@@ -473,7 +478,7 @@ void BM_StopFromOutside(benchmark::State& state) {
             }
             seen = true;
         });
-        w.cmdRun_Click();
+        w.RunCode();
         while (!seen)
             QApplication::processEvents(QEventLoop::AllEvents, 5);
         camera.join();

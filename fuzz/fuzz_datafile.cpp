@@ -1,6 +1,6 @@
 // Feeds arbitrary bytes to the data file loader: it must neither crash nor
 // hang, and it must never write outside the machine's memory.
-#include "datafiles/DataFile.h"
+#include "datafiles/core/DataFile.h"
 
 #include <cstddef>
 #include <cstdint>

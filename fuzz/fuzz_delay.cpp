@@ -1,4 +1,4 @@
-#include "aids/DelayDesigner.h"
+#include "aids/core/DelayDesigner.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,7 +1,7 @@
 // Feeds arbitrary bytes to the Intel HEX reader: it must neither crash nor
 // hang, a refused text must leave memory untouched, and what it accepts must
 // write back to a text that loads to the same memory.
-#include "datafiles/IntelHex.h"
+#include "datafiles/core/IntelHex.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,8 +1,9 @@
 #include "about/SplashWindow.h"
 
-#include "about/AboutText.h"
-#include "about/SplashRamp.h"
-#include "panel/Toolkit.h"
+#include "about/core/AboutText.h"
+#include "about/core/SplashRamp.h"
+#include "ui/Controls.h"
+#include "ui/Toolkit.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -58,12 +59,12 @@ QFont SplashTitleFont() {
 }
 
 SplashWindow::SplashWindow(Toolkit& toolkit, QWidget* parent)
-    : QWidget(parent, Qt::Dialog | Qt::FramelessWindowHint), toolkit(toolkit) {
-    static const bool roleInstalled = [] {
+    : QWidget(parent, Qt::Dialog | Qt::FramelessWindowHint), Tk(toolkit) {
+    static const bool RoleInstalled = [] {
         QAccessible::installFactory(SplashAccessible);
         return true;
     }();
-    (void)roleInstalled;
+    (void)RoleInstalled;
     setObjectName(QStringLiteral("frmSplash"));
     setAccessibleName(QStringLiteral("About Pelmora"));
     setWindowTitle(QStringLiteral("About Pelmora"));
@@ -84,61 +85,58 @@ SplashWindow::SplashWindow(Toolkit& toolkit, QWidget* parent)
 
     const int textLeft = 24;
     const int textWidth = FormWidth - 2 * textLeft;
-    label1 = AddLabel("Label1", QString::fromLatin1(about::ProductName),
+    Label1 = AddLabel("Label1", QString::fromLatin1(about::ProductName),
                       QStringLiteral("Product name"), QRect(textLeft, 30, textWidth, 72));
-    label1->setFont(SplashTitleFont());
+    Label1->setFont(SplashTitleFont());
 
-    label3 = AddLabel("Label3", QString::fromLatin1(about::VersionText), QStringLiteral("Version"),
+    Label3 = AddLabel("Label3", QString::fromLatin1(about::VersionText), QStringLiteral("Version"),
                       QRect(textLeft, 104, textWidth, 24));
-    QFont versionFont = label3->font();
+    QFont versionFont = Label3->font();
     versionFont.setPixelSize(16);
     versionFont.setWeight(QFont::DemiBold);
-    label3->setFont(versionFont);
+    Label3->setFont(versionFont);
 
-    label6 = AddLabel("Label6", QString::fromLatin1(about::WebPageCaption),
+    Label6 = AddLabel("Label6", QString::fromLatin1(about::WebPageCaption),
                       QStringLiteral("Web page"), QRect());
-    label5 = AddLabel("Label5", QString::fromLatin1(about::HomepageUrl),
+    Label5 = AddLabel("Label5", QString::fromLatin1(about::HomepageUrl),
                       QStringLiteral("Web page link"), QRect());
-    QFont linkFont = label5->font();
+    QFont linkFont = Label5->font();
     linkFont.setUnderline(true);
-    label5->setFont(linkFont);
-    QPalette linkPalette = label5->palette();
+    Label5->setFont(linkFont);
+    QPalette linkPalette = Label5->palette();
     linkPalette.setColor(QPalette::WindowText, LinkColour);
-    label5->setPalette(linkPalette);
-    label5->setCursor(Qt::PointingHandCursor);
-    label5->setToolTip(QStringLiteral("Open the web page in your browser"));
-    label5->setAccessibleDescription(
+    Label5->setPalette(linkPalette);
+    Label5->setCursor(Qt::PointingHandCursor);
+    Label5->setToolTip(QStringLiteral("Open the web page in your browser"));
+    Label5->setAccessibleDescription(
         QStringLiteral("Web page link; a click opens it in your browser"));
     // The caption and its link are centred together as one line.
-    const int captionWidth = label6->sizeHint().width();
-    const int linkWidth = label5->sizeHint().width();
+    const int captionWidth = Label6->sizeHint().width();
+    const int linkWidth = Label5->sizeHint().width();
     const int gap = 6;
     const int pairLeft = (FormWidth - captionWidth - gap - linkWidth) / 2;
-    label6->setGeometry(pairLeft, 150, captionWidth, 20);
-    label5->setGeometry(pairLeft + captionWidth + gap, 150, linkWidth, 20);
+    Label6->setGeometry(pairLeft, 150, captionWidth, 20);
+    Label5->setGeometry(pairLeft + captionWidth + gap, 150, linkWidth, 20);
 
-    label4 = AddLabel("Label4", QString::fromLatin1(about::ContactLine), QStringLiteral("Contact"),
+    Label4 = AddLabel("Label4", QString::fromLatin1(about::ContactLine), QStringLiteral("Contact"),
                       QRect(textLeft, 176, textWidth, 20));
 
-    label2 = AddLabel("Label2", QString::fromLatin1(about::CreditLine), QStringLiteral("Credit"),
+    Label2 = AddLabel("Label2", QString::fromLatin1(about::CreditLine), QStringLiteral("Credit"),
                       QRect(textLeft, 214, textWidth, 20));
-    QFont creditFont = label2->font();
+    QFont creditFont = Label2->font();
     creditFont.setItalic(true);
-    label2->setFont(creditFont);
+    Label2->setFont(creditFont);
 
-    timer1.setObjectName(QStringLiteral("Timer1"));
-    timer1.setInterval(TimeOutMs);
-    connect(&timer1, &QTimer::timeout, this, &SplashWindow::Timer1_Timer);
+    Timer.setObjectName(QStringLiteral("Timer1"));
+    Timer.setInterval(TimeOutMs);
+    connect(&Timer, &QTimer::timeout, this, &SplashWindow::Timer1_Timer);
 }
 
 QLabel* SplashWindow::AddLabel(const char* name, const QString& text, const QString& description,
                                const QRect& geometry) {
-    auto* label = new QLabel(text, this);
-    label->setObjectName(QString::fromLatin1(name));
     // A screen reader reads what the label shows, then what it is.
-    label->setAccessibleName(text);
+    QLabel* label = MakeLabel(this, QString::fromLatin1(name), text, geometry, text);
     label->setAccessibleDescription(description);
-    label->setGeometry(geometry);
     label->setAlignment(Qt::AlignCenter);
     // Pixel sizes keep the fixed layout intact whatever the desktop's font size.
     QFont font = label->font();
@@ -166,26 +164,26 @@ QFrame* SplashWindow::AddLine(const char* name, const QString& accessibleName,
 }
 
 void SplashWindow::ShowAtStartUp(QWidget& mainWindow) {
-    if (loaded) {
+    if (Loaded) {
         ShowAbout(&mainWindow);
         return;
     }
-    loaded = true;
-    timer1.start();
+    Loaded = true;
+    Timer.start();
     mainWindow.show();
     StandInFrontOf(&mainWindow);
 }
 
 void SplashWindow::ShowAbout(QWidget* frontOf) {
-    loaded = true;
+    Loaded = true;
     // The About box has no time-out; an unspent start-up tick must not hide it.
-    timer1.stop();
-    StandInFrontOf(frontOf ? frontOf : front.data());
+    Timer.stop();
+    StandInFrontOf(frontOf ? frontOf : Front.data());
 }
 
 void SplashWindow::StandInFrontOf(QWidget* window) {
     if (window && !parentWidget()) {
-        front = window;
+        Front = window;
         // A transient parent keeps us above the main window without owning us.
         window->winId();
         winId();
@@ -203,7 +201,7 @@ void SplashWindow::StandInFrontOf(QWidget* window) {
 }
 
 void SplashWindow::Timer1_Timer() {
-    timer1.stop();
+    Timer.stop();
     HideForm();
 }
 
@@ -211,14 +209,14 @@ void SplashWindow::HideForm() {
     if (!isVisible())
         return;
     hide();
-    if (QWidget* window = front.data(); window && window->isVisible())
+    if (QWidget* window = Front.data(); window && window->isVisible())
         window->activateWindow();
 }
 
 void SplashWindow::Label5_Click() {
     const QUrl url(QString::fromLatin1(about::HomepageUrl));
-    if (!toolkit.OpenUrl(url))
-        toolkit.MessageBox(
+    if (!Tk.OpenUrl(url))
+        Tk.MessageBox(
             QStringLiteral("The web page %1 could not be opened.").arg(url.toDisplayString()),
             MsgButtons::Ok, MsgIcon::Exclamation);
 }
@@ -254,9 +252,9 @@ bool SplashWindow::eventFilter(QObject* watched, QEvent* event) {
         return true;
     const auto* widget = static_cast<QWidget*>(watched);
     if (release && widget->rect().contains(mouse->position().toPoint())) {
-        if (watched == label5)
+        if (watched == Label5)
             Label5_Click();
-        else if (watched == label1 || watched == label2 || watched == label3 || watched == label4)
+        else if (watched == Label1 || watched == Label2 || watched == Label3 || watched == Label4)
             HideForm();
         // "webpage:" itself does nothing.
     }

@@ -30,8 +30,7 @@ public:
     void ShowAbout(QWidget* frontOf = nullptr);
 
     // Timer1, exposed so tests can inspect it and tick it by hand.
-    QTimer& Timer1() { return timer1; }
-    const QTimer& Timer1() const { return timer1; }
+    QTimer& Timer1() { return Timer; }
 
 public Q_SLOTS:
     void Timer1_Timer();
@@ -50,16 +49,16 @@ private:
     void HideForm();
     void Label5_Click();
 
-    Toolkit& toolkit;
-    QTimer timer1;
-    bool loaded = false;
-    QPointer<QWidget> front;
-    QLabel* label1 = nullptr;
-    QLabel* label2 = nullptr;
-    QLabel* label3 = nullptr;
-    QLabel* label4 = nullptr;
-    QLabel* label5 = nullptr;
-    QLabel* label6 = nullptr;
+    Toolkit& Tk;
+    QTimer Timer;
+    bool Loaded = false;
+    QPointer<QWidget> Front;
+    QLabel* Label1 = nullptr;
+    QLabel* Label2 = nullptr;
+    QLabel* Label3 = nullptr;
+    QLabel* Label4 = nullptr;
+    QLabel* Label5 = nullptr;
+    QLabel* Label6 = nullptr;
 };
 
 // The font of the product name: "Decollage" when installed, else a large bold

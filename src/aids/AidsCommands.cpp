@@ -1,7 +1,7 @@
 #include "aids/AidsCommands.h"
 
-#include "aids/DelayDesigner.h"
-#include "panel/Toolkit.h"
+#include "aids/core/DelayDesigner.h"
+#include "ui/Toolkit.h"
 
 #include <QStringList>
 

@@ -1,7 +1,9 @@
 #include "aids/CodeAssistantPanel.h"
 
-#include "panel/Frame.h"
-#include "panel/Toolkit.h"
+#include "ui/Controls.h"
+#include "ui/Frame.h"
+#include "ui/Toolkit.h"
+#include "ui/Twips.h"
 
 #include <QApplication>
 #include <QFont>
@@ -17,14 +19,6 @@ const QString CodeAssistantPanel::StartCaption = QStringLiteral("Start &Code Ass
 const QString CodeAssistantPanel::StopCaption = QStringLiteral("Stop &Code Assistant");
 
 namespace {
-
-// The layout is worked out in twips, 15 to a pixel at 96 dpi.
-int Px(int twips) {
-    return qRound(twips / 15.0);
-}
-QRect Twips(int left, int top, int width, int height) {
-    return {Px(left), Px(top), Px(width), Px(height)};
-}
 
 QFont ButtonFont() {
     QFont font;
@@ -43,22 +37,9 @@ QGroupBox* MakeFrame(QWidget* window, const char* name, const QString& caption, 
     return frame;
 }
 
-QLabel* MakeLabel(QWidget* frame, const QString& name, const QString& text, QRect geometry) {
-    auto* label = new QLabel(text, frame);
-    label->setObjectName(name);
-    label->setAccessibleName(text);
-    label->setGeometry(geometry);
-    return label;
-}
-
-QPushButton* MakeButton(QWidget* frame, const QString& name, const QString& caption,
-                        const QString& accessible, QRect geometry) {
-    auto* button = new QPushButton(caption, frame);
-    button->setObjectName(name);
-    button->setAccessibleName(accessible);
-    button->setGeometry(geometry);
-    button->setAutoDefault(false);
-    return button;
+// The assistant's labels and buttons are read by their text.
+QLabel* MakeCaption(QWidget* frame, const QString& name, const QString& text, QRect geometry) {
+    return MakeLabel(frame, name, text, geometry, text);
 }
 
 QString Indexed(const char* name, int index) {
@@ -68,14 +49,14 @@ QString Indexed(const char* name, int index) {
 } // namespace
 
 CodeAssistantPanel::CodeAssistantPanel(QWidget* window, Toolkit& toolkit)
-    : QObject(window), Tools(toolkit),
+    : QObject(window), Tk(toolkit),
       Logic({[this](std::string_view piece) {
                  if (InsertText)
                      InsertText(
                          QString::fromUtf8(piece.data(), static_cast<qsizetype>(piece.size())));
              },
              [this](const std::string& prompt) {
-                 return Tools.InputBox(QString::fromStdString(prompt), QStringLiteral("Label"))
+                 return Tk.InputBox(QString::fromStdString(prompt), QStringLiteral("Label"))
                      .toStdString();
              }}),
       Window(window) {
@@ -85,21 +66,21 @@ CodeAssistantPanel::CodeAssistantPanel(QWidget* window, Toolkit& toolkit)
 }
 
 void CodeAssistantPanel::BuildMnemonicFrame() {
-    FrameCA =
-        MakeFrame(Window, "frmCA", QStringLiteral("Code Assistant"), Twips(7200, 600, 4575, 7575));
+    FrameCA = MakeFrame(Window, "frmCA", QStringLiteral("Code Assistant"),
+                        TwipsRect(7200, 600, 4575, 7575));
     for (int i = 0; i < static_cast<int>(CAGroupCaptions.size()); ++i) {
         const QString text = QString::fromLatin1(CAGroupCaptions[static_cast<size_t>(i)].data());
         Captions.append(
-            MakeLabel(FrameCA, Indexed("lblCaption", i), text, Twips(120, 360, 4200, 255)));
+            MakeCaption(FrameCA, Indexed("lblCaption", i), text, TwipsRect(120, 360, 4200, 255)));
     }
     // The model the mnemonic buttons are copied from; never shown.
     auto* model = MakeButton(FrameCA, Indexed("cmdCodes", 0), QStringLiteral("Backspace"),
-                             QStringLiteral("Backspace"), Twips(0, 0, 615, 255));
+                             QStringLiteral("Backspace"), TwipsRect(0, 0, 615, 255));
     model->setFont(ButtonFont());
     model->hide();
     Codes.append(model);
     auto* label = MakeButton(FrameCA, Indexed("cmdCodes", 1), QStringLiteral("Label"),
-                             QStringLiteral("Label"), Twips(120, 7200, 615, 255));
+                             QStringLiteral("Label"), TwipsRect(120, 7200, 615, 255));
     label->setFont(ButtonFont());
     connect(label, &QPushButton::clicked, this, [this] { cmdCodes_Click(1); });
     Codes.append(label);
@@ -107,34 +88,34 @@ void CodeAssistantPanel::BuildMnemonicFrame() {
 
 void CodeAssistantPanel::BuildDigitFrame() {
     FrameCA2 = MakeFrame(Window, "frmCA2", QStringLiteral("Hexadecimal Keypad"),
-                         Twips(7200, 600, 4695, 3615));
+                         TwipsRect(7200, 600, 4695, 3615));
     for (int i = 0; i < 16; ++i) {
         const QString digit = QString::number(i, 16).toUpper();
         auto* button =
             MakeButton(FrameCA2, Indexed("cmdDigits", i), digit, QStringLiteral("Digit ") + digit,
-                       Twips(1200 + 480 * (i % 4), 720 + 480 * (i / 4), 495, 495));
+                       TwipsRect(1200 + 480 * (i % 4), 720 + 480 * (i / 4), 495, 495));
         connect(button, &QPushButton::clicked, this, [this, i] { cmdDigits_Click(i); });
         Digits.append(button);
     }
     auto* hint =
-        MakeLabel(FrameCA2, QStringLiteral("Label21"),
-                  QStringLiteral("Key in a hexadecimal number"), Twips(540, 2880, 3240, 255));
+        MakeCaption(FrameCA2, QStringLiteral("Label21"),
+                    QStringLiteral("Key in a hexadecimal number"), TwipsRect(540, 2880, 3240, 255));
     hint->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
 }
 
 void CodeAssistantPanel::BuildRegisterFrame() {
     FrameCA3 = MakeFrame(Window, "frmCA3", QStringLiteral("Register Keypad"),
-                         Twips(7200, 600, 4575, 3615));
-    MakeLabel(FrameCA3, QStringLiteral("Label19"), QStringLiteral("8 Bit Registers:"),
-              Twips(240, 600, 3000, 255));
-    MakeLabel(FrameCA3, QStringLiteral("Label20"), QStringLiteral("16 Bit Registers:"),
-              Twips(240, 1920, 3000, 255));
+                         TwipsRect(7200, 600, 4575, 3615));
+    MakeCaption(FrameCA3, QStringLiteral("Label19"), QStringLiteral("8 Bit Registers:"),
+                TwipsRect(240, 600, 3000, 255));
+    MakeCaption(FrameCA3, QStringLiteral("Label20"), QStringLiteral("16 Bit Registers:"),
+                TwipsRect(240, 1920, 3000, 255));
     for (int i = 0; i < CARegisterCount; ++i) {
         const QString caption = QString::fromLatin1(
             CARegisterCaptions[static_cast<size_t>(i)].data(),
             static_cast<qsizetype>(CARegisterCaptions[static_cast<size_t>(i)].size()));
-        const QRect place = i < 8 ? Twips(240 + 510 * i, 960, 495, 495)
-                                  : Twips(240 + 660 * (i - 8), 2280, 615, 495);
+        const QRect place = i < 8 ? TwipsRect(240 + 510 * i, 960, 495, 495)
+                                  : TwipsRect(240 + 660 * (i - 8), 2280, 615, 495);
         auto* button = MakeButton(FrameCA3, Indexed("cmdRegs", i), caption, caption, place);
         connect(button, &QPushButton::clicked, this, [this, i] { cmdRegs_Click(i); });
         Regs.append(button);
@@ -146,13 +127,14 @@ void CodeAssistantPanel::InitCodeAssistant() {
         return;
     const CALayout layout = LayoutCodeAssistant();
     for (size_t i = 0; i < layout.CaptionTop.size(); ++i)
-        Captions[static_cast<qsizetype>(i)]->move(Px(layout.CaptionLeft[i]),
-                                                  Px(layout.CaptionTop[i]));
+        Captions[static_cast<qsizetype>(i)]->move(TwipsToPixels(layout.CaptionLeft[i]),
+                                                  TwipsToPixels(layout.CaptionTop[i]));
     const QPushButton* model = Codes[0];
     for (const CAButtonPlace& place : layout.Buttons) {
         const QString caption = QString::fromStdString(place.Caption);
-        auto* button = MakeButton(FrameCA, Indexed("cmdCodes", place.Index), caption, caption,
-                                  QRect(QPoint(Px(place.Left), Px(place.Top)), model->size()));
+        auto* button = MakeButton(
+            FrameCA, Indexed("cmdCodes", place.Index), caption, caption,
+            QRect(QPoint(TwipsToPixels(place.Left), TwipsToPixels(place.Top)), model->size()));
         button->setFont(model->font());
         const int index = place.Index;
         connect(button, &QPushButton::clicked, this, [this, index] { cmdCodes_Click(index); });
@@ -165,14 +147,14 @@ void CodeAssistantPanel::InitCodeAssistant() {
 void CodeAssistantPanel::cmdCodeAssistant_Click() {
     Logic.Toggle();
     ShowState();
-    Q_EMIT captionChanged(Started() ? StopCaption : StartCaption);
-    Q_EMIT memoryFrameVisibleChanged(!Started());
+    Q_EMIT CaptionChanged(Started() ? StopCaption : StartCaption);
+    Q_EMIT MemoryFrameVisibleChanged(!Started());
 }
 
 void CodeAssistantPanel::cmdCodes_Click(int index) {
     if (index == 1)
         Logic.LabelClicked();
-    else if (QPushButton* button = cmdCodes(index); button && index >= 2)
+    else if (QPushButton* button = Codes.value(index); button && index >= 2)
         Logic.MnemonicClicked(button->text().toStdString());
     ShowState();
 }
@@ -232,19 +214,6 @@ void CodeAssistantPanel::ShowState() {
         if (!visible[i])
             frames[i]->hide();
     }
-}
-
-QPushButton* CodeAssistantPanel::cmdCodes(int index) const {
-    return index >= 0 && index < Codes.size() ? Codes[index] : nullptr;
-}
-QPushButton* CodeAssistantPanel::cmdDigits(int index) const {
-    return index >= 0 && index < Digits.size() ? Digits[index] : nullptr;
-}
-QPushButton* CodeAssistantPanel::cmdRegs(int index) const {
-    return index >= 0 && index < Regs.size() ? Regs[index] : nullptr;
-}
-QLabel* CodeAssistantPanel::lblCaption(int index) const {
-    return index >= 0 && index < Captions.size() ? Captions[index] : nullptr;
 }
 
 } // namespace pelmora

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "aids/AidsCommands.h"
-#include "aids/CodeAssistant.h"
+#include "aids/core/CodeAssistant.h"
 
 #include <QObject>
 #include <QPointer>
@@ -42,18 +42,9 @@ public:
     bool Started() const { return Logic.Started(); }
     const CodeAssistantState& State() const { return Logic.State(); }
 
-    QGroupBox* frmCA() const { return FrameCA; }
-    QGroupBox* frmCA2() const { return FrameCA2; }
-    QGroupBox* frmCA3() const { return FrameCA3; }
-    // nullptr for an index that does not exist (yet).
-    QPushButton* cmdCodes(int index) const;
-    QPushButton* cmdDigits(int index) const;
-    QPushButton* cmdRegs(int index) const;
-    QLabel* lblCaption(int index) const;
-
 Q_SIGNALS:
-    void captionChanged(const QString& caption);
-    void memoryFrameVisibleChanged(bool visible);
+    void CaptionChanged(const QString& caption);
+    void MemoryFrameVisibleChanged(bool visible);
 
 private:
     void BuildMnemonicFrame();
@@ -61,7 +52,7 @@ private:
     void BuildRegisterFrame();
     void ShowState();
 
-    Toolkit& Tools;
+    Toolkit& Tk;
     InsertTextFn InsertText;
     CodeAssistant Logic;
     QWidget* Window;

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "about/AppIcon.h"
+#include "app/MainWindow.h"
 #include "control/Simulator.h"
-#include "panel/MainWindow.h"
-#include "panel/QtToolkit.h"
+#include "ui/QtToolkit.h"
 
 #include <QApplication>
 #include <cstdio>
@@ -12,7 +12,7 @@
 
 namespace {
 
-const char* const kHelpText = R"(Usage: pelmora [options]
+const char* const HelpText = R"(Usage: pelmora [options]
 
 Pelmora simulates the Intel 8085 microprocessor in a window, with its own
 editor and assembler. pelmora-run assembles and runs a program without one.
@@ -33,7 +33,7 @@ std::optional<int> AnswerInfoOption(int argc, char* argv[]) {
             break;
         }
         if (arg == "--help" || arg == "-h") {
-            std::fputs(kHelpText, stdout);
+            std::fputs(HelpText, stdout);
         } else if (arg == "--version") {
             std::printf("pelmora %s\n", PELMORA_VERSION);
         } else {

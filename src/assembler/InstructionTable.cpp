@@ -1,5 +1,7 @@
 #include "assembler/InstructionTable.h"
 
+#include "base/Hex.h"
+
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -145,6 +147,11 @@ RowSpec Decode(int op) {
 }
 
 // The group digit belongs to the mnemonic; it only keeps the row width.
+// These groups are the table's own and differ from MnemonicGroupList on
+// purpose: here CPI is branch control and PCHL data transfer, as the rows
+// of the table have always carried them, while the list puts CPI with the
+// logical instructions and PCHL with the branches, where the Code Assistant
+// shows their buttons. Nothing reads the digit, so neither is "fixed".
 char GroupOf(std::string_view mnemonic) {
     constexpr std::array<std::string_view, 5> groups = {
         " LDA LDAX LHLD LXI MOV MVI PCHL POP PUSH SHLD SPHL STA STAX XCHG XTHL ",
@@ -168,10 +175,6 @@ char GroupOf(std::string_view mnemonic) {
 void AppendPadded(std::string& out, std::string_view text, std::size_t width) {
     out += text;
     out.append(width - text.size(), ' ');
-}
-
-int HexDigit(char c) {
-    return c <= '9' ? c - '0' : c - 'A' + 10;
 }
 
 // Six characters packed into one number, to find the rows of a mnemonic key.
@@ -206,8 +209,8 @@ struct TableIndex {
 };
 
 const TableIndex& Index() {
-    static const TableIndex index;
-    return index;
+    static const TableIndex Index;
+    return Index;
 }
 
 // Position (1-based) of column 3 of row r.
@@ -294,7 +297,7 @@ int FindTableRow(std::string_view key, int start) {
 
 int TableRowOpcode(int p) {
     const std::string& text = InstructionTable();
-    return HexDigit(text[p - 3]) * 16 + HexDigit(text[p - 2]);
+    return HexDigitValue(text[p - 3]) * 16 + HexDigitValue(text[p - 2]);
 }
 
 std::string_view TableRowMnemonic(int p) {

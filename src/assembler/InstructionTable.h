@@ -44,7 +44,9 @@ char TableRowGroup(int p);                // '1' to '5'
 
 // The 75 mnemonics in their five groups (data transfer, arithmetic, logical,
 // branch control, machine control), one line per group joined by LF. Read by
-// the syntax colouring and the Code Assistant.
+// the syntax colouring and the Code Assistant. CPI and PCHL stand in other
+// groups than the group digits of their table rows (see GroupOf): the list
+// places the Code Assistant's buttons, the digits only fill the rows.
 inline constexpr std::string_view MnemonicGroupList =
     " LDA LDAX LHLD LXI MOV MVI POP PUSH SHLD SPHL STA STAX XCHG XTHL \n"
     "ACI ADC ADD ADI DAA DAD DCR DCX INR INX RAL RAR RLC RRC SBB SBI SUB SUI \n"

@@ -1,6 +1,6 @@
 #include "assembler/Listing.h"
 
-#include "panel/PanelFormat.h"
+#include "base/Hex.h"
 #include "processor/OpcodeTable.h"
 
 #include <algorithm>

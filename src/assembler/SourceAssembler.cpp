@@ -1,6 +1,7 @@
 #include "assembler/SourceAssembler.h"
 
 #include "assembler/InstructionTable.h"
+#include "base/Hex.h"
 
 #include <cstdint>
 
@@ -30,12 +31,9 @@ bool ParseNumber(std::string_view s, std::uint32_t max, std::uint32_t& value) {
     }
     std::uint32_t v = 0;
     for (char c : s) {
-        int d;
-        if (c >= '0' && c <= '9') {
-            d = c - '0';
-        } else if (c >= 'A' && c <= 'F') {
-            d = c - 'A' + 10;
-        } else {
+        // The text is upper case by now.
+        const int d = HexDigitValue(c);
+        if (d < 0) {
             return false;
         }
         v = v * 16 + static_cast<std::uint32_t>(d);
@@ -55,18 +53,18 @@ bool IsField(std::string_view field, std::string_view value) {
 class Assembler {
 public:
     Assembler(std::string_view text, MachineState& machine, AssemblerState& state)
-        : text_(text), machine_(machine), state_(state) {}
+        : Text(text), Machine(machine), State(state) {}
 
     // The address after the last byte written.
     std::int32_t Run() {
         Scan();
         FixUp();
-        return address_;
+        return Address;
     }
 
 private:
     void Scan() {
-        const int length = static_cast<int>(text_.size());
+        const int length = static_cast<int>(Text.size());
         int pos = 1;
         int scanState = 0;
         int tokenStart = 0;
@@ -74,10 +72,10 @@ private:
             if (pos > length) {
                 return;
             }
-            char c = text_[static_cast<std::size_t>(pos - 1)];
+            char c = Text[static_cast<std::size_t>(pos - 1)];
             if (c == ';') {
                 // A token in progress runs on to the line's end, comment and all.
-                const std::size_t lf = text_.find('\n', static_cast<std::size_t>(pos - 1));
+                const std::size_t lf = Text.find('\n', static_cast<std::size_t>(pos - 1));
                 const int next =
                     lf == std::string_view::npos ? length + 1 : static_cast<int>(lf) + 1;
                 if (next > LastPosition) {
@@ -94,11 +92,11 @@ private:
                     EndToken(scanState, tokenStart, pos);
                 }
                 scanState = 0;
-                ++line_;
-                if (!mnemonic_.empty()) {
+                ++Line;
+                if (!Mnemonic.empty()) {
                     ProcessLine();
                 }
-                mnemonic_ = operand1_ = operand2_ = {};
+                Mnemonic = Operand1 = Operand2 = {};
             } else {
                 Step(c, scanState, tokenStart, pos);
             }
@@ -151,49 +149,49 @@ private:
     }
 
     void EndToken(int scanState, int tokenStart, int pos) {
-        const std::string_view token = text_.substr(static_cast<std::size_t>(tokenStart - 1),
-                                                    static_cast<std::size_t>(pos - tokenStart));
-        (scanState == 1 ? mnemonic_ : scanState == 3 ? operand1_ : operand2_) = token;
+        const std::string_view token = Text.substr(static_cast<std::size_t>(tokenStart - 1),
+                                                   static_cast<std::size_t>(pos - tokenStart));
+        (scanState == 1 ? Mnemonic : scanState == 3 ? Operand1 : Operand2) = token;
     }
 
     void ProcessLine() {
-        if (mnemonic_.back() == ':') {
-            AddLabel(mnemonic_.substr(0, mnemonic_.size() - 1), address_, 0, 0);
+        if (Mnemonic.back() == ':') {
+            AddLabel(Mnemonic.substr(0, Mnemonic.size() - 1), Address, 0, 0);
             return;
         }
-        if (address_ > 0xFFFF) {
+        if (Address > 0xFFFF) {
             FailGeneral();
         }
-        state_.LineMap[static_cast<std::size_t>(address_)] = line_;
-        lastLine_ = line_;
+        State.LineMap[static_cast<std::size_t>(Address)] = Line;
+        LastLine = Line;
 
-        const std::string mnemonicKey = MnemonicKey(mnemonic_);
+        const std::string mnemonicKey = MnemonicKey(Mnemonic);
         int p = FindTableRow(mnemonicKey);
         if (p == 0) {
-            Fail("Bad opcode - " + std::string(mnemonic_), line_);
+            Fail("Bad opcode - " + std::string(Mnemonic), Line);
         }
-        Store(address_, static_cast<std::uint32_t>(TableRowOpcode(p)));
-        ++address_;
+        Store(Address, static_cast<std::uint32_t>(TableRowOpcode(p)));
+        ++Address;
 
         const std::string_view field1 = TableRowOperand1(p);
         if (IsField(field1, "")) {
             return; // operands written in the source are ignored
         }
         if (IsField(field1, "I8")) {
-            StoreNumber(operand1_, 0xFF);
+            StoreNumber(Operand1, 0xFF);
         } else if (IsField(field1, "I16")) {
-            if (mnemonic_.front() == 'J' || mnemonic_.front() == 'C') {
-                AddLabel(operand1_, address_, 1, LineBefore(address_));
-                address_ += 2; // filled in by the fix-up
+            if (Mnemonic.front() == 'J' || Mnemonic.front() == 'C') {
+                AddLabel(Operand1, Address, 1, LineBefore(Address));
+                Address += 2; // filled in by the fix-up
                 return;
             }
-            StoreNumber(operand1_, 0xFFFF);
+            StoreNumber(Operand1, 0xFFFF);
         } else {
-            p = operand1_.empty() ? 0 : FindTableRow(mnemonicKey + std::string(operand1_));
+            p = Operand1.empty() ? 0 : FindTableRow(mnemonicKey + std::string(Operand1));
             if (p == 0) {
-                Fail("Bad operand - " + std::string(operand1_), LineBefore(address_));
+                Fail("Bad operand - " + std::string(Operand1), LineBefore(Address));
             }
-            Store(address_ - 1, static_cast<std::uint32_t>(TableRowOpcode(p)));
+            Store(Address - 1, static_cast<std::uint32_t>(TableRowOpcode(p)));
         }
 
         const std::string_view field2 = TableRowOperand2(p);
@@ -201,32 +199,32 @@ private:
             return;
         }
         if (IsField(field2, "I8")) {
-            StoreNumber(operand2_, 0xFF);
+            StoreNumber(Operand2, 0xFF);
         } else if (IsField(field2, "I16")) {
-            StoreNumber(operand2_, 0xFFFF);
+            StoreNumber(Operand2, 0xFFFF);
         } else {
             // Only MOV has a second register: match both register fields.
-            p = operand2_.empty() ? 0
-                                  : FindTableRow(mnemonicKey + operand1_.front() + "   " +
-                                                 std::string(operand2_));
+            p = Operand2.empty()
+                    ? 0
+                    : FindTableRow(mnemonicKey + Operand1.front() + "   " + std::string(Operand2));
             if (p == 0) {
-                Fail("Bad operand - " + std::string(operand2_), LineBefore(address_));
+                Fail("Bad operand - " + std::string(Operand2), LineBefore(Address));
             }
-            Store(address_ - 1, static_cast<std::uint32_t>(TableRowOpcode(p)));
+            Store(Address - 1, static_cast<std::uint32_t>(TableRowOpcode(p)));
         }
     }
 
     void AddLabel(std::string_view name, std::int32_t address, std::int32_t kind,
                   std::int16_t line) {
-        if (state_.LabelCount >= MaxLabels) {
+        if (State.LabelCount >= MaxLabels) {
             FailGeneral();
         }
-        LabelEntry& e = state_.LabelTable[static_cast<std::size_t>(state_.LabelCount)];
+        LabelEntry& e = State.LabelTable[static_cast<std::size_t>(State.LabelCount)];
         e.Name.assign(name);
         e.Address = address;
         e.Kind = kind;
         e.Line = line;
-        ++state_.LabelCount;
+        ++State.LabelCount;
     }
 
     // One byte (max 00-FFh) or a low-byte-first word (max 0000-FFFFh).
@@ -235,12 +233,12 @@ private:
         if (!ParseNumber(operand, max, v)) {
             FailGeneral();
         }
-        Store(address_, v & 0xFF);
+        Store(Address, v & 0xFF);
         if (max > 0xFF) {
-            Store(address_ + 1, v >> 8);
-            address_ += 2;
+            Store(Address + 1, v >> 8);
+            Address += 2;
         } else {
-            ++address_;
+            ++Address;
         }
     }
 
@@ -248,20 +246,20 @@ private:
         if (address > 0xFFFF || value > 0xFF) {
             FailGeneral();
         }
-        machine_.Memory[static_cast<std::size_t>(address)] = static_cast<std::uint8_t>(value);
+        Machine.Memory[static_cast<std::size_t>(address)] = static_cast<std::uint8_t>(value);
     }
 
     void FixUp() {
-        for (int k = 0; k < state_.LabelCount; ++k) {
-            const LabelEntry& ref = state_.LabelTable[static_cast<std::size_t>(k)];
+        for (int k = 0; k < State.LabelCount; ++k) {
+            const LabelEntry& ref = State.LabelTable[static_cast<std::size_t>(k)];
             if (ref.Kind != 1) {
                 continue;
             }
-            const int d = FindLabel(state_, ref.Name, 0);
+            const int d = FindLabel(State, ref.Name, 0);
             if (d == MaxLabels) {
                 Fail("Bad label - " + ref.Name, ref.Line);
             }
-            const std::int32_t target = state_.LabelTable[static_cast<std::size_t>(d)].Address;
+            const std::int32_t target = State.LabelTable[static_cast<std::size_t>(d)].Address;
             Store(ref.Address, static_cast<std::uint32_t>(target % 256));
             Store(ref.Address + 1, static_cast<std::uint32_t>(target / 256));
         }
@@ -272,26 +270,26 @@ private:
     // index does not exist; its own line is the one to blame then.
     std::int16_t LineBefore(std::int32_t address) const {
         if (address - 1 > 0xFFFF) {
-            return lastLine_;
+            return LastLine;
         }
-        return state_.LineMap[static_cast<std::size_t>(address - 1)];
+        return State.LineMap[static_cast<std::size_t>(address - 1)];
     }
 
-    [[noreturn]] void FailGeneral() { Fail("Bad operand", LineBefore(address_)); }
+    [[noreturn]] void FailGeneral() { Fail("Bad operand", LineBefore(Address)); }
 
     [[noreturn]] void Fail(std::string message, std::int16_t line) {
-        state_.AsmErrorMessage = std::move(message);
-        state_.AsmErrorLine = line;
+        State.AsmErrorMessage = std::move(message);
+        State.AsmErrorLine = line;
         throw Failed{};
     }
 
-    std::string_view text_;
-    MachineState& machine_;
-    AssemblerState& state_;
-    std::int32_t address_ = StartAddress;
-    std::int16_t line_ = 0;
-    std::int16_t lastLine_ = 0;
-    std::string_view mnemonic_, operand1_, operand2_;
+    std::string_view Text;
+    MachineState& Machine;
+    AssemblerState& State;
+    std::int32_t Address = StartAddress;
+    std::int16_t Line = 0;
+    std::int16_t LastLine = 0;
+    std::string_view Mnemonic, Operand1, Operand2;
 };
 
 } // namespace

@@ -5,9 +5,9 @@
 #include "assembler/Listing.h"
 #include "cli/ShownText.h"
 #include "control/ExecutionControl.h"
-#include "datafiles/DataFile.h"
-#include "datafiles/IntelHex.h"
-#include "editor/SourceText.h"
+#include "datafiles/core/DataFile.h"
+#include "datafiles/core/IntelHex.h"
+#include "editor/core/SourceText.h"
 #include "files/FileRead.h"
 #include "files/FileWrite.h"
 
@@ -24,7 +24,7 @@ namespace pelmora::cli {
 
 namespace {
 
-constexpr const char* kProgram = "pelmora-run";
+constexpr const char* Program = "pelmora-run";
 
 // Reads a file named on the command line; on failure prints why and gives
 // nothing. The names and reasons shown are made safe for the terminal.
@@ -37,9 +37,9 @@ std::optional<std::string> ReadNamedFile(const std::string& path, const char* wh
     const std::string name = TerminalText(path);
     const std::string refusal = ReadErrorMessage(name, file);
     if (!refusal.empty()) {
-        std::fprintf(err, "%s: %s\n", kProgram, refusal.c_str());
+        std::fprintf(err, "%s: %s\n", Program, refusal.c_str());
     } else {
-        std::fprintf(err, "%s: cannot read %s%s: %s\n", kProgram, what, name.c_str(),
+        std::fprintf(err, "%s: cannot read %s%s: %s\n", Program, what, name.c_str(),
                      file.Reason.c_str());
     }
     return std::nullopt;
@@ -59,7 +59,7 @@ public:
         }
         for (std::size_t k = 0; k < starts.size(); ++k) {
             std::size_t end = k + 1 < starts.size() ? starts[k + 1] - 2 : crlf.size();
-            texts_.push_back(
+            Texts.push_back(
                 TerminalText(std::string_view(crlf).substr(starts[k], end - starts[k])));
         }
         std::vector<int> extra(starts.size(), 0);
@@ -70,32 +70,32 @@ public:
             ++extra[static_cast<std::size_t>(std::max<std::ptrdiff_t>(line, 1) - 1)];
         }
         for (std::size_t k = 0; k < starts.size(); ++k) {
-            fileLine_.insert(fileLine_.end(), static_cast<std::size_t>(extra[k]) + 1,
-                             static_cast<int>(k) + 1);
+            LineNumbers.insert(LineNumbers.end(), static_cast<std::size_t>(extra[k]) + 1,
+                               static_cast<int>(k) + 1);
         }
     }
 
     // The file line of an assembler line; 0 stays 0, unknown lines stay as given.
     int FileLine(int line) const {
-        if (line <= 0 || static_cast<std::size_t>(line) > fileLine_.size()) {
+        if (line <= 0 || static_cast<std::size_t>(line) > LineNumbers.size()) {
             return line;
         }
-        return fileLine_[static_cast<std::size_t>(line) - 1];
+        return LineNumbers[static_cast<std::size_t>(line) - 1];
     }
 
     // The file line of each assembler line, from line 1 on.
-    std::span<const int> FileLines() const { return fileLine_; }
+    std::span<const int> FileLines() const { return LineNumbers; }
 
     std::string_view Text(int fileLine) const {
-        if (fileLine <= 0 || static_cast<std::size_t>(fileLine) > texts_.size()) {
+        if (fileLine <= 0 || static_cast<std::size_t>(fileLine) > Texts.size()) {
             return {};
         }
-        return texts_[static_cast<std::size_t>(fileLine) - 1];
+        return Texts[static_cast<std::size_t>(fileLine) - 1];
     }
 
 private:
-    std::vector<int> fileLine_;
-    std::vector<std::string> texts_;
+    std::vector<int> LineNumbers;
+    std::vector<std::string> Texts;
 };
 
 std::string Hex(unsigned value, int width) {
@@ -212,44 +212,44 @@ class JsonWriter {
 public:
     JsonWriter& Open(char bracket) {
         Separate();
-        text_ += bracket;
-        first_ = true;
+        Out += bracket;
+        First = true;
         return *this;
     }
     JsonWriter& Close(char bracket) {
-        text_ += bracket;
-        first_ = false;
+        Out += bracket;
+        First = false;
         return *this;
     }
     JsonWriter& Key(std::string_view key) {
         Separate();
-        text_ += '"';
-        text_ += key;
-        text_ += "\":";
-        first_ = true; // the value follows without a comma
+        Out += '"';
+        Out += key;
+        Out += "\":";
+        First = true; // the value follows without a comma
         return *this;
     }
     JsonWriter& String(std::string_view value) {
         Separate();
-        text_ += JsonString(value);
+        Out += JsonString(value);
         return *this;
     }
     JsonWriter& Number(std::string_view value) {
         Separate();
-        text_ += value;
+        Out += value;
         return *this;
     }
-    const std::string& Text() const { return text_; }
+    const std::string& Text() const { return Out; }
 
 private:
     void Separate() {
-        if (!first_) {
-            text_ += ',';
+        if (!First) {
+            Out += ',';
         }
-        first_ = false;
+        First = false;
     }
-    std::string text_;
-    bool first_ = true;
+    std::string Out;
+    bool First = true;
 };
 
 void PrintJson(std::FILE* out, const FinalState& s, RunEnd end, const MachineState& m,
@@ -273,7 +273,7 @@ void PrintJson(std::FILE* out, const FinalState& s, RunEnd end, const MachineSta
     j.Key("tstates").Number(std::to_string(s.TStates));
     j.Key("microseconds")
         .Number(
-            FormatSignificant15(TimingReport{s.TStates, kRunMicrosecondsPerTState}.Microseconds()));
+            FormatSignificant15(TimingReport{s.TStates, RunMicrosecondsPerTState}.Microseconds()));
     j.Key("end").String(EndName(end));
     j.Key("dumps").Open('[');
     for (const DumpRange& r : dumps) {
@@ -312,8 +312,8 @@ bool WriteHexOutputs(const std::vector<HexOutput>& outputs, const AssembledProgr
             output.Ranges.empty() ? std::span<const DataRange>(whole) : output.Ranges;
         const std::string error = WriteFileAtomically(output.Path, FormatIntelHex(m, ranges));
         if (!error.empty()) {
-            std::fprintf(err, "%s: cannot write %s: %s\n", kProgram, TerminalText(output.Path).c_str(),
-                         error.c_str());
+            std::fprintf(err, "%s: cannot write %s: %s\n", Program,
+                         TerminalText(output.Path).c_str(), error.c_str());
             return false;
         }
     }
@@ -330,8 +330,8 @@ void ApplySetting(MachineState& m, const StateSetting& s) {
                           : m.CY) = bit;
         return;
     }
-    static constexpr std::string_view kOrder = "BCDEHLMA"; // register codes 0-7
-    m.SetReg(static_cast<int>(kOrder.find(s.Name[0])), s.Value);
+    static constexpr std::string_view Order = "BCDEHLMA"; // register codes 0-7
+    m.SetReg(static_cast<int>(Order.find(s.Name[0])), s.Value);
 }
 
 } // namespace
@@ -343,9 +343,9 @@ int Finish(int code, std::FILE* out, std::FILE* err) {
     const bool flushFailed = std::fflush(out) != 0;
     const int reason = errno;
     if (flushFailed || std::ferror(out)) {
-        std::fprintf(err, "%s: cannot write the output: %s\n", kProgram,
+        std::fprintf(err, "%s: cannot write the output: %s\n", Program,
                      flushFailed ? std::strerror(reason) : "write error");
-        return kExitUsage;
+        return ExitUsage;
     }
     return code;
 }
@@ -353,24 +353,24 @@ int Finish(int code, std::FILE* out, std::FILE* err) {
 int RunnerMainUnchecked(const std::vector<std::string>& args, std::FILE* out, std::FILE* err) {
     auto parsed = ParseArguments(args);
     if (auto* usage = std::get_if<UsageError>(&parsed)) {
-        std::fprintf(err, "%s: %s\nTry '%s --help' for more information.\n", kProgram,
-                     TerminalText(usage->Message).c_str(), kProgram);
-        return kExitUsage;
+        std::fprintf(err, "%s: %s\nTry '%s --help' for more information.\n", Program,
+                     TerminalText(usage->Message).c_str(), Program);
+        return ExitUsage;
     }
     const RunnerOptions& o = std::get<RunnerOptions>(parsed);
     if (o.Help) {
-        std::fputs(kHelpText, out);
-        return kExitEnded;
+        std::fputs(HelpText, out);
+        return ExitEnded;
     }
     if (o.Version) {
-        std::fprintf(out, "%s %s\n", kProgram, PELMORA_VERSION);
-        return kExitEnded;
+        std::fprintf(out, "%s %s\n", Program, PELMORA_VERSION);
+        return ExitEnded;
     }
 
     // Every file is read before anything runs, so a missing one changes nothing.
     const std::optional<std::string> source = ReadNamedFile(o.Source, "", err);
     if (!source) {
-        return kExitUsage;
+        return ExitUsage;
     }
     std::vector<std::string> loadTexts;
     for (const MemoryLoad& load : o.Loads) {
@@ -378,7 +378,7 @@ int RunnerMainUnchecked(const std::vector<std::string>& args, std::FILE* out, st
         std::optional<std::string> data =
             ReadNamedFile(load.Path, hex ? "Intel HEX file " : "data file ", err);
         if (!data) {
-            return kExitUsage;
+            return ExitUsage;
         }
         loadTexts.push_back(std::move(*data));
     }
@@ -395,7 +395,7 @@ int RunnerMainUnchecked(const std::vector<std::string>& args, std::FILE* out, st
         std::fprintf(err, "%s:%d: %s\n", TerminalText(o.Source).c_str(),
                      lines.FileLine(sim->Assembler.AsmErrorLine),
                      TerminalText(sim->Assembler.AsmErrorMessage).c_str());
-        return kExitAssemblyError;
+        return ExitAssemblyError;
     }
 
     // Captured now: loads and the run may change the program's bytes.
@@ -405,16 +405,16 @@ int RunnerMainUnchecked(const std::vector<std::string>& args, std::FILE* out, st
         const std::string& path = o.Loads[i].Path;
         if (o.Loads[i].Kind == MemoryLoad::Format::IntelHex) {
             if (const std::string fault = LoadIntelHex(loadTexts[i], m); !fault.empty()) {
-                std::fprintf(err, "%s: cannot load Intel HEX file %s: %s\n", kProgram,
+                std::fprintf(err, "%s: cannot load Intel HEX file %s: %s\n", Program,
                              TerminalText(path).c_str(), fault.c_str());
-                return kExitUsage;
+                return ExitUsage;
             }
         } else if (!LoadDataFile(loadTexts[i], m)) {
             std::fprintf(err,
                          "%s: cannot load data file %s: it is not in the right format (a byte "
                          "beyond FFFF or a number too large)\n",
-                         kProgram, TerminalText(path).c_str());
-            return kExitUsage;
+                         Program, TerminalText(path).c_str());
+            return ExitUsage;
         }
     }
     for (const MemoryPatch& p : o.Memory) {
@@ -438,7 +438,7 @@ int RunnerMainUnchecked(const std::vector<std::string>& args, std::FILE* out, st
         for (const DumpRange& r : o.Dumps) {
             std::fprintf(out, "%s\n", DumpLine(m, r).c_str());
         }
-        return WriteHexOutputs(o.HexOutputs, program, m, err) ? kExitEnded : kExitUsage;
+        return WriteHexOutputs(o.HexOutputs, program, m, err) ? ExitEnded : ExitUsage;
     }
 
     std::FILE* trace = o.Trace ? (o.Json ? err : out) : nullptr;
@@ -452,14 +452,14 @@ int RunnerMainUnchecked(const std::vector<std::string>& args, std::FILE* out, st
     } else {
         PrintText(out, host.Final(), host.Report(), m, o.Dumps);
     }
-    int code = kExitEnded;
+    int code = ExitEnded;
     if (result.End == RunEnd::StepLimit) {
         std::fflush(out);
-        std::fprintf(err, "%s: step limit of %lld instructions reached\n", kProgram,
+        std::fprintf(err, "%s: step limit of %lld instructions reached\n", Program,
                      static_cast<long long>(o.MaxSteps));
-        code = kExitStepLimit;
+        code = ExitStepLimit;
     }
-    return WriteHexOutputs(o.HexOutputs, program, m, err) ? code : kExitUsage;
+    return WriteHexOutputs(o.HexOutputs, program, m, err) ? code : ExitUsage;
 }
 
 } // namespace

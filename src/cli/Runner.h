@@ -8,10 +8,10 @@
 namespace pelmora::cli {
 
 enum ExitCode : int {
-    kExitEnded = 0,
-    kExitAssemblyError = 1,
-    kExitUsage = 2,
-    kExitStepLimit = 3,
+    ExitEnded = 0,
+    ExitAssemblyError = 1,
+    ExitUsage = 2,
+    ExitStepLimit = 3,
 };
 
 // The whole runner: parse, read, assemble, apply, run, print.

@@ -1,6 +1,6 @@
 #include "cli/RunnerOptions.h"
 
-#include "datafiles/DataFile.h"
+#include "datafiles/core/DataFile.h"
 
 #include <algorithm>
 #include <cctype>
@@ -10,7 +10,7 @@
 
 namespace pelmora::cli {
 
-const char* const kHelpText =
+const char* const HelpText =
     R"(Usage: pelmora-run [options] SOURCE
 
 Assembles the 8085 source file SOURCE at 8000h, as the Assemble command of
@@ -148,9 +148,9 @@ std::optional<UsageError> ParseSet(std::string_view value, RunnerOptions& o) {
         return Bad("--set", value, "expected R=HH or FLAG=0|1");
     }
     const std::string name = Upper(kv->first);
-    static constexpr std::string_view kRegisters[] = {"A", "B", "C", "D", "E", "H", "L"};
-    static constexpr std::string_view kFlags[] = {"S", "Z", "AC", "P", "CY"};
-    if (std::find(std::begin(kRegisters), std::end(kRegisters), name) != std::end(kRegisters)) {
+    static constexpr std::string_view Registers[] = {"A", "B", "C", "D", "E", "H", "L"};
+    static constexpr std::string_view Flags[] = {"S", "Z", "AC", "P", "CY"};
+    if (std::find(std::begin(Registers), std::end(Registers), name) != std::end(Registers)) {
         const auto byte = ParseHexByte(kv->second);
         if (!byte) {
             return Bad("--set", value, "a register value must be 0 to FF in hexadecimal");
@@ -158,7 +158,7 @@ std::optional<UsageError> ParseSet(std::string_view value, RunnerOptions& o) {
         o.Settings.push_back({name, *byte, false});
         return std::nullopt;
     }
-    if (std::find(std::begin(kFlags), std::end(kFlags), name) != std::end(kFlags)) {
+    if (std::find(std::begin(Flags), std::end(Flags), name) != std::end(Flags)) {
         if (kv->second != "0" && kv->second != "1") {
             return Bad("--set", value, "a flag value must be 0 or 1");
         }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "datafiles/DataFile.h"
+#include "datafiles/core/DataFile.h"
 
 #include <cstdint>
 #include <string>
@@ -44,7 +44,7 @@ struct HexOutput {
     std::vector<DataRange> Ranges;
 };
 
-inline constexpr std::int64_t kDefaultMaxSteps = 100000000;
+inline constexpr std::int64_t DefaultMaxSteps = 100000000;
 
 struct RunnerOptions {
     std::string Source;
@@ -54,7 +54,7 @@ struct RunnerOptions {
     std::vector<StateSetting> Settings;
     std::vector<DumpRange> Dumps;
     std::vector<HexOutput> HexOutputs;
-    std::int64_t MaxSteps = kDefaultMaxSteps;
+    std::int64_t MaxSteps = DefaultMaxSteps;
     bool Json = false;
     bool Trace = false;
     bool Listing = false;
@@ -71,6 +71,6 @@ struct UsageError {
 // value as the next argument or after "=", and "--" ends the options.
 std::variant<RunnerOptions, UsageError> ParseArguments(const std::vector<std::string>& args);
 
-extern const char* const kHelpText;
+extern const char* const HelpText;
 
 } // namespace pelmora::cli

@@ -4,7 +4,7 @@ namespace pelmora::cli {
 
 namespace {
 
-constexpr char kHex[] = "0123456789ABCDEF";
+constexpr char Hex[] = "0123456789ABCDEF";
 
 bool IsContinuation(unsigned char c) {
     return (c & 0xC0) == 0x80;
@@ -55,8 +55,8 @@ bool IsControl(unsigned char c) {
 
 void AppendEscaped(std::string& out, const char* prefix, unsigned char c) {
     out += prefix;
-    out += kHex[c >> 4];
-    out += kHex[c & 0xF];
+    out += Hex[c >> 4];
+    out += Hex[c & 0xF];
 }
 
 } // namespace

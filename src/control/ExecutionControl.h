@@ -369,7 +369,7 @@ RunResult ExecutionControl::RunCode(Host& host, const RunRequest& request, Obser
     const bool endedByItself =
         !StopRequested && (result.End == RunEnd::Halted || result.End == RunEnd::LeftCode);
     if (endedByItself) {
-        host.ShowTimingReport(TimingReport{m.TStates, kRunMicrosecondsPerTState});
+        host.ShowTimingReport(TimingReport{m.TStates, RunMicrosecondsPerTState});
         ResetCode(host);
         result.Reported = true;
     }
@@ -435,7 +435,7 @@ SlowRunResult ExecutionControl::SlowRunCode(Host& host, Observer& observer) {
 template <SteppingHost Host> StepResult ExecutionControl::StepCode(Host& host) {
     MachineState& m = Sim.Machine;
     if (m.Halted) {
-        host.ShowTimingReport(TimingReport{m.TStates, kStepMicrosecondsPerTState});
+        host.ShowTimingReport(TimingReport{m.TStates, StepMicrosecondsPerTState});
         host.ClearSelection();
         ResetCode(host);
         return StepResult::Reported;

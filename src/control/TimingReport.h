@@ -8,13 +8,13 @@ namespace pelmora {
 
 // Microseconds per T-state in the timing report. Run and Single Step have
 // always used different figures; both are kept so reports stay comparable.
-inline constexpr double kRunMicrosecondsPerTState = 0.325;
-inline constexpr double kStepMicrosecondsPerTState = 0.33;
+inline constexpr double RunMicrosecondsPerTState = 0.325;
+inline constexpr double StepMicrosecondsPerTState = 0.33;
 
 // The message shown when a program ends by itself.
 struct TimingReport {
     std::int64_t TStates = 0;
-    double Factor = kRunMicrosecondsPerTState;
+    double Factor = RunMicrosecondsPerTState;
 
     double Microseconds() const { return static_cast<double>(TStates) * Factor; }
 

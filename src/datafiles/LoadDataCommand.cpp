@@ -1,6 +1,6 @@
 #include "datafiles/LoadDataCommand.h"
 
-#include "datafiles/DataFile.h"
+#include "datafiles/core/DataFile.h"
 #include "files/FileRead.h"
 
 #include <QFile>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "panel/Toolkit.h"
 #include "processor/MachineState.h"
+#include "ui/Toolkit.h"
 
 namespace pelmora {
 

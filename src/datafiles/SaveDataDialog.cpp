@@ -1,7 +1,10 @@
 #include "datafiles/SaveDataDialog.h"
 
-#include "datafiles/DataFile.h"
+#include "datafiles/core/DataFile.h"
+#include "ui/AccessText.h"
+#include "ui/Controls.h"
 #include "ui/SaveFile.h"
+#include "ui/Twips.h"
 
 #include <QApplication>
 #include <QFocusEvent>
@@ -18,35 +21,16 @@ namespace pelmora {
 
 namespace {
 
-// The layout is drawn in twips, 15 to a pixel at 96 dpi.
-QRect Twips(int left, int top, int width, int height) {
-    return {left / 15, top / 15, width / 15, height / 15};
+// The dialog's labels are read by their caption.
+QLabel* MakeCaption(QWidget* parent, const char* name, const QString& caption, const QRect& at) {
+    return MakeLabel(parent, QString::fromLatin1(name), caption, at, caption);
 }
 
-QLabel* MakeLabel(QWidget* parent, const char* name, const QString& caption, const QRect& at) {
-    auto* label = new QLabel(caption, parent);
-    label->setObjectName(QString::fromLatin1(name));
-    label->setAccessibleName(caption);
-    label->setGeometry(at);
-    return label;
-}
-
-QLineEdit* MakeText(QWidget* parent, const char* name, const QString& accessible, const QRect& at) {
-    auto* text = new QLineEdit(parent);
-    text->setObjectName(QString::fromLatin1(name));
-    text->setAccessibleName(accessible);
-    text->setGeometry(at);
-    return text;
-}
-
-QPushButton* MakeButton(QWidget* parent, const char* name, const QString& caption,
-                        const QRect& at) {
-    auto* button = new QPushButton(caption, parent);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setAccessibleName(QString(caption).remove(QLatin1Char('&')));
-    button->setGeometry(at);
+QPushButton* MakeDialogButton(QWidget* parent, const char* name, const QString& caption,
+                              const QRect& at) {
+    auto* button =
+        MakeButton(parent, QString::fromLatin1(name), caption, SpokenCaption(caption), at);
     // Enter presses no button of this dialog.
-    button->setAutoDefault(false);
     button->setDefault(false);
     return button;
 }
@@ -57,14 +41,14 @@ SaveDataDialog::SaveDataDialog(MachineState& machine, Toolkit& toolkit, const QI
                                QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
-      Machine(machine), Kit(toolkit) {
+      Machine(machine), Tk(toolkit) {
     setObjectName(QStringLiteral("frmSave"));
     setWindowTitle(QStringLiteral("Save To Data File"));
     setAccessibleName(QStringLiteral("Save To Data File"));
     setWindowIcon(icon);
     setModal(false);
     setAttribute(Qt::WA_DeleteOnClose);
-    setFixedSize(6120 / 15, 5100 / 15);
+    setFixedSize(TwipsToPixels(6120), TwipsToPixels(5100));
     // The captions are measured for an 8-point sans serif; a larger system
     // font would clip them in these fixed boxes.
     QFont font = this->font();
@@ -76,39 +60,42 @@ SaveDataDialog::SaveDataDialog(MachineState& machine, Toolkit& toolkit, const QI
     Frame1 = new QGroupBox(QStringLiteral("Enter a range"), this);
     Frame1->setObjectName(QStringLiteral("Frame1"));
     Frame1->setAccessibleName(QStringLiteral("Enter a range"));
-    Frame1->setGeometry(Twips(240, 240, 4215, 1695));
-    Label1 = MakeLabel(Frame1, "Label1", QStringLiteral("Starting Address (hex):"),
-                       Twips(240, 360, 2070, 195));
-    Text1 =
-        MakeText(Frame1, "Text1", QStringLiteral("Starting address"), Twips(2400, 240, 1455, 285));
-    Label2 = MakeLabel(Frame1, "Label2", QStringLiteral("Ending Address (hex):"),
-                       Twips(240, 720, 1935, 195));
-    Text2 =
-        MakeText(Frame1, "Text2", QStringLiteral("Ending address"), Twips(2400, 600, 1455, 285));
-    Command1 = MakeButton(Frame1, "Command1", QStringLiteral("&Add"), Twips(2400, 960, 1455, 375));
+    Frame1->setGeometry(TwipsRect(240, 240, 4215, 1695));
+    Label1 = MakeCaption(Frame1, "Label1", QStringLiteral("Starting Address (hex):"),
+                         TwipsRect(240, 360, 2070, 195));
+    Text1 = MakeTextBox(Frame1, QStringLiteral("Text1"), QStringLiteral("Starting address"),
+                        TwipsRect(2400, 240, 1455, 285));
+    Label2 = MakeCaption(Frame1, "Label2", QStringLiteral("Ending Address (hex):"),
+                         TwipsRect(240, 720, 1935, 195));
+    Text2 = MakeTextBox(Frame1, QStringLiteral("Text2"), QStringLiteral("Ending address"),
+                        TwipsRect(2400, 600, 1455, 285));
+    Command1 = MakeDialogButton(Frame1, "Command1", QStringLiteral("&Add"),
+                                TwipsRect(2400, 960, 1455, 375));
 
-    Label3 = MakeLabel(this, "Label3", QStringLiteral("Ranges to be saved:"),
-                       Twips(240, 2040, 1785, 195));
+    Label3 = MakeCaption(this, "Label3", QStringLiteral("Ranges to be saved:"),
+                         TwipsRect(240, 2040, 1785, 195));
     List1 = new QListWidget(this);
     List1->setObjectName(QStringLiteral("List1"));
     List1->setAccessibleName(QStringLiteral("Ranges"));
-    List1->setGeometry(Twips(240, 2280, 2175, 2010));
+    List1->setGeometry(TwipsRect(240, 2280, 2175, 2010));
     List1->setSelectionMode(QAbstractItemView::SingleSelection);
     List1->installEventFilter(this);
-    Command2 =
-        MakeButton(this, "Command2", QStringLiteral("C&lear All"), Twips(2640, 2280, 1455, 375));
-    Command3 =
-        MakeButton(this, "Command3", QStringLiteral("&Remove"), Twips(2640, 2760, 1455, 375));
+    Command2 = MakeDialogButton(this, "Command2", QStringLiteral("C&lear All"),
+                                TwipsRect(2640, 2280, 1455, 375));
+    Command3 = MakeDialogButton(this, "Command3", QStringLiteral("&Remove"),
+                                TwipsRect(2640, 2760, 1455, 375));
     Command3->setEnabled(false);
 
-    Label4 =
-        MakeLabel(this, "Label4", QStringLiteral("Output Filename:"), Twips(240, 4440, 1455, 195));
-    Text3 = MakeText(this, "Text3", QStringLiteral("Output file"), Twips(240, 4680, 4335, 285));
-    Command4 =
-        MakeButton(this, "Command4", QStringLiteral("&Browse..."), Twips(4680, 4680, 1335, 255));
-    OKButton = MakeButton(this, "OKButton", QStringLiteral("&OK"), Twips(4680, 240, 1215, 375));
-    CancelButton =
-        MakeButton(this, "CancelButton", QStringLiteral("&Cancel"), Twips(4680, 720, 1215, 375));
+    Label4 = MakeCaption(this, "Label4", QStringLiteral("Output Filename:"),
+                         TwipsRect(240, 4440, 1455, 195));
+    Text3 = MakeTextBox(this, QStringLiteral("Text3"), QStringLiteral("Output file"),
+                        TwipsRect(240, 4680, 4335, 285));
+    Command4 = MakeDialogButton(this, "Command4", QStringLiteral("&Browse..."),
+                                TwipsRect(4680, 4680, 1335, 255));
+    OKButton =
+        MakeDialogButton(this, "OKButton", QStringLiteral("&OK"), TwipsRect(4680, 240, 1215, 375));
+    CancelButton = MakeDialogButton(this, "CancelButton", QStringLiteral("&Cancel"),
+                                    TwipsRect(4680, 720, 1215, 375));
 
     // A screen reader relates each label to the box it names.
     Label1->setBuddy(Text1);
@@ -161,7 +148,7 @@ void SaveDataDialog::Command1_Click() {
     const RangeError error = CheckRangeEntry(start, end);
     if (error != RangeError::None) {
         const std::string_view message = RangeErrorMessage(error);
-        Kit.MessageBox(QString::fromUtf8(message.data(), static_cast<qsizetype>(message.size())));
+        Tk.MessageBox(QString::fromUtf8(message.data(), static_cast<qsizetype>(message.size())));
         return;
     }
     List1->addItem(QString::fromStdString(MakeRangeEntry(start, end)));
@@ -182,7 +169,7 @@ void SaveDataDialog::Command3_Click() {
 
 void SaveDataDialog::Command4_Click() {
     // A cancelled chooser leaves the typed name alone.
-    if (Kit.ShowSave(cDialog))
+    if (Tk.ShowSave(cDialog))
         Text3->setText(cDialog.FileName);
 }
 
@@ -201,7 +188,7 @@ void SaveDataDialog::List1_LostFocus() {
 void SaveDataDialog::OKButton_Click() {
     const QString name = Text3->text();
     if (name.isEmpty()) {
-        Kit.MessageBox(QStringLiteral("Please specify the output file name."));
+        Tk.MessageBox(QStringLiteral("Please specify the output file name."));
         return;
     }
 
@@ -211,13 +198,13 @@ void SaveDataDialog::OKButton_Click() {
         if (const auto range = ParseRangeEntry(List1->item(i)->text().toStdString()))
             ranges.push_back(*range);
     }
-    const std::string text = FormatDataFile(Machine, ranges, Kit.Now().toStdString());
+    const std::string text = FormatDataFile(Machine, ranges, Tk.Now().toStdString());
 
     const QString reason =
         SaveFileAtomically(name, QByteArray(text.data(), static_cast<qsizetype>(text.size())));
     if (!reason.isEmpty()) {
-        Kit.MessageBox(QStringLiteral("The file %1 could not be written: %2.").arg(name, reason),
-                       MsgButtons::Ok, MsgIcon::Critical);
+        Tk.MessageBox(QStringLiteral("The file %1 could not be written: %2.").arg(name, reason),
+                      MsgButtons::Ok, MsgIcon::Critical);
         return;
     }
     accept();
@@ -228,11 +215,11 @@ void SaveDataDialog::CancelButton_Click() {
 }
 
 SaveDataDialogHost::SaveDataDialogHost(MachineState& machine, Toolkit& toolkit, QWidget* window)
-    : QObject(window), Machine(machine), Kit(toolkit), Window(window) {}
+    : QObject(window), Machine(machine), Tk(toolkit), Window(window) {}
 
 SaveDataDialog* SaveDataDialogHost::Show() {
     if (!Current) {
-        Current = new SaveDataDialog(Machine, Kit, Window ? Window->windowIcon() : QIcon(), Window);
+        Current = new SaveDataDialog(Machine, Tk, Window ? Window->windowIcon() : QIcon(), Window);
         // It deletes itself on closing; forget it at once, before the deferred delete.
         connect(Current, &QDialog::finished, this, [this]() { Current.clear(); });
     }

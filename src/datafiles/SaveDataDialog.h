@@ -1,7 +1,7 @@
 #pragma once
 
-#include "panel/Toolkit.h"
 #include "processor/MachineState.h"
+#include "ui/Toolkit.h"
 
 #include <QDialog>
 #include <QObject>
@@ -40,7 +40,7 @@ private:
     void CancelButton_Click();
 
     MachineState& Machine;
-    Toolkit& Kit;
+    Toolkit& Tk;
     FileDialogState cDialog;
 
     QGroupBox* Frame1;
@@ -74,7 +74,7 @@ public:
 
 private:
     MachineState& Machine;
-    Toolkit& Kit;
+    Toolkit& Tk;
     QWidget* Window;
     QPointer<SaveDataDialog> Current;
 };

@@ -1,7 +1,7 @@
 #include "editor/AsmHighlighter.h"
 
 #include "assembler/InstructionTable.h"
-#include "editor/SourceText.h"
+#include "editor/core/SourceText.h"
 
 namespace pelmora {
 

@@ -2,8 +2,7 @@
 
 #include "editor/AsmHighlighter.h"
 #include "editor/PositionAdapter.h"
-#include "editor/SourceText.h"
-#include "processor/MachineState.h"
+#include "editor/core/SourceText.h"
 
 #include <QFontDatabase>
 #include <QKeyEvent>
@@ -207,9 +206,8 @@ void SourceEditor::InsertLineBreaks(const std::vector<int>& positions) {
     SetSelStart(last);
 }
 
-void SourceEditor::GotoLine(std::int16_t line, MachineState& machine) {
+void SourceEditor::GotoLine(std::int16_t line) {
     if (line == 0) {
-        machine.Halted = true;
         SetSelLength(0);
         return;
     }
@@ -223,23 +221,6 @@ void SourceEditor::Recolour() {
     Recolouring = true;
     Colouring->rehighlight();
     Recolouring = false;
-}
-
-bool SourceEditor::event(QEvent* event) {
-    // The window's Edit menu owns Cut, Copy, Paste and Select All: leave their
-    // keys to its shortcuts. Without such a shortcut the key still arrives
-    // here as an ordinary key press.
-    if (event->type() == QEvent::ShortcutOverride) {
-        const auto* key = static_cast<QKeyEvent*>(event);
-        for (const auto command : {QKeySequence::Cut, QKeySequence::Copy, QKeySequence::Paste,
-                                   QKeySequence::SelectAll}) {
-            if (key->matches(command)) {
-                event->ignore();
-                return true;
-            }
-        }
-    }
-    return QPlainTextEdit::event(event);
 }
 
 void SourceEditor::keyPressEvent(QKeyEvent* event) {

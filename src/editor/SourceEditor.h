@@ -9,7 +9,6 @@
 namespace pelmora {
 
 class AsmHighlighter;
-struct MachineState;
 
 // The source editor `txtCode`. Outside callers see the editor's text model:
 // 8-bit text with CR LF line breaks and positions counted from 0, a line
@@ -50,10 +49,10 @@ public:
     // notification. The caret ends after the last break inserted.
     void InsertLineBreaks(const std::vector<int>& positions);
 
-    // Selects line `line` (from 1). Line 0 means that execution has left the
-    // assembled program: it sets machine.Halted and removes the selection,
-    // leaving the caret at the selection's start.
-    void GotoLine(std::int16_t line, MachineState& machine);
+    // Selects line `line` (from 1). Line 0 (execution has left the assembled
+    // program; the run loop sets Halted) removes the selection, leaving the
+    // caret at the selection's start.
+    void GotoLine(std::int16_t line);
 
     // The key code of the last key pressed in the editor; 0 at start.
     std::int16_t LastKeyCode() const { return LastKey; }
@@ -67,7 +66,6 @@ Q_SIGNALS:
     void TextEdited();
 
 protected:
-    bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;

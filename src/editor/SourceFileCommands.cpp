@@ -1,10 +1,10 @@
 #include "editor/SourceFileCommands.h"
 
 #include "editor/SourceEditor.h"
-#include "editor/SourceText.h"
+#include "editor/core/SourceText.h"
 #include "files/FileRead.h"
-#include "panel/Toolkit.h"
 #include "ui/SaveFile.h"
+#include "ui/Toolkit.h"
 
 #include <QClipboard>
 #include <QDir>
@@ -15,7 +15,7 @@ namespace pelmora {
 
 SourceFileCommands::SourceFileCommands(SourceEditor& editor, Toolkit& toolkit,
                                        FileDialogState& dialog, QObject* parent)
-    : QObject(parent), Editor(editor), Services(toolkit), Dialog(dialog) {
+    : QObject(parent), Editor(editor), Tk(toolkit), Dialog(dialog) {
     connect(&Editor, &SourceEditor::TextEdited, this, &SourceFileCommands::OnTextChanged);
 }
 
@@ -37,9 +37,8 @@ void SourceFileCommands::OnTextChanged() {
 SourceFileCommands::Answer SourceFileCommands::AskToSave() {
     if (!Changed)
         return Answer::Discard;
-    switch (Services.MessageBox(QStringLiteral("Program has changed. Save changes?"),
-                                MsgButtons::YesNoCancel, MsgIcon::Question,
-                                QStringLiteral("Save?"))) {
+    switch (Tk.MessageBox(QStringLiteral("Program has changed. Save changes?"),
+                          MsgButtons::YesNoCancel, MsgIcon::Question, QStringLiteral("Save?"))) {
     case MsgResult::Yes:
         return Save() ? Answer::Saved : Answer::Keep;
     case MsgResult::No:
@@ -61,7 +60,7 @@ bool SourceFileCommands::New() {
 }
 
 bool SourceFileCommands::Open() {
-    if (!Services.ShowOpen(Dialog))
+    if (!Tk.ShowOpen(Dialog))
         return false;
     const QString path = Dialog.FileName;
     const FileContents file = ReadWholeFile(QFile::encodeName(path).toStdString());
@@ -70,7 +69,7 @@ bool SourceFileCommands::Open() {
         // huge file is named, since the user may not see why it failed.
         const std::string refusal = ReadErrorMessage(path.toStdString(), file);
         if (!refusal.empty())
-            Services.MessageBox(QString::fromStdString(refusal), MsgButtons::Ok, MsgIcon::Critical);
+            Tk.MessageBox(QString::fromStdString(refusal), MsgButtons::Ok, MsgIcon::Critical);
         return false;
     }
     Editor.SetText(ToCrLfText(file.Bytes));
@@ -91,7 +90,7 @@ bool SourceFileCommands::Save() {
 }
 
 bool SourceFileCommands::SaveAs() {
-    if (!Services.ShowSave(Dialog))
+    if (!Tk.ShowSave(Dialog))
         return false;
     const QString path = Dialog.FileName;
     if (!WriteTo(path))
@@ -107,9 +106,9 @@ bool SourceFileCommands::WriteTo(const QString& path) {
     const QString reason =
         SaveFileAtomically(path, QByteArray(text.data(), static_cast<qsizetype>(text.size())));
     if (!reason.isEmpty()) {
-        Services.MessageBox(QStringLiteral("The program could not be saved to %1:\n%2")
-                                .arg(QDir::toNativeSeparators(path), reason),
-                            MsgButtons::Ok, MsgIcon::Critical);
+        Tk.MessageBox(QStringLiteral("The program could not be saved to %1:\n%2")
+                          .arg(QDir::toNativeSeparators(path), reason),
+                      MsgButtons::Ok, MsgIcon::Critical);
     }
     return reason.isEmpty();
 }

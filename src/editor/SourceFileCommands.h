@@ -66,7 +66,7 @@ private:
     bool WriteTo(const QString& path);
 
     SourceEditor& Editor;
-    Toolkit& Services;
+    Toolkit& Tk;
     FileDialogState& Dialog;
     QString FileName = Untitled;
     bool Changed = false;

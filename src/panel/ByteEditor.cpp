@@ -1,6 +1,6 @@
 #include "panel/ByteEditor.h"
 
-#include "panel/GridLayout.h"
+#include "panel/core/GridLayout.h"
 
 #include <QKeyEvent>
 

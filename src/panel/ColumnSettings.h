@@ -1,6 +1,6 @@
 #pragma once
 
-#include "panel/ColumnList.h"
+#include "panel/core/ColumnList.h"
 
 namespace pelmora {
 

@@ -1,6 +1,6 @@
 #include "panel/MemoryGridModel.h"
 
-#include "panel/PanelFormat.h"
+#include "panel/core/PanelFormat.h"
 #include "processor/MachineState.h"
 
 #include <QBrush>
@@ -16,13 +16,13 @@ const QBrush DataBackground(QColor(253, 255, 199));
 
 // The 256 two-digit texts, built once: a repaint asks for many of them.
 const std::array<QString, 256>& ByteTexts() {
-    static const std::array<QString, 256> texts = [] {
+    static const std::array<QString, 256> Texts = [] {
         std::array<QString, 256> all;
         for (int v = 0; v < 256; ++v)
             all[v] = QString::fromStdString(FormatHexByte(static_cast<std::uint8_t>(v)));
         return all;
     }();
-    return texts;
+    return Texts;
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "panel/ColumnList.h"
-#include "panel/GridLayout.h"
+#include "panel/core/ColumnList.h"
+#include "panel/core/GridLayout.h"
 
 #include <QAbstractTableModel>
 #include <QFont>

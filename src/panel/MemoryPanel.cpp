@@ -1,10 +1,11 @@
 #include "panel/MemoryPanel.h"
 
-#include "panel/AnnouncementThrottle.h"
 #include "panel/ByteEditor.h"
 #include "panel/GridCellDelegate.h"
-#include "panel/Toolkit.h"
 #include "processor/MachineState.h"
+#include "ui/AnnouncementThrottle.h"
+#include "ui/Controls.h"
+#include "ui/Toolkit.h"
 
 #include <QHeaderView>
 #include <QPushButton>
@@ -21,15 +22,6 @@ constexpr int RowHeight = 16;
 
 const QString AddTitle = QStringLiteral("Add Column");
 
-QPushButton* AddButton(const QString& caption, const char* name, const QRect& where,
-                       QWidget* parent) {
-    auto* button = new QPushButton(caption, parent);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setAccessibleName(caption);
-    button->setGeometry(where);
-    return button;
-}
-
 } // namespace
 
 MemoryPanel::MemoryPanel(MachineState& machine, ColumnList& columns, Toolkit& toolkit,
@@ -38,9 +30,13 @@ MemoryPanel::MemoryPanel(MachineState& machine, ColumnList& columns, Toolkit& to
       GridModel(machine, columns) {
     setObjectName(QStringLiteral("frmRAM"));
 
-    cmdClear = AddButton(QStringLiteral("Clear"), "cmdClear", {0, 16, 81, 17}, this);
-    cmdAdd = AddButton(QStringLiteral("Add Column"), "cmdAdd", {80, 16, 105, 17}, this);
-    cmdRemove = AddButton(QStringLiteral("Remove Column"), "cmdRemove", {184, 16, 121, 17}, this);
+    // The buttons are read by their captions.
+    const auto button = [this](const char* name, const QString& caption, const QRect& where) {
+        return MakeButton(this, QString::fromLatin1(name), caption, caption, where);
+    };
+    cmdClear = button("cmdClear", QStringLiteral("Clear"), {0, 16, 81, 17});
+    cmdAdd = button("cmdAdd", QStringLiteral("Add Column"), {80, 16, 105, 17});
+    cmdRemove = button("cmdRemove", QStringLiteral("Remove Column"), {184, 16, 121, 17});
 
     grdRAM = new QTableView(this);
     grdRAM->setObjectName(QStringLiteral("grdRAM"));
@@ -96,6 +92,10 @@ MemoryPanel::MemoryPanel(MachineState& machine, ColumnList& columns, Toolkit& to
     setTabOrder(cmdClear, cmdAdd);
     setTabOrder(cmdAdd, cmdRemove);
     setTabOrder(cmdRemove, grdRAM);
+}
+
+QWidget* MemoryPanel::FirstInTabChain() const {
+    return cmdClear;
 }
 
 void MemoryPanel::FormatGrid() {

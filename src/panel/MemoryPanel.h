@@ -1,8 +1,8 @@
 #pragma once
 
-#include "panel/ColumnList.h"
-#include "panel/Frame.h"
 #include "panel/MemoryGridModel.h"
+#include "panel/core/ColumnList.h"
+#include "ui/Frame.h"
 
 #include <QPersistentModelIndex>
 
@@ -37,10 +37,8 @@ public:
     MemoryGridModel& Model() { return GridModel; }
     // The cell the in-place editor is bound to; invalid when none.
     QModelIndex EditedCell() const { return BoundCell; }
-
-    QPushButton *cmdClear, *cmdAdd, *cmdRemove;
-    QTableView* grdRAM;
-    ByteEditor* txtEdit;
+    // The start of the frame's tab chain: Clear.
+    QWidget* FirstInTabChain() const;
 
 Q_SIGNALS:
     // Memory was cleared: the program has to be assembled again.
@@ -55,6 +53,9 @@ private:
     bool IsRowVisible(int row) const;
     void HideEditor();
 
+    QPushButton *cmdClear, *cmdAdd, *cmdRemove;
+    QTableView* grdRAM;
+    ByteEditor* txtEdit;
     MachineState& Machine;
     ColumnList& Columns;
     Toolkit& Tk;

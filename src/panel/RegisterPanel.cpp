@@ -1,14 +1,16 @@
 #include "panel/RegisterPanel.h"
 
-#include "panel/AnnouncementThrottle.h"
-#include "panel/PanelFormat.h"
+#include "panel/core/PanelFormat.h"
 #include "processor/MachineState.h"
+#include "ui/AnnouncementThrottle.h"
+#include "ui/Controls.h"
 
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <iterator>
 
 namespace pelmora {
 
@@ -18,128 +20,43 @@ QString ToQt(const std::string& text) {
     return QString::fromLatin1(text.data(), qsizetype(text.size()));
 }
 
-} // namespace
+// Box and label of every value, in the order they are created: top to
+// bottom, so that each box covers the lower edge of the one above and the
+// pairs read as one block. The first eight are bytes.
+struct BoxRow {
+    const char* Name;
+    const char* Accessible;
+    QRect Where;
+    const char* LabelName;
+    const char* LabelText;
+    QRect LabelWhere;
+    bool LabelFirst;
+    std::uint8_t MachineState::*Register; // typed into; null: only shown
+};
+// clang-format off
+const BoxRow BoxRows[] = {
+    {"txtA", "Register A", {32, 24, 25, 21}, "lblA", "A", {16, 24, 14, 16}, true, &MachineState::A},
+    {"txtF", "Flag byte", {56, 24, 25, 21}, "lblF", "F", {88, 24, 14, 16}, false, nullptr},
+    {"txtB", "Register B", {32, 40, 25, 21}, "lblB", "B", {16, 40, 14, 16}, true, &MachineState::B},
+    {"txtC", "Register C", {56, 40, 25, 21}, "lblC", "C", {88, 40, 14, 16}, false, &MachineState::C},
+    {"txtD", "Register D", {32, 56, 25, 21}, "lblD", "D", {16, 56, 14, 16}, true, &MachineState::D},
+    {"txtE", "Register E", {56, 56, 25, 21}, "lblE", "E", {88, 56, 14, 16}, false, &MachineState::E},
+    {"txtH", "Register H", {32, 72, 25, 21}, "lblH", "H", {16, 72, 14, 16}, true, &MachineState::H},
+    {"txtL", "Register L", {56, 72, 25, 21}, "lblL", "L", {88, 72, 14, 16}, false, &MachineState::L},
+    {"txtPC", "Program counter", {32, 88, 49, 19}, "lblPC", "PC", {8, 88, 22, 16}, true, nullptr},
+    {"txtSP", "Stack pointer", {32, 104, 49, 19}, "lblSP", "SP", {8, 104, 22, 16}, true, nullptr},
+    {"txtTstates", "T-states", {192, 80, 73, 13}, "lblTstates", "T-states:", {136, 80, 56, 13},
+     true, nullptr},
+};
+// clang-format on
+constexpr int BoxF = 1;
+constexpr int BoxPC = 8;
+constexpr int BoxSP = 9;
+constexpr int BoxTstates = 10;
 
-RegisterPanel::RegisterPanel(MachineState& machine, QWidget* parent)
-    : Frame(QStringLiteral("8085 Registers"), parent), Machine(machine) {
-    setObjectName(QStringLiteral("frmRegs"));
-
-    // Created top to bottom: each box covers the lower edge of the one above,
-    // so the pairs read as one block.
-    // Each label is its box's buddy, so a screen reader relates the two.
-    QLabel* label = AddLabel("lblA", QStringLiteral("A"), 16, 24, 14, 16);
-    txtA = AddBox("txtA", QStringLiteral("Register A"), {32, 24, 25, 21});
-    label->setBuddy(txtA);
-    txtF = AddBox("txtF", QStringLiteral("Flag byte"), {56, 24, 25, 21});
-    AddLabel("lblF", QStringLiteral("F"), 88, 24, 14, 16)->setBuddy(txtF);
-    label = AddLabel("lblB", QStringLiteral("B"), 16, 40, 14, 16);
-    txtB = AddBox("txtB", QStringLiteral("Register B"), {32, 40, 25, 21});
-    label->setBuddy(txtB);
-    txtC = AddBox("txtC", QStringLiteral("Register C"), {56, 40, 25, 21});
-    AddLabel("lblC", QStringLiteral("C"), 88, 40, 14, 16)->setBuddy(txtC);
-    label = AddLabel("lblD", QStringLiteral("D"), 16, 56, 14, 16);
-    txtD = AddBox("txtD", QStringLiteral("Register D"), {32, 56, 25, 21});
-    label->setBuddy(txtD);
-    txtE = AddBox("txtE", QStringLiteral("Register E"), {56, 56, 25, 21});
-    AddLabel("lblE", QStringLiteral("E"), 88, 56, 14, 16)->setBuddy(txtE);
-    label = AddLabel("lblH", QStringLiteral("H"), 16, 72, 14, 16);
-    txtH = AddBox("txtH", QStringLiteral("Register H"), {32, 72, 25, 21});
-    label->setBuddy(txtH);
-    txtL = AddBox("txtL", QStringLiteral("Register L"), {56, 72, 25, 21});
-    AddLabel("lblL", QStringLiteral("L"), 88, 72, 14, 16)->setBuddy(txtL);
-    label = AddLabel("lblPC", QStringLiteral("PC"), 8, 88, 22, 16);
-    txtPC = AddBox("txtPC", QStringLiteral("Program counter"), {32, 88, 49, 19});
-    label->setBuddy(txtPC);
-    label = AddLabel("lblSP", QStringLiteral("SP"), 8, 104, 22, 16);
-    txtSP = AddBox("txtSP", QStringLiteral("Stack pointer"), {32, 104, 49, 19});
-    label->setBuddy(txtSP);
-    label = AddLabel("lblTstates", QStringLiteral("T-states:"), 136, 80, 56, 13);
-    txtTstates = AddBox("txtTstates", QStringLiteral("T-states"), {192, 80, 73, 13});
-    label->setBuddy(txtTstates);
-    txtTstates->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-
-    // PC and SP are shown, never taken from the panel; typing there would
-    // only be overwritten by the next refresh.
-    for (QLineEdit* shown : {txtF, txtPC, txtSP, txtTstates})
-        shown->setReadOnly(true);
-
-    Registers = {{{txtA, &MachineState::A},
-                  {txtB, &MachineState::B},
-                  {txtC, &MachineState::C},
-                  {txtD, &MachineState::D},
-                  {txtE, &MachineState::E},
-                  {txtH, &MachineState::H},
-                  {txtL, &MachineState::L}}};
-    for (const RegisterBox& box : Registers)
-        box.Box->installEventFilter(this);
-
-    struct Flag {
-        const char* Label;
-        const char* LabelName;
-        const char* Name;
-        const char* Accessible;
-    };
-    static constexpr Flag Flags[] = {
-        {" S", "lblSf", "txtSf", "Flag S"},
-        {" Z", "lblZf", "txtZf", "Flag Z"},
-        {" -", "lblUndef1", "txtUndef1", "Flag bit 5"},
-        {"AC", "lblACf", "txtACf", "Flag AC"},
-        {" -", "lblUndef2", "txtUndef2", "Flag bit 3"},
-        {" P", "lblPf", "txtPf", "Flag P"},
-        {" -", "lblUndef3", "txtUndef3", "Flag bit 1"},
-        {"CY", "lblCyf", "txtCyf", "Flag CY"},
-    };
-    std::array<QPushButton*, 8> buttons{};
-    for (int i = 0; i < 8; ++i) {
-        const int x = 136 + 16 * i;
-        QLabel* flagLabel =
-            AddLabel(Flags[i].LabelName, QString::fromLatin1(Flags[i].Label), x, 16, 17, 15);
-        flagLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-        buttons[i] = AddFlagButton(Flags[i].Name, QString::fromLatin1(Flags[i].Accessible), x);
-        // " -" says nothing when read aloud; the bit's button says what it is.
-        flagLabel->setAccessibleName(QString::fromLatin1(Flags[i].Accessible));
-        flagLabel->setBuddy(buttons[i]);
-    }
-    txtSf = buttons[0];
-    txtZf = buttons[1];
-    txtUndef1 = buttons[2];
-    txtACf = buttons[3];
-    txtUndef2 = buttons[4];
-    txtPf = buttons[5];
-    txtUndef3 = buttons[6];
-    txtCyf = buttons[7];
-    AddLabel("lblFlagHint", QStringLiteral("Click buttons to toggle flags"), 136, 56, 168, 15);
-
-    connect(txtSf, &QPushButton::clicked, this, &RegisterPanel::txtSf_Click);
-    connect(txtZf, &QPushButton::clicked, this, &RegisterPanel::txtZf_Click);
-    connect(txtACf, &QPushButton::clicked, this, &RegisterPanel::txtACf_Click);
-    connect(txtPf, &QPushButton::clicked, this, &RegisterPanel::txtPf_Click);
-    connect(txtCyf, &QPushButton::clicked, this, &RegisterPanel::txtCyf_Click);
-    for (QPushButton* undefined : {txtUndef1, txtUndef2, txtUndef3})
-        connect(undefined, &QPushButton::clicked, this, &RegisterPanel::txtUndef_Click);
-
-    setTabOrder(txtA, txtB);
-    setTabOrder(txtB, txtC);
-    setTabOrder(txtC, txtD);
-    setTabOrder(txtD, txtE);
-    setTabOrder(txtE, txtH);
-    setTabOrder(txtH, txtL);
-    setTabOrder(txtL, txtF);
-    setTabOrder(txtF, txtPC);
-    setTabOrder(txtPC, txtSP);
-    setTabOrder(txtSP, txtTstates);
-    QWidget* previous = txtTstates;
-    for (QPushButton* button : buttons) {
-        setTabOrder(previous, button);
-        previous = button;
-    }
-}
-
-QLineEdit* RegisterPanel::AddBox(const char* name, const QString& accessible, const QRect& where) {
-    auto* box = new QLineEdit(this);
-    box->setObjectName(QString::fromLatin1(name));
-    box->setAccessibleName(accessible);
-    box->setGeometry(where);
+QLineEdit* AddBox(QWidget* frame, const BoxRow& row) {
+    auto* box = MakeTextBox(frame, QString::fromLatin1(row.Name),
+                            QString::fromLatin1(row.Accessible), row.Where);
     box->setFrame(false);
     box->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     box->setTextMargins(0, 1, 0, 0);
@@ -147,25 +64,100 @@ QLineEdit* RegisterPanel::AddBox(const char* name, const QString& accessible, co
     palette.setColor(QPalette::Base, QColor(224, 224, 224));
     palette.setColor(QPalette::Text, Qt::black);
     box->setPalette(palette);
+    // PC and SP are shown, never taken from the panel; typing there would
+    // only be overwritten by the next refresh.
+    box->setReadOnly(row.Register == nullptr);
     return box;
 }
 
-QLabel* RegisterPanel::AddLabel(const char* name, const QString& text, int x, int y, int width,
-                                int height) {
-    auto* label = new QLabel(text, this);
-    label->setObjectName(QString::fromLatin1(name));
-    label->setGeometry(x, y, width, height);
+QLabel* AddLabel(QWidget* frame, const char* name, const char* text, const QRect& where) {
+    QLabel* label = MakeLabel(frame, QString::fromLatin1(name), QString::fromLatin1(text), where);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     return label;
 }
 
-QPushButton* RegisterPanel::AddFlagButton(const char* name, const QString& accessible, int x) {
-    auto* button = new QPushButton(QStringLiteral("0"), this);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setAccessibleName(accessible);
-    button->setGeometry(x, 32, 17, 17);
-    button->setAccessibleDescription(button->text());
-    return button;
+} // namespace
+
+RegisterPanel::RegisterPanel(MachineState& machine, QWidget* parent)
+    : Frame(QStringLiteral("8085 Registers"), parent), Machine(machine) {
+    setObjectName(QStringLiteral("frmRegs"));
+
+    static_assert(std::size(BoxRows) == std::tuple_size_v<decltype(Boxes)>);
+    for (std::size_t i = 0; i < Boxes.size(); ++i) {
+        const BoxRow& row = BoxRows[i];
+        QLabel* label =
+            row.LabelFirst ? AddLabel(this, row.LabelName, row.LabelText, row.LabelWhere) : nullptr;
+        Boxes[i] = {AddBox(this, row), row.Register};
+        if (!label)
+            label = AddLabel(this, row.LabelName, row.LabelText, row.LabelWhere);
+        // Each label is its box's buddy, so a screen reader relates the two.
+        label->setBuddy(Boxes[i].Edit);
+        if (row.Register)
+            Boxes[i].Edit->installEventFilter(this);
+    }
+    Boxes[BoxTstates].Edit->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+
+    struct FlagRow {
+        const char* Label;
+        const char* LabelName;
+        const char* Name;
+        const char* Accessible;
+        bool MachineState::*Flag; // null: a bit without a flag
+        void (RegisterPanel::*Click)();
+    };
+    static const FlagRow FlagRows[FlagCount] = {
+        {" S", "lblSf", "txtSf", "Flag S", &MachineState::S, &RegisterPanel::txtSf_Click},
+        {" Z", "lblZf", "txtZf", "Flag Z", &MachineState::Z, &RegisterPanel::txtZf_Click},
+        {" -", "lblUndef1", "txtUndef1", "Flag bit 5", nullptr, &RegisterPanel::txtUndef_Click},
+        {"AC", "lblACf", "txtACf", "Flag AC", &MachineState::AC, &RegisterPanel::txtACf_Click},
+        {" -", "lblUndef2", "txtUndef2", "Flag bit 3", nullptr, &RegisterPanel::txtUndef_Click},
+        {" P", "lblPf", "txtPf", "Flag P", &MachineState::P, &RegisterPanel::txtPf_Click},
+        {" -", "lblUndef3", "txtUndef3", "Flag bit 1", nullptr, &RegisterPanel::txtUndef_Click},
+        {"CY", "lblCyf", "txtCyf", "Flag CY", &MachineState::CY, &RegisterPanel::txtCyf_Click},
+    };
+    for (int i = 0; i < FlagCount; ++i) {
+        const FlagRow& row = FlagRows[i];
+        const int x = 136 + 16 * i;
+        const QString accessible = QString::fromLatin1(row.Accessible);
+        QLabel* label = AddLabel(this, row.LabelName, row.Label, {x, 16, 17, 15});
+        label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        QPushButton* button = MakeButton(this, QString::fromLatin1(row.Name), QStringLiteral("0"),
+                                         accessible, {x, 32, 17, 17});
+        button->setAccessibleDescription(button->text());
+        // " -" says nothing when read aloud; the bit's button says what it is.
+        label->setAccessibleName(accessible);
+        label->setBuddy(button);
+        connect(button, &QPushButton::clicked, this, row.Click);
+        FlagButtons[static_cast<std::size_t>(i)] = button;
+        Flags[static_cast<std::size_t>(i)] = row.Flag;
+    }
+    AddLabel(this, "lblFlagHint", "Click buttons to toggle flags", {136, 56, 168, 15});
+
+    // The registers that can be typed into, then the values only shown, then the flags.
+    QWidget* previous = nullptr;
+    const auto chain = [this, &previous](QWidget* next) {
+        if (previous)
+            setTabOrder(previous, next);
+        previous = next;
+    };
+    for (const Box& box : Boxes) {
+        if (box.Register)
+            chain(box.Edit);
+    }
+    for (const Box& box : Boxes) {
+        if (!box.Register)
+            chain(box.Edit);
+    }
+    for (QPushButton* button : FlagButtons)
+        chain(button);
+}
+
+QWidget* RegisterPanel::FirstInTabChain() const {
+    return Boxes.front().Edit;
+}
+
+QWidget* RegisterPanel::LastInTabChain() const {
+    return FlagButtons.back();
 }
 
 namespace {
@@ -181,30 +173,26 @@ void ShowText(QLineEdit* box, const QString& text) {
 
 void RegisterPanel::DisplayRegs() {
     const MachineState& m = Machine;
-    ShowText(txtA, ToQt(FormatHexByte(m.A)));
-    ShowText(txtF, ToQt(FormatHexByte(m.GetFlags())));
-    ShowText(txtB, ToQt(FormatHexByte(m.B)));
-    ShowText(txtC, ToQt(FormatHexByte(m.C)));
-    ShowText(txtD, ToQt(FormatHexByte(m.D)));
-    ShowText(txtE, ToQt(FormatHexByte(m.E)));
-    ShowText(txtH, ToQt(FormatHexByte(m.H)));
-    ShowText(txtL, ToQt(FormatHexByte(m.L)));
-    ShowFlag(txtSf, m.S);
-    ShowFlag(txtZf, m.Z);
-    ShowFlag(txtACf, m.AC);
-    ShowFlag(txtPf, m.P);
-    ShowFlag(txtCyf, m.CY);
-    ShowText(txtPC, ToQt(FormatHexLong(m.PC)));
-    ShowText(txtSP, ToQt(FormatHexLong(m.SP)));
-    ShowText(txtTstates, QString::number(m.TStates));
+    for (int i = 0; i < ByteBoxes; ++i) {
+        const Box& box = Boxes[static_cast<std::size_t>(i)];
+        ShowText(box.Edit, ToQt(FormatHexByte(i == BoxF ? m.GetFlags() : m.*box.Register)));
+    }
+    for (std::size_t i = 0; i < Flags.size(); ++i) {
+        if (Flags[i])
+            ShowFlag(FlagButtons[i], m.*Flags[i]);
+    }
+    ShowText(Boxes[BoxPC].Edit, ToQt(FormatHexLong(m.PC)));
+    ShowText(Boxes[BoxSP].Edit, ToQt(FormatHexLong(m.SP)));
+    ShowText(Boxes[BoxTstates].Edit, QString::number(m.TStates));
 }
 
 void RegisterPanel::WatchControls(AnnouncementThrottle& throttle) const {
-    for (QLineEdit* box :
-         {txtA, txtF, txtB, txtC, txtD, txtE, txtH, txtL, txtPC, txtSP, txtTstates})
-        throttle.WatchText(box);
-    for (QPushButton* flag : {txtSf, txtZf, txtACf, txtPf, txtCyf})
-        throttle.WatchDescription(flag);
+    for (const Box& box : Boxes)
+        throttle.WatchText(box.Edit);
+    for (std::size_t i = 0; i < Flags.size(); ++i) {
+        if (Flags[i])
+            throttle.WatchDescription(FlagButtons[i]);
+    }
 }
 
 void RegisterPanel::ShowFlag(QPushButton* button, bool value) {
@@ -220,9 +208,9 @@ void RegisterPanel::ShowFlag(QPushButton* button, bool value) {
 }
 
 bool RegisterPanel::eventFilter(QObject* watched, QEvent* event) {
-    const RegisterBox* box = nullptr;
-    for (const RegisterBox& candidate : Registers) {
-        if (candidate.Box == watched)
+    const Box* box = nullptr;
+    for (const Box& candidate : Boxes) {
+        if (candidate.Register && candidate.Edit == watched)
             box = &candidate;
     }
     if (!box)
@@ -248,11 +236,11 @@ bool RegisterPanel::eventFilter(QObject* watched, QEvent* event) {
     return Frame::eventFilter(watched, event);
 }
 
-void RegisterPanel::TakeRegister(const RegisterBox& box) {
-    const auto value = ReadRegisterText(box.Box->text().toStdString());
+void RegisterPanel::TakeRegister(const Box& box) {
+    const auto value = ReadRegisterText(box.Edit->text().toStdString());
     if (value)
         Machine.*box.Register = *value;
-    box.Box->setText(ToQt(FormatHexByte(Machine.*box.Register)));
+    box.Edit->setText(ToQt(FormatHexByte(Machine.*box.Register)));
 }
 
 void RegisterPanel::ReturnFocus() {

@@ -1,11 +1,10 @@
 #pragma once
 
-#include "panel/Frame.h"
+#include "ui/Frame.h"
 
 #include <array>
 #include <cstdint>
 
-class QLabel;
 class QLineEdit;
 class QPushButton;
 
@@ -28,27 +27,28 @@ public:
     // Where the focus goes after a flag button: the source editor.
     void SetSourceEditor(QWidget* editor) { SourceEditor = editor; }
 
-    QLineEdit *txtA, *txtF, *txtB, *txtC, *txtD, *txtE, *txtH, *txtL;
-    QLineEdit *txtPC, *txtSP, *txtTstates;
-    QPushButton *txtSf, *txtZf, *txtUndef1, *txtACf, *txtUndef2, *txtPf, *txtUndef3, *txtCyf;
+    // The ends of the frame's tab chain: register A, the CY flag.
+    QWidget* FirstInTabChain() const;
+    QWidget* LastInTabChain() const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    struct RegisterBox {
-        QLineEdit* Box;
-        std::uint8_t MachineState::*Register;
+    // A box and what it shows: a register typed into (Register), or a value
+    // that is only shown.
+    struct Box {
+        QLineEdit* Edit = nullptr;
+        std::uint8_t MachineState::*Register = nullptr;
     };
+    static constexpr int ByteBoxes = 8; // A, F, B, C, D, E, H, L; then PC, SP, T-states
+    static constexpr int FlagCount = 8;
 
-    QLineEdit* AddBox(const char* name, const QString& accessible, const QRect& where);
-    QLabel* AddLabel(const char* name, const QString& text, int x, int y, int width, int height);
     void ShowFlag(QPushButton* button, bool value);
-    QPushButton* AddFlagButton(const char* name, const QString& accessible, int x);
     void ToggleFlag(bool MachineState::*flag);
     void ReturnFocus();
     // txtA_LostFocus and its family.
-    void TakeRegister(const RegisterBox& box);
+    void TakeRegister(const Box& box);
 
     void txtSf_Click();
     void txtZf_Click();
@@ -59,7 +59,10 @@ private:
 
     MachineState& Machine;
     QWidget* SourceEditor = nullptr;
-    std::array<RegisterBox, 7> Registers{};
+    std::array<Box, 11> Boxes{};
+    // From bit 7 (S) down to bit 0 (CY); the null members are the unused bits.
+    std::array<QPushButton*, FlagCount> FlagButtons{};
+    std::array<bool MachineState::*, FlagCount> Flags{};
 };
 
 } // namespace pelmora

@@ -1,12 +1,12 @@
 #include "a11y/Walk.h"
 #include "about/SplashWindow.h"
+#include "app/CommandButton.h"
+#include "app/MainWindow.h"
+#include "app/WindowFixture.h"
 #include "editor/SourceEditor.h"
 #include "panel/ByteEditor.h"
-#include "panel/CommandButton.h"
-#include "panel/MainWindow.h"
 #include "panel/MemoryPanel.h"
 #include "panel/RegisterPanel.h"
-#include "panel/WindowFixture.h"
 
 #include <QAction>
 #include <QDialog>
@@ -71,18 +71,18 @@ TEST_F(AccessibleNamesTest, MainWindowInEveryStateOfTheCodeAssistant) {
     EXPECT_EQ(SpokenName(&w), QStringLiteral("Pelmora - [Untitled]"));
 
     // With a byte being edited, the in-place editor names its byte.
-    QTableView* grid = w.frmRAM->grdRAM;
-    grid->setCurrentIndex(w.frmRAM->Model().index(4, 3));
-    ASSERT_TRUE(w.frmRAM->txtEdit->isVisible());
-    EXPECT_EQ(SpokenName(w.frmRAM->txtEdit), QStringLiteral("Memory 9004"));
-    grid->setCurrentIndex(w.frmRAM->Model().index(0x3F, 7));
-    EXPECT_EQ(SpokenName(w.frmRAM->txtEdit), QStringLiteral("Port 3F"));
+    QTableView* grid = Control<QTableView>(w, "grdRAM");
+    grid->setCurrentIndex(w.MemoryFrame().Model().index(4, 3));
+    ASSERT_TRUE(Control<QLineEdit>(w, "txtEdit")->isVisible());
+    EXPECT_EQ(SpokenName(Control<QLineEdit>(w, "txtEdit")), QStringLiteral("Memory 9004"));
+    grid->setCurrentIndex(w.MemoryFrame().Model().index(0x3F, 7));
+    EXPECT_EQ(SpokenName(Control<QLineEdit>(w, "txtEdit")), QStringLiteral("Port 3F"));
     ExpectWellNamed(&w, MainNames, MainArrays, 10 + 40 + 5 + 1);
 
     // The mnemonic buttons, then the register keypad, then the hex keypad.
-    w.cmdCodeAssistant->click();
+    Control<CommandButton>(w, "cmdCodeAssistant")->click();
     ASSERT_TRUE(w.findChild<QGroupBox*>("frmCA")->isVisible());
-    EXPECT_FALSE(w.frmRegs->isVisible()) << "covered frames leave the screen reader's view";
+    EXPECT_FALSE(w.Registers().isVisible()) << "covered frames leave the screen reader's view";
     ExpectWellNamed(&w, MainNames, MainArrays, 10 + 1 + 5 + 76);
 
     ASSERT_NE(Mnemonic("MVI"), nullptr);
@@ -95,10 +95,11 @@ TEST_F(AccessibleNamesTest, MainWindowInEveryStateOfTheCodeAssistant) {
     ExpectWellNamed(&w, MainNames, MainArrays, 10 + 1 + 16 + 1);
 
     // Stopping brings the register and memory frames back.
-    w.cmdCodeAssistant->click();
-    EXPECT_TRUE(w.frmRegs->isVisible());
-    EXPECT_TRUE(w.frmRAM->isVisible());
-    EXPECT_EQ(w.cmdCodeAssistant->accessibleName(), QStringLiteral("Start Code Assistant"));
+    Control<CommandButton>(w, "cmdCodeAssistant")->click();
+    EXPECT_TRUE(w.Registers().isVisible());
+    EXPECT_TRUE(w.MemoryFrame().isVisible());
+    EXPECT_EQ(Control<CommandButton>(w, "cmdCodeAssistant")->accessibleName(),
+              QStringLiteral("Start Code Assistant"));
 }
 
 TEST_F(AccessibleNamesTest, MenusAndTheirItemsAreNamed) {
@@ -121,7 +122,7 @@ TEST_F(AccessibleNamesTest, MenusAndTheirItemsAreNamed) {
 
 TEST_F(AccessibleNamesTest, SaveToDataFileDialog) {
     MainWindow& w = Open();
-    w.mnuSaveData->trigger();
+    Control<QAction>(w, "mnuSaveData")->trigger();
     auto* dialog = w.findChild<QDialog*>(QStringLiteral("frmSave"));
     ASSERT_NE(dialog, nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));

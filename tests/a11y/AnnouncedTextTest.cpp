@@ -1,13 +1,13 @@
 #include "a11y/Walk.h"
+#include "app/CommandButton.h"
+#include "app/MainWindow.h"
+#include "app/WindowFixture.h"
 #include "control/Simulator.h"
 #include "control/TimingReport.h"
 #include "editor/SourceEditor.h"
-#include "panel/CommandButton.h"
 #include "panel/ByteEditor.h"
-#include "panel/MainWindow.h"
 #include "panel/MemoryPanel.h"
-#include "panel/QtToolkit.h"
-#include "panel/WindowFixture.h"
+#include "ui/QtToolkit.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -37,7 +37,7 @@ QStringList ColumnHeaders(QAccessibleInterface* table) {
 
 TEST_F(AnnouncedTextTest, GridCellReadsItsAddressAndTheEditedValue) {
     MainWindow& w = Open();
-    QTableView* grid = w.frmRAM->grdRAM;
+    QTableView* grid = Control<QTableView>(w, "grdRAM");
     QAccessibleInterface* table = QAccessible::queryAccessibleInterface(grid);
     ASSERT_NE(table, nullptr);
     ASSERT_NE(table->tableInterface(), nullptr);
@@ -47,10 +47,10 @@ TEST_F(AnnouncedTextTest, GridCellReadsItsAddressAndTheEditedValue) {
                            "Data 9100", "IO Port", "Port data"}));
 
     // Edit 8000 by the keys: open its cell, type 3E, move down to commit.
-    grid->setCurrentIndex(w.frmRAM->Model().index(0, 1));
-    ASSERT_TRUE(w.frmRAM->txtEdit->hasFocus());
-    QTest::keyClicks(w.frmRAM->txtEdit, QStringLiteral("3e"));
-    QTest::keyClick(w.frmRAM->txtEdit, Qt::Key_Down);
+    grid->setCurrentIndex(w.MemoryFrame().Model().index(0, 1));
+    ASSERT_TRUE(Control<QLineEdit>(w, "txtEdit")->hasFocus());
+    QTest::keyClicks(Control<QLineEdit>(w, "txtEdit"), QStringLiteral("3e"));
+    QTest::keyClick(Control<QLineEdit>(w, "txtEdit"), Qt::Key_Down);
     EXPECT_EQ(Machine().Memory[0x8000], 0x3E);
 
     QAccessibleInterface* cell = table->tableInterface()->cellAt(0, 1);
@@ -60,13 +60,13 @@ TEST_F(AnnouncedTextTest, GridCellReadsItsAddressAndTheEditedValue) {
               QStringLiteral("8000"));
 
     // A port byte, and a new column's header.
-    grid->setCurrentIndex(w.frmRAM->Model().index(0x10, 7));
-    QTest::keyClicks(w.frmRAM->txtEdit, QStringLiteral("A5"));
-    QTest::keyClick(w.frmRAM->txtEdit, Qt::Key_Up);
+    grid->setCurrentIndex(w.MemoryFrame().Model().index(0x10, 7));
+    QTest::keyClicks(Control<QLineEdit>(w, "txtEdit"), QStringLiteral("A5"));
+    QTest::keyClick(Control<QLineEdit>(w, "txtEdit"), Qt::Key_Up);
     EXPECT_EQ(table->tableInterface()->cellAt(0x10, 7)->text(QAccessible::Name),
               QStringLiteral("Port 10: A5"));
     Tk.InputAnswers.enqueue(QStringLiteral("a000"));
-    w.frmRAM->cmdAdd->click();
+    Control<QPushButton>(w, "cmdAdd")->click();
     EXPECT_EQ(ColumnHeaders(table).mid(6, 2), (QStringList{"Address A000", "Data A000"}));
 }
 
@@ -148,12 +148,12 @@ TEST(AnnouncedMessages, RunReportsThroughTheMessageBoxText) {
     QtToolkit toolkit;
     MainWindow w(*sim, toolkit);
     w.show();
-    w.txtCode->SetText("MVI A,05\r\nHLT");
+    Control<SourceEditor>(w, "txtCode")->SetText("MVI A,05\r\nHLT");
     w.AssembleCode();
-    ASSERT_TRUE(w.cmdRun->isEnabled());
+    ASSERT_TRUE(Control<CommandButton>(w, "cmdRun")->isEnabled());
 
     QString description;
-    WithModalDialog([&] { w.cmdRun->click(); },
+    WithModalDialog([&] { Control<CommandButton>(w, "cmdRun")->click(); },
                     [&](QDialog* box) {
                         QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(box);
                         ASSERT_NE(iface, nullptr);

@@ -1,10 +1,10 @@
 #include "a11y/Walk.h"
+#include "app/CommandButton.h"
+#include "app/MainWindow.h"
+#include "app/WindowFixture.h"
 #include "editor/SourceEditor.h"
-#include "panel/AnnouncementThrottle.h"
-#include "panel/CommandButton.h"
-#include "panel/MainWindow.h"
 #include "panel/RegisterPanel.h"
-#include "panel/WindowFixture.h"
+#include "ui/AnnouncementThrottle.h"
 
 #include <QAccessible>
 #include <QCoreApplication>
@@ -66,9 +66,10 @@ protected:
         Window = std::make_unique<MainWindow>(*Sim, Tk);
         Window->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(Window.get()));
-        Window->txtCode->SetText(source);
-        Window->cmdCompile->click();
-        EXPECT_TRUE(Window->cmdSlowRun->isEnabled()) << Tk.LastMessage().toStdString();
+        Control<SourceEditor>(*Window, "txtCode")->SetText(source);
+        Control<CommandButton>(*Window, "cmdCompile")->click();
+        EXPECT_TRUE(Control<CommandButton>(*Window, "cmdSlowRun")->isEnabled())
+            << Tk.LastMessage().toStdString();
         // Quiet again: what assembling changed has been heard, a while ago.
         EXPECT_TRUE(QTest::qWaitFor([&] { return !Window->Announcements().Holding(); }));
         QTest::qWait(Window->Announcements().IntervalMs() + 50);
@@ -119,10 +120,10 @@ TEST_F(AnnouncementsTest, SlowRunIsHeardAFewTimesASecondAndEndsWithTheFinalState
     MainWindow& w = Assembled(Countdown);
     QElapsedTimer clock;
     clock.start();
-    w.cmdSlowRun->click();
+    Control<CommandButton>(w, "cmdSlowRun")->click();
     const qint64 elapsed = clock.elapsed();
-    ASSERT_EQ(w.frmRegs->txtB->text(), QStringLiteral("00"));
-    ASSERT_EQ(w.frmRegs->txtPC->text(), QStringLiteral("8006"));
+    ASSERT_EQ(Control<QLineEdit>(w, "txtB")->text(), QStringLiteral("00"));
+    ASSERT_EQ(Control<QLineEdit>(w, "txtPC")->text(), QStringLiteral("8006"));
 
     // The first step at once, then one update an interval, one at the end.
     const qsizetype most = 1 + elapsed / w.Announcements().IntervalMs() + 1;
@@ -136,7 +137,8 @@ TEST_F(AnnouncementsTest, SlowRunIsHeardAFewTimesASecondAndEndsWithTheFinalState
     // the run ended in, as soon as it has ended.
     ExpectChained(TextsHeard("txtB"), QStringLiteral("00"), QStringLiteral("00"));
     ExpectChained(TextsHeard("txtPC"), QStringLiteral("8000"), QStringLiteral("8006"));
-    ExpectChained(TextsHeard("txtTstates"), QStringLiteral("0"), w.frmRegs->txtTstates->text());
+    ExpectChained(TextsHeard("txtTstates"), QStringLiteral("0"),
+                  Control<QLineEdit>(w, "txtTstates")->text());
     EXPECT_FALSE(w.Announcements().Holding());
 }
 
@@ -145,17 +147,18 @@ TEST_F(AnnouncementsTest, SlowRunIsHeardAFewTimesASecondAndEndsWithTheFinalState
 // one, and nothing of a value that changed and came back.
 TEST_F(AnnouncementsTest, StepsInsideTheIntervalAreSummedUp) {
     MainWindow& w = Assembled("ADI FF\r\nADI 01\r\nADI 01\r\nHLT");
-    w.cmdSingleStep->click(); // A=FF: S, AC and P set, heard at once
+    Control<CommandButton>(w, "cmdSingleStep")->click(); // A=FF: S, AC and P set, heard at once
     EXPECT_EQ(TextsHeard("txtA"), QStringList{"00>FF"});
     EXPECT_EQ(FlagsHeard(), (QStringList{"txtSf", "txtACf", "txtPf"}));
     QCoreApplication::processEvents();
     w.Announcements().SetIntervalMs(60'000); // no interval ends by itself
 
     Log().clear();
-    w.cmdSingleStep->click(); // A=00: Z, AC, P and CY set, S clear
-    EXPECT_EQ(w.frmRegs->txtZf->text(), QStringLiteral("1")) << "the screen shows every step";
-    w.cmdSingleStep->click(); // A=01: every flag clear
-    EXPECT_EQ(w.frmRegs->txtPC->text(), QStringLiteral("8006"));
+    Control<CommandButton>(w, "cmdSingleStep")->click(); // A=00: Z, AC, P and CY set, S clear
+    EXPECT_EQ(Control<QPushButton>(w, "txtZf")->text(), QStringLiteral("1"))
+        << "the screen shows every step";
+    Control<CommandButton>(w, "cmdSingleStep")->click(); // A=01: every flag clear
+    EXPECT_EQ(Control<QLineEdit>(w, "txtPC")->text(), QStringLiteral("8006"));
     EXPECT_TRUE(Log().isEmpty()) << Log().size() << " events, the first from "
                                  << Log().value(0).Control.toStdString();
     EXPECT_TRUE(w.Announcements().Holding());
@@ -169,7 +172,7 @@ TEST_F(AnnouncementsTest, StepsInsideTheIntervalAreSummedUp) {
     EXPECT_EQ(FlagsHeard(), (QStringList{"txtSf", "txtACf", "txtPf"}))
         << "Z and CY are as they were";
     // The highlighted line as it is now: the HLT.
-    const QTextCursor line = w.txtCode->textCursor();
+    const QTextCursor line = Control<SourceEditor>(w, "txtCode")->textCursor();
     ASSERT_TRUE(line.hasSelection());
     bool selection = false;
     for (const Heard& h : Log()) {

@@ -1,13 +1,13 @@
 #include "a11y/Walk.h"
 #include "about/SplashWindow.h"
 #include "aids/CodeAssistantPanel.h"
+#include "app/CommandButton.h"
+#include "app/MainWindow.h"
+#include "app/WindowFixture.h"
 #include "editor/SourceEditor.h"
 #include "panel/ByteEditor.h"
-#include "panel/CommandButton.h"
-#include "panel/MainWindow.h"
 #include "panel/MemoryPanel.h"
 #include "panel/RegisterPanel.h"
-#include "panel/WindowFixture.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -46,14 +46,15 @@ protected:
 // every time, and open no menu.
 TEST_F(KeyboardTest, SharedAccessLettersPressTheButtons) {
     MainWindow& w = Open();
-    w.txtCode->setFocus();
+    Control<SourceEditor>(w, "txtCode")->setFocus();
 
     struct Shared {
         CommandButton* Button;
         Qt::Key Letter;
     };
-    w.SetRunButtons(true);
-    for (const Shared& s : {Shared{w.cmdCompile, Qt::Key_A}, Shared{w.cmdReset, Qt::Key_E}}) {
+    w.ApplyButtons(ButtonsAfterAssembly(w.Buttons(), true));
+    for (const Shared& s : {Shared{Control<CommandButton>(w, "cmdCompile"), Qt::Key_A},
+                            Shared{Control<CommandButton>(w, "cmdReset"), Qt::Key_E}}) {
         QSignalSpy clicks(s.Button, &QPushButton::clicked);
         // Qt hands a shared key to its owners in turn: each turn must press.
         for (int i = 1; i <= 3; ++i) {
@@ -68,14 +69,14 @@ TEST_F(KeyboardTest, SharedAccessLettersPressTheButtons) {
     }
 
     // Alt+T is Stop, usable only while a program runs.
-    w.SetRunning(true);
-    QSignalSpy stops(w.cmdHalt, &QPushButton::clicked);
+    w.ApplyButtons(ButtonsRunning);
+    QSignalSpy stops(Control<CommandButton>(w, "cmdHalt"), &QPushButton::clicked);
     Press(Qt::Key_T, Qt::AltModifier);
     EXPECT_TRUE(QTest::qWaitFor([&] { return stops.count() == 1; }));
-    w.SetRunning(false);
+    w.ApplyButtons(ButtonsReady);
 
     // A disabled button's letter does nothing: no click, no menu instead.
-    ASSERT_FALSE(w.cmdHalt->isEnabled());
+    ASSERT_FALSE(Control<CommandButton>(w, "cmdHalt")->isEnabled());
     Press(Qt::Key_T, Qt::AltModifier);
     QTest::qWait(150);
     EXPECT_EQ(stops.count(), 1);
@@ -84,35 +85,44 @@ TEST_F(KeyboardTest, SharedAccessLettersPressTheButtons) {
 
     // Alt+C starts and stops the Code Assistant.
     Press(Qt::Key_C, Qt::AltModifier);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return w.cmdCodeAssistant->text().startsWith("Stop"); }));
-    EXPECT_EQ(w.cmdCodeAssistant->accessibleName(), QStringLiteral("Stop Code Assistant"));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return Control<CommandButton>(w, "cmdCodeAssistant")->text().startsWith("Stop"); }));
+    EXPECT_EQ(Control<CommandButton>(w, "cmdCodeAssistant")->accessibleName(),
+              QStringLiteral("Stop Code Assistant"));
     Press(Qt::Key_C, Qt::AltModifier);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return w.cmdCodeAssistant->text().startsWith("Start"); }));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return Control<CommandButton>(w, "cmdCodeAssistant")->text().startsWith("Start"); }));
 }
 
 TEST_F(KeyboardTest, MenusOpenWithTheirOwnLettersAndF10) {
     MainWindow& w = Open();
-    w.txtCode->setFocus();
+    Control<SourceEditor>(w, "txtCode")->setFocus();
 
     Press(Qt::Key_M, Qt::AltModifier);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activePopupWidget() == w.mnuMemory; }));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return QApplication::activePopupWidget() == Control<QMenu>(w, "mnuMemory"); }));
     CloseMenus();
 
     // F10 opens the first menu; the arrows reach the menus whose letters the
     // buttons have.
     Press(Qt::Key_F10);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activePopupWidget() == w.mnuFile; }));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return QApplication::activePopupWidget() == Control<QMenu>(w, "mnuFile"); }));
     Press(Qt::Key_Right);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activePopupWidget() == w.mnuEdit; }));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return QApplication::activePopupWidget() == Control<QMenu>(w, "mnuEdit"); }));
     Press(Qt::Key_Right);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activePopupWidget() == w.mnuCPU; }));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return QApplication::activePopupWidget() == Control<QMenu>(w, "mnuCPU"); }));
     CloseMenus();
 
     // About, a title without a menu: F10, Left to it, Enter.
     Press(Qt::Key_F10);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activePopupWidget() == w.mnuFile; }));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return QApplication::activePopupWidget() == Control<QMenu>(w, "mnuFile"); }));
     Press(Qt::Key_Left);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return w.menuBar()->activeAction() == w.mnuAbout; }));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return w.menuBar()->activeAction() == Control<QAction>(w, "mnuAbout"); }));
     Press(Qt::Key_Return);
     EXPECT_TRUE(QTest::qWaitFor([&] { return w.Splash().isVisible(); }));
     w.Splash().hide();
@@ -120,7 +130,7 @@ TEST_F(KeyboardTest, MenusOpenWithTheirOwnLettersAndF10) {
 
 TEST_F(KeyboardTest, TabRunsButtonsEditorRegistersFlagsGrid) {
     MainWindow& w = Open();
-    w.cmdCompile->setFocus(Qt::TabFocusReason);
+    Control<CommandButton>(w, "cmdCompile")->setFocus(Qt::TabFocusReason);
 
     // The disabled run buttons are skipped; Tab types a tab in the editor,
     // so Ctrl+Tab leaves it.
@@ -149,10 +159,11 @@ TEST_F(KeyboardTest, TabRunsButtonsEditorRegistersFlagsGrid) {
                                   "txtCyf",     "cmdClear",
                                   "cmdAdd",     "cmdRemove",
                                   "grdRAM",     "cmdCompile"}));
-    EXPECT_TRUE(w.txtCode->toPlainText().isEmpty()) << "Ctrl+Tab typed nothing";
+    EXPECT_TRUE(Control<SourceEditor>(w, "txtCode")->toPlainText().isEmpty())
+        << "Ctrl+Tab typed nothing";
 
     // And back: from the registers into the editor, and out of it.
-    w.frmRegs->txtA->setFocus(Qt::TabFocusReason);
+    Control<QLineEdit>(w, "txtA")->setFocus(Qt::TabFocusReason);
     Press(Qt::Key_Backtab, Qt::ShiftModifier);
     EXPECT_EQ(Focused(), QStringLiteral("txtCode"));
     Press(Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
@@ -161,30 +172,31 @@ TEST_F(KeyboardTest, TabRunsButtonsEditorRegistersFlagsGrid) {
 
 TEST_F(KeyboardTest, RegistersAndFlagsByTheKeys) {
     MainWindow& w = Open();
-    w.frmRegs->txtB->setFocus(Qt::TabFocusReason);
-    QTest::keyClicks(w.frmRegs->txtB, QStringLiteral("7f"));
+    Control<QLineEdit>(w, "txtB")->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(Control<QLineEdit>(w, "txtB"), QStringLiteral("7f"));
     Press(Qt::Key_Tab);
     EXPECT_EQ(Machine().B, 0x7F);
 
     // Space on a flag button toggles it; its value is read after its name.
-    w.frmRegs->txtCyf->setFocus(Qt::TabFocusReason);
+    Control<QPushButton>(w, "txtCyf")->setFocus(Qt::TabFocusReason);
     Press(Qt::Key_Space);
     EXPECT_TRUE(Machine().CY);
-    QAccessibleInterface* flag = QAccessible::queryAccessibleInterface(w.frmRegs->txtCyf);
+    QAccessibleInterface* flag =
+        QAccessible::queryAccessibleInterface(Control<QPushButton>(w, "txtCyf"));
     EXPECT_EQ(flag->text(QAccessible::Name), QStringLiteral("Flag CY"));
     EXPECT_EQ(flag->text(QAccessible::Description), QStringLiteral("1"));
 }
 
 TEST_F(KeyboardTest, GridIsEditedWithTheKeysAlone) {
     MainWindow& w = Open();
-    QTableView* grid = w.frmRAM->grdRAM;
-    ByteEditor* editor = w.frmRAM->txtEdit;
-    w.frmRAM->cmdRemove->setFocus(Qt::TabFocusReason);
+    QTableView* grid = Control<QTableView>(w, "grdRAM");
+    ByteEditor* editor = Control<ByteEditor>(w, "txtEdit");
+    Control<QPushButton>(w, "cmdRemove")->setFocus(Qt::TabFocusReason);
     Press(Qt::Key_Tab);
     ASSERT_EQ(Focused(), QStringLiteral("grdRAM"));
 
     // From the first address cell, Right opens the byte beside it.
-    grid->setCurrentIndex(w.frmRAM->Model().index(0, 0));
+    grid->setCurrentIndex(w.MemoryFrame().Model().index(0, 0));
     Press(Qt::Key_Right);
     ASSERT_TRUE(editor->hasFocus());
     QTest::keyClicks(editor, QStringLiteral("c9"));
@@ -207,13 +219,14 @@ TEST_F(KeyboardTest, GridIsEditedWithTheKeysAlone) {
 
 TEST_F(KeyboardTest, CodeAssistantWithTheKeysAlone) {
     MainWindow& w = Open();
-    w.txtCode->setFocus();
+    Control<SourceEditor>(w, "txtCode")->setFocus();
     Press(Qt::Key_C, Qt::AltModifier);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return w.cmdCodeAssistant->text().startsWith("Stop"); }));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return Control<CommandButton>(w, "cmdCodeAssistant")->text().startsWith("Stop"); }));
 
     // The register frame is covered: Ctrl+Tab from the editor goes to the
     // first mnemonic.
-    w.txtCode->setFocus(Qt::TabFocusReason);
+    Control<SourceEditor>(w, "txtCode")->setFocus(Qt::TabFocusReason);
     Press(Qt::Key_Tab, Qt::ControlModifier);
     ASSERT_EQ(Focused(), QStringLiteral("cmdCodes_2")); // LDA
     for (int i = 0; i < 5; ++i)
@@ -235,8 +248,9 @@ TEST_F(KeyboardTest, CodeAssistantWithTheKeysAlone) {
     Press(Qt::Key_Space); // F ends the line; back at MVI
     EXPECT_TRUE(w.findChild<QGroupBox*>("frmCA")->isVisible());
     EXPECT_EQ(QApplication::focusWidget()->property("text").toString(), QStringLiteral("MVI"));
-    EXPECT_TRUE(w.txtCode->toPlainText().startsWith(QStringLiteral("mvi a,3f")))
-        << w.txtCode->toPlainText().toStdString();
+    EXPECT_TRUE(
+        Control<SourceEditor>(w, "txtCode")->toPlainText().startsWith(QStringLiteral("mvi a,3f")))
+        << Control<SourceEditor>(w, "txtCode")->toPlainText().toStdString();
 
     // The Label button comes after the last mnemonic.
     w.findChild<QPushButton*>("cmdCodes_76")->setFocus(Qt::TabFocusReason);
@@ -252,7 +266,7 @@ namespace {
 
 TEST_F(KeyboardTest, SaveDialogWithTheKeysAlone) {
     MainWindow& w = Open();
-    w.mnuSaveData->trigger();
+    Control<QAction>(w, "mnuSaveData")->trigger();
     auto* dialog = w.findChild<QDialog*>(QStringLiteral("frmSave"));
     ASSERT_NE(dialog, nullptr);
     QApplication::setActiveWindow(dialog);

@@ -1,9 +1,9 @@
 #include "a11y/Walk.h"
 #include "about/SplashWindow.h"
+#include "app/CommandButton.h"
+#include "app/MainWindow.h"
+#include "app/WindowFixture.h"
 #include "editor/SourceEditor.h"
-#include "panel/CommandButton.h"
-#include "panel/MainWindow.h"
-#include "panel/WindowFixture.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -24,8 +24,8 @@ class MenuBarKeysTest : public WindowTest {
 protected:
     MainWindow& OpenWithSource() {
         MainWindow& w = Open();
-        w.txtCode->SetText(Source);
-        w.txtCode->setFocus(Qt::OtherFocusReason);
+        Control<SourceEditor>(w, "txtCode")->SetText(Source);
+        Control<SourceEditor>(w, "txtCode")->setFocus(Qt::OtherFocusReason);
         return w;
     }
     static void Type(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
@@ -105,7 +105,7 @@ TEST_F(MenuBarKeysTest, F10AndTheArrowsReachEveryTitleFromEveryStart) {
             EXPECT_EQ(w.menuBar()->activeAction(), nullptr);
         }
     }
-    EXPECT_EQ(w.txtCode->Text(), std::string(Source));
+    EXPECT_EQ(Control<SourceEditor>(w, "txtCode")->Text(), std::string(Source));
     EXPECT_FALSE(w.Splash().isVisible());
 }
 
@@ -140,11 +140,12 @@ TEST_F(MenuBarKeysTest, ReturnOrSpaceOnAboutOpensTheBox) {
             SCOPED_TRACE(std::string(route.Name) + (key == Qt::Key_Return ? " Return" : " Space"));
             MainWindow& w = OpenWithSource();
             route.ToAbout();
-            ASSERT_TRUE(QTest::qWaitFor([&] { return w.menuBar()->activeAction() == w.mnuAbout; }))
-                << ActiveTitle(w).toStdString();
+            ASSERT_TRUE(QTest::qWaitFor([&] {
+                return w.menuBar()->activeAction() == Control<QAction>(w, "mnuAbout");
+            })) << ActiveTitle(w).toStdString();
             Type(key);
             EXPECT_TRUE(QTest::qWaitFor([&] { return w.Splash().isVisible(); }));
-            EXPECT_EQ(w.txtCode->Text(), std::string(Source));
+            EXPECT_EQ(Control<SourceEditor>(w, "txtCode")->Text(), std::string(Source));
             w.Splash().hide();
             QApplication::setActiveWindow(&w);
             ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
@@ -179,27 +180,30 @@ TEST_F(MenuBarKeysTest, NoKeyReachesTheEditorWhileTheBarHasTheKeyboard) {
         for (const Key& key : Keys) {
             SCOPED_TRACE(QKeySequence(key.Code | key.Modifiers).toString().toStdString() +
                          (fromPopup ? " in the File menu" : " on About"));
-            w.txtCode->setFocus(Qt::OtherFocusReason);
-            w.txtCode->moveCursor(QTextCursor::End);
+            Control<SourceEditor>(w, "txtCode")->setFocus(Qt::OtherFocusReason);
+            Control<SourceEditor>(w, "txtCode")->moveCursor(QTextCursor::End);
             Type(Qt::Key_F10);
             if (!fromPopup) {
                 Type(Qt::Key_Left);
-                ASSERT_TRUE(
-                    QTest::qWaitFor([&] { return w.menuBar()->activeAction() == w.mnuAbout; }));
+                ASSERT_TRUE(QTest::qWaitFor([&] {
+                    return w.menuBar()->activeAction() == Control<QAction>(w, "mnuAbout");
+                }));
             }
             Type(key.Code, key.Modifiers);
-            EXPECT_EQ(w.txtCode->Text(), std::string(Source));
+            EXPECT_EQ(Control<SourceEditor>(w, "txtCode")->Text(), std::string(Source));
             for (int i = 0; i < 2 && w.menuBar()->activeAction(); ++i)
                 Type(Qt::Key_Escape);
             EXPECT_TRUE(QTest::qWaitFor([&] { return Focused() == QLatin1String("txtCode"); }))
                 << Focused().toStdString();
             EXPECT_EQ(w.menuBar()->activeAction(), nullptr);
-            EXPECT_FALSE(w.txtCode->textCursor().hasSelection());
+            EXPECT_FALSE(Control<SourceEditor>(w, "txtCode")->textCursor().hasSelection());
         }
     }
     EXPECT_FALSE(w.Splash().isVisible());
-    EXPECT_FALSE(w.cmdSingleStep->isEnabled()) << "F4 assembled the program";
-    EXPECT_TRUE(w.cmdCodeAssistant->text().startsWith(QLatin1String("Start")))
+    EXPECT_FALSE(Control<CommandButton>(w, "cmdSingleStep")->isEnabled())
+        << "F4 assembled the program";
+    EXPECT_TRUE(
+        Control<CommandButton>(w, "cmdCodeAssistant")->text().startsWith(QLatin1String("Start")))
         << "Alt+C started the Code Assistant";
 }
 
@@ -210,7 +214,8 @@ TEST_F(MenuBarKeysTest, F10OrAltAgainLeavesTheBar) {
         SCOPED_TRACE(withAlt ? "Alt" : "F10");
         Type(Qt::Key_F10);
         Type(Qt::Key_Left);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return w.menuBar()->activeAction() == w.mnuAbout; }));
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return w.menuBar()->activeAction() == Control<QAction>(w, "mnuAbout"); }));
         if (withAlt)
             TapAlt();
         else
@@ -221,12 +226,12 @@ TEST_F(MenuBarKeysTest, F10OrAltAgainLeavesTheBar) {
     }
     // Tapping Alt twice enters the bar and leaves it.
     TapAlt();
-    EXPECT_TRUE(
-        QTest::qWaitFor([&] { return w.menuBar()->activeAction() == w.mnuFile->menuAction(); }));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return w.menuBar()->activeAction() == Control<QMenu>(w, "mnuFile")->menuAction(); }));
     TapAlt();
     EXPECT_TRUE(QTest::qWaitFor([&] { return Focused() == QLatin1String("txtCode"); }));
     EXPECT_EQ(w.menuBar()->activeAction(), nullptr);
-    EXPECT_EQ(w.txtCode->Text(), std::string(Source));
+    EXPECT_EQ(Control<SourceEditor>(w, "txtCode")->Text(), std::string(Source));
 }
 
 } // namespace

@@ -79,7 +79,7 @@ struct WalkProblem {
 // caption without the "&".
 inline QList<WalkProblem> WalkControls(QWidget* top, const QSet<QString>& names,
                                        const QHash<QString, int>& arrays, int* walked = nullptr) {
-    static const QRegularExpression element(QStringLiteral("^(\\w+)_(\\d+)$"));
+    static const QRegularExpression Element(QStringLiteral("^(\\w+)_(\\d+)$"));
     QList<WalkProblem> problems;
     int count = 0;
     const QList<QWidget*> all = top->findChildren<QWidget*>();
@@ -94,7 +94,7 @@ inline QList<WalkProblem> WalkControls(QWidget* top, const QSet<QString>& names,
                       .arg(QString::fromLatin1(w->metaObject()->className()), SpokenName(w))
                 : name;
         bool known = names.contains(name);
-        if (const auto match = element.match(name); !known && match.hasMatch()) {
+        if (const auto match = Element.match(name); !known && match.hasMatch()) {
             const auto size = arrays.find(match.captured(1));
             known = size != arrays.end() && match.captured(2).toInt() < *size;
         }

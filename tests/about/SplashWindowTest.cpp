@@ -14,41 +14,41 @@ namespace {
 class SplashWindowTest : public ::testing::Test {
 protected:
     QLabel* Label(const char* name) {
-        auto* label = splash.findChild<QLabel*>(QString::fromLatin1(name));
+        auto* label = Splash.findChild<QLabel*>(QString::fromLatin1(name));
         EXPECT_NE(label, nullptr) << name;
         return label;
     }
     void Click(QWidget* widget) { QTest::mouseClick(widget, Qt::LeftButton, {}, QPoint(4, 4)); }
 
-    testing::ScriptedToolkit toolkit;
-    QWidget mainWindow;
-    SplashWindow splash{toolkit};
+    testing::ScriptedToolkit Tk;
+    QWidget MainWindow;
+    SplashWindow Splash{Tk};
 };
 
 TEST_F(SplashWindowTest, StartUpShowsTheMainWindowThenTheSplashInFrontUntilTheTimeOut) {
-    splash.ShowAtStartUp(mainWindow);
+    Splash.ShowAtStartUp(MainWindow);
 
-    EXPECT_TRUE(mainWindow.isVisible());
-    EXPECT_TRUE(splash.isVisible());
-    ASSERT_NE(splash.windowHandle(), nullptr);
-    EXPECT_EQ(splash.windowHandle()->transientParent(), mainWindow.windowHandle());
-    EXPECT_TRUE(splash.Timer1().isActive());
-    EXPECT_EQ(splash.Timer1().interval(), 2500);
+    EXPECT_TRUE(MainWindow.isVisible());
+    EXPECT_TRUE(Splash.isVisible());
+    ASSERT_NE(Splash.windowHandle(), nullptr);
+    EXPECT_EQ(Splash.windowHandle()->transientParent(), MainWindow.windowHandle());
+    EXPECT_TRUE(Splash.Timer1().isActive());
+    EXPECT_EQ(Splash.Timer1().interval(), 2500);
 
-    splash.Timer1_Timer();
+    Splash.Timer1_Timer();
 
-    EXPECT_FALSE(splash.isVisible());
-    EXPECT_FALSE(splash.Timer1().isActive());
-    EXPECT_TRUE(mainWindow.isVisible());
+    EXPECT_FALSE(Splash.isVisible());
+    EXPECT_FALSE(Splash.Timer1().isActive());
+    EXPECT_TRUE(MainWindow.isVisible());
 }
 
 TEST_F(SplashWindowTest, TheRealTimerHidesTheSplash) {
-    splash.ShowAtStartUp(mainWindow);
-    splash.Timer1().setInterval(0);
-    splash.Timer1().start();
+    Splash.ShowAtStartUp(MainWindow);
+    Splash.Timer1().setInterval(0);
+    Splash.Timer1().start();
 
-    QTRY_VERIFY_WITH_TIMEOUT(!splash.isVisible(), 5000);
-    EXPECT_FALSE(splash.Timer1().isActive());
+    QTRY_VERIFY_WITH_TIMEOUT(!Splash.isVisible(), 5000);
+    EXPECT_FALSE(Splash.Timer1().isActive());
 }
 
 // A click on the form or one of its first four labels, or a key, hides it at once.
@@ -56,66 +56,66 @@ class SplashEarlyHideTest : public SplashWindowTest,
                             public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(SplashEarlyHideTest, HidesAtOnceAndTheLaterTickOnlyStopsTheTimer) {
-    splash.ShowAtStartUp(mainWindow);
+    Splash.ShowAtStartUp(MainWindow);
     const std::string target = GetParam();
     if (target == "key")
-        QTest::keyClick(&splash, Qt::Key_Space);
+        QTest::keyClick(&Splash, Qt::Key_Space);
     else if (target == "form")
-        Click(&splash);
+        Click(&Splash);
     else
         Click(Label(target.c_str()));
 
-    EXPECT_FALSE(splash.isVisible());
-    EXPECT_TRUE(splash.Timer1().isActive());
+    EXPECT_FALSE(Splash.isVisible());
+    EXPECT_TRUE(Splash.Timer1().isActive());
 
-    splash.Timer1_Timer();
+    Splash.Timer1_Timer();
 
-    EXPECT_FALSE(splash.isVisible());
-    EXPECT_FALSE(splash.Timer1().isActive());
-    EXPECT_TRUE(mainWindow.isVisible());
+    EXPECT_FALSE(Splash.isVisible());
+    EXPECT_FALSE(Splash.Timer1().isActive());
+    EXPECT_TRUE(MainWindow.isVisible());
 }
 
 INSTANTIATE_TEST_SUITE_P(Targets, SplashEarlyHideTest,
                          ::testing::Values("form", "Label1", "Label2", "Label3", "Label4", "key"));
 
 TEST_F(SplashWindowTest, AboutShowsTheFormWithNoTimeOutUntilClicked) {
-    splash.ShowAtStartUp(mainWindow);
-    splash.Timer1_Timer();
+    Splash.ShowAtStartUp(MainWindow);
+    Splash.Timer1_Timer();
 
-    splash.ShowAbout();
+    Splash.ShowAbout();
 
-    EXPECT_TRUE(splash.isVisible());
-    EXPECT_FALSE(splash.Timer1().isActive());
-    Click(&splash);
-    EXPECT_FALSE(splash.isVisible());
+    EXPECT_TRUE(Splash.isVisible());
+    EXPECT_FALSE(Splash.Timer1().isActive());
+    Click(&Splash);
+    EXPECT_FALSE(Splash.isVisible());
 }
 
 TEST_F(SplashWindowTest, AboutBeforeTheStartUpTickIsNotHiddenByIt) {
-    splash.ShowAtStartUp(mainWindow);
-    Click(&splash);
+    Splash.ShowAtStartUp(MainWindow);
+    Click(&Splash);
 
-    splash.ShowAbout();
+    Splash.ShowAbout();
 
-    EXPECT_TRUE(splash.isVisible());
-    EXPECT_FALSE(splash.Timer1().isActive());
+    EXPECT_TRUE(Splash.isVisible());
+    EXPECT_FALSE(Splash.Timer1().isActive());
 }
 
 TEST_F(SplashWindowTest, AboutBringsAShownFormForward) {
-    splash.ShowAbout(&mainWindow);
-    splash.ShowAbout(&mainWindow);
+    Splash.ShowAbout(&MainWindow);
+    Splash.ShowAbout(&MainWindow);
 
-    EXPECT_TRUE(splash.isVisible());
-    EXPECT_FALSE(splash.Timer1().isActive());
+    EXPECT_TRUE(Splash.isVisible());
+    EXPECT_FALSE(Splash.Timer1().isActive());
 }
 
 TEST_F(SplashWindowTest, OnlyTheFirstStartUpStartsTheTimeOut) {
-    splash.ShowAtStartUp(mainWindow);
-    splash.Timer1_Timer();
+    Splash.ShowAtStartUp(MainWindow);
+    Splash.Timer1_Timer();
 
-    splash.ShowAtStartUp(mainWindow);
+    Splash.ShowAtStartUp(MainWindow);
 
-    EXPECT_TRUE(splash.isVisible());
-    EXPECT_FALSE(splash.Timer1().isActive());
+    EXPECT_TRUE(Splash.isVisible());
+    EXPECT_FALSE(Splash.Timer1().isActive());
 }
 
 TEST_F(SplashWindowTest, ClosingTheMainWindowEndsTheProgramWhileTheAboutBoxIsShown) {
@@ -124,9 +124,9 @@ TEST_F(SplashWindowTest, ClosingTheMainWindowEndsTheProgramWhileTheAboutBoxIsSho
     QObject context;
     QObject::connect(qApp, &QGuiApplication::lastWindowClosed, &context,
                      [&lastClosed] { lastClosed = true; });
-    mainWindow.show();
-    splash.ShowAbout(); // standing on its own, not held by the main window
-    QTimer::singleShot(0, &mainWindow, [this] { mainWindow.close(); });
+    MainWindow.show();
+    Splash.ShowAbout(); // standing on its own, not held by the main window
+    QTimer::singleShot(0, &MainWindow, [this] { MainWindow.close(); });
     QTimer safety;
     safety.setSingleShot(true);
     QObject::connect(&safety, &QTimer::timeout, &context, [] { QCoreApplication::exit(1); });
@@ -139,39 +139,39 @@ TEST_F(SplashWindowTest, ClosingTheMainWindowEndsTheProgramWhileTheAboutBoxIsSho
 }
 
 TEST_F(SplashWindowTest, TheLinkOpensTheWebPageAndLeavesTheFormShown) {
-    splash.ShowAbout(&mainWindow);
+    Splash.ShowAbout(&MainWindow);
     QLabel* link = Label("Label5");
 
     Click(link);
 
-    EXPECT_EQ(toolkit.OpenedUrls, QStringList{QStringLiteral("https://pelmora.example.org")});
-    EXPECT_TRUE(splash.isVisible());
+    EXPECT_EQ(Tk.OpenedUrls, QStringList{QStringLiteral("https://pelmora.example.org")});
+    EXPECT_TRUE(Splash.isVisible());
     EXPECT_EQ(link->cursor().shape(), Qt::PointingHandCursor);
-    EXPECT_TRUE(toolkit.Messages.isEmpty());
+    EXPECT_TRUE(Tk.Messages.isEmpty());
 }
 
 TEST_F(SplashWindowTest, ALinkThatCannotBeOpenedIsReported) {
-    toolkit.OpenUrlSucceeds = false;
-    splash.ShowAbout(&mainWindow);
+    Tk.OpenUrlSucceeds = false;
+    Splash.ShowAbout(&MainWindow);
 
     Click(Label("Label5"));
 
-    ASSERT_EQ(toolkit.Messages.size(), 1);
-    EXPECT_TRUE(toolkit.LastMessage().contains(QStringLiteral("https://pelmora.example.org")));
-    EXPECT_TRUE(splash.isVisible());
+    ASSERT_EQ(Tk.Messages.size(), 1);
+    EXPECT_TRUE(Tk.LastMessage().contains(QStringLiteral("https://pelmora.example.org")));
+    EXPECT_TRUE(Splash.isVisible());
 }
 
 TEST_F(SplashWindowTest, TheWebPageCaptionDoesNothing) {
-    splash.ShowAbout(&mainWindow);
+    Splash.ShowAbout(&MainWindow);
 
     Click(Label("Label6"));
 
-    EXPECT_TRUE(splash.isVisible());
-    EXPECT_TRUE(toolkit.OpenedUrls.isEmpty());
+    EXPECT_TRUE(Splash.isVisible());
+    EXPECT_TRUE(Tk.OpenedUrls.isEmpty());
 }
 
 TEST_F(SplashWindowTest, ShowsTheProductTexts) {
-    EXPECT_EQ(splash.objectName(), QStringLiteral("frmSplash"));
+    EXPECT_EQ(Splash.objectName(), QStringLiteral("frmSplash"));
     EXPECT_EQ(Label("Label1")->text(), QStringLiteral("Pelmora"));
     EXPECT_EQ(Label("Label3")->text(), QStringLiteral("Version 6.2"));
     EXPECT_EQ(Label("Label6")->text(), QStringLiteral("webpage:"));
@@ -179,16 +179,16 @@ TEST_F(SplashWindowTest, ShowsTheProductTexts) {
     const QFont title = Label("Label1")->font();
     EXPECT_TRUE(title.family() == QStringLiteral("Decollage") || title.bold());
     for (const char* line : {"Line1", "Line2", "Line3", "Line4"})
-        EXPECT_NE(splash.findChild<QWidget*>(QString::fromLatin1(line)), nullptr) << line;
+        EXPECT_NE(Splash.findChild<QWidget*>(QString::fromLatin1(line)), nullptr) << line;
 }
 
 TEST_F(SplashWindowTest, PaintsTheRampFromYellowAtTheTop) {
-    const QImage image = splash.grab().toImage();
+    const QImage image = Splash.grab().toImage();
     const int bottom = image.height() - 1; // row 0 and the last row are the edge line
 
     EXPECT_EQ(image.pixelColor(4, 1), QColor(250, 250, 100));
     // The last stripe that starts inside the window, at y = 250 of 260.
-    ASSERT_EQ(splash.height(), 260);
+    ASSERT_EQ(Splash.height(), 260);
     EXPECT_EQ(image.pixelColor(4, bottom - 1), QColor(250, 250, 196));
 }
 

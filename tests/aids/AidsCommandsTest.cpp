@@ -10,25 +10,25 @@ namespace {
 using testing::ScriptedToolkit;
 
 struct DelayRun {
-    ScriptedToolkit Tools;
+    ScriptedToolkit Tk;
     std::int16_t Labels = 0;
     QStringList Inserted;
 
     void Answer(const QString& answer) {
-        Tools.InputAnswers.enqueue(answer);
-        RunDelayDesigner(Tools, Labels, [this](const QString& text) { Inserted.append(text); });
+        Tk.InputAnswers.enqueue(answer);
+        RunDelayDesigner(Tk, Labels, [this](const QString& text) { Inserted.append(text); });
     }
 };
 
 TEST(DelayCommand, InsertsTheRoutineInOnePiece) {
     DelayRun run;
     run.Answer(QStringLiteral("1"));
-    ASSERT_EQ(run.Tools.InputPrompts, QStringList{"How many milliseconds of delay do you want?"});
-    EXPECT_EQ(run.Tools.InputTitles, QStringList{"Delay"});
+    ASSERT_EQ(run.Tk.InputPrompts, QStringList{"How many milliseconds of delay do you want?"});
+    EXPECT_EQ(run.Tk.InputTitles, QStringList{"Delay"});
     ASSERT_EQ(run.Inserted.size(), 1);
     EXPECT_EQ(run.Inserted[0],
               "\r\nlxi d,80\r\ndd_1:\r\ndcx d\r\nmov a,e\r\nora d\r\njnz dd_1\r\n");
-    EXPECT_TRUE(run.Tools.Messages.isEmpty());
+    EXPECT_TRUE(run.Tk.Messages.isEmpty());
     EXPECT_EQ(run.Labels, 1);
 }
 
@@ -36,8 +36,8 @@ TEST(DelayCommand, TooLongShowsTheMessageAndInsertsNothing) {
     DelayRun run;
     run.Answer(QStringLiteral("129001"));
     EXPECT_TRUE(run.Inserted.isEmpty());
-    ASSERT_EQ(run.Tools.Messages.size(), 1);
-    const auto& message = run.Tools.Messages[0];
+    ASSERT_EQ(run.Tk.Messages.size(), 1);
+    const auto& message = run.Tk.Messages[0];
     EXPECT_EQ(message.Text, "Cool down, dude!!");
     EXPECT_EQ(message.Buttons, MsgButtons::Ok);
     EXPECT_EQ(message.Icon, MsgIcon::None);
@@ -51,19 +51,19 @@ TEST(DelayCommand, UnusableAnswersDoNothingSilently) {
         DelayRun run;
         run.Answer(answer);
         EXPECT_TRUE(run.Inserted.isEmpty()) << answer.toStdString();
-        EXPECT_TRUE(run.Tools.Messages.isEmpty()) << answer.toStdString();
+        EXPECT_TRUE(run.Tk.Messages.isEmpty()) << answer.toStdString();
         EXPECT_EQ(run.Labels, 0);
     }
 }
 
 TEST(CalculatorCommand, StartsTheFirstCalculatorOnThePath) {
-    ScriptedToolkit tools;
-    tools.ProgramsOnPath = {QStringLiteral("xcalc"), QStringLiteral("kcalc")};
-    StartCalculator(tools);
-    ASSERT_EQ(tools.StartedPrograms.size(), 1);
-    EXPECT_EQ(tools.StartedPrograms[0].Program, "/usr/bin/kcalc");
-    EXPECT_TRUE(tools.StartedPrograms[0].Arguments.isEmpty());
-    EXPECT_TRUE(tools.Messages.isEmpty());
+    ScriptedToolkit toolkit;
+    toolkit.ProgramsOnPath = {QStringLiteral("xcalc"), QStringLiteral("kcalc")};
+    StartCalculator(toolkit);
+    ASSERT_EQ(toolkit.StartedPrograms.size(), 1);
+    EXPECT_EQ(toolkit.StartedPrograms[0].Program, "/usr/bin/kcalc");
+    EXPECT_TRUE(toolkit.StartedPrograms[0].Arguments.isEmpty());
+    EXPECT_TRUE(toolkit.Messages.isEmpty());
 }
 
 TEST(CalculatorCommand, SaysSoWhenNoneIsFoundOrItFailsToStart) {

@@ -1,5 +1,6 @@
 #include "aids/CodeAssistantPanel.h"
 
+#include "support/Controls.h"
 #include "support/ScriptedToolkit.h"
 
 #include <QGroupBox>
@@ -13,6 +14,7 @@
 namespace pelmora {
 namespace {
 
+using testing::Control;
 using testing::ScriptedToolkit;
 
 class PanelTest : public ::testing::Test {
@@ -30,75 +32,85 @@ protected:
         QTest::mouseClick(button, Qt::LeftButton);
     }
     QPushButton* Mnemonic(const QString& caption) {
-        for (int i = 2; Panel.cmdCodes(i); ++i)
-            if (Panel.cmdCodes(i)->text() == caption)
-                return Panel.cmdCodes(i);
+        for (int i = 2; Button("cmdCodes", i); ++i)
+            if (Button("cmdCodes", i)->text() == caption)
+                return Button("cmdCodes", i);
         return nullptr;
+    }
+    // A button of one of the assistant's arrays; null when there is none.
+    QPushButton* Button(const char* array, int index) {
+        return Window.findChild<QPushButton*>(
+            QStringLiteral("%1_%2").arg(QLatin1String(array)).arg(index));
+    }
+    QLabel* Caption(int index) {
+        return Window.findChild<QLabel*>(QStringLiteral("lblCaption_%1").arg(index));
     }
     QString EnabledRegs() {
         QStringList names;
-        for (int i = 0; Panel.cmdRegs(i); ++i)
-            if (Panel.cmdRegs(i)->isEnabled())
-                names << Panel.cmdRegs(i)->text();
+        for (int i = 0; Button("cmdRegs", i); ++i)
+            if (Button("cmdRegs", i)->isEnabled())
+                names << Button("cmdRegs", i)->text();
         return names.join(' ');
     }
 
     QWidget Window;
-    ScriptedToolkit Tools;
-    CodeAssistantPanel Panel{&Window, Tools};
+    ScriptedToolkit Tk;
+    CodeAssistantPanel Panel{&Window, Tk};
     QString Inserted;
 };
 
 TEST_F(PanelTest, FramesSitOverTheRightHandSide) {
-    EXPECT_EQ(Panel.frmCA()->geometry(), QRect(480, 40, 305, 505));
-    EXPECT_EQ(Panel.frmCA2()->geometry(), QRect(480, 40, 313, 241));
-    EXPECT_EQ(Panel.frmCA3()->geometry(), QRect(480, 40, 305, 241));
-    EXPECT_EQ(Panel.frmCA()->title(), "Code Assistant");
-    EXPECT_EQ(Panel.frmCA2()->title(), "Hexadecimal Keypad");
-    EXPECT_EQ(Panel.frmCA3()->title(), "Register Keypad");
-    for (QGroupBox* frame : {Panel.frmCA(), Panel.frmCA2(), Panel.frmCA3()}) {
+    EXPECT_EQ(Control<QGroupBox>(Window, "frmCA")->geometry(), QRect(480, 40, 305, 505));
+    EXPECT_EQ(Control<QGroupBox>(Window, "frmCA2")->geometry(), QRect(480, 40, 313, 241));
+    EXPECT_EQ(Control<QGroupBox>(Window, "frmCA3")->geometry(), QRect(480, 40, 305, 241));
+    EXPECT_EQ(Control<QGroupBox>(Window, "frmCA")->title(), "Code Assistant");
+    EXPECT_EQ(Control<QGroupBox>(Window, "frmCA2")->title(), "Hexadecimal Keypad");
+    EXPECT_EQ(Control<QGroupBox>(Window, "frmCA3")->title(), "Register Keypad");
+    for (QGroupBox* frame :
+         {Control<QGroupBox>(Window, "frmCA"), Control<QGroupBox>(Window, "frmCA2"),
+          Control<QGroupBox>(Window, "frmCA3")}) {
         EXPECT_FALSE(frame->isVisible());
         EXPECT_EQ(frame->parentWidget(), &Window);
     }
 }
 
 TEST_F(PanelTest, ControlsAreNamedAndPlaced) {
-    QPushButton* model = Panel.cmdCodes(0);
+    QPushButton* model = Button("cmdCodes", 0);
     EXPECT_EQ(model->objectName(), "cmdCodes_0");
-    EXPECT_FALSE(model->isVisibleTo(Panel.frmCA()));
+    EXPECT_FALSE(model->isVisibleTo(Control<QGroupBox>(Window, "frmCA")));
     EXPECT_EQ(model->size(), QSize(41, 17));
-    EXPECT_EQ(Panel.cmdCodes(1)->text(), "Label");
-    EXPECT_EQ(Panel.cmdCodes(1)->pos(), QPoint(8, 480));
-    EXPECT_EQ(Panel.cmdCodes(76)->objectName(), "cmdCodes_76");
-    EXPECT_EQ(Panel.cmdCodes(76)->text(), "OUT");
-    EXPECT_EQ(Panel.cmdCodes(77), nullptr);
-    EXPECT_EQ(Panel.cmdCodes(12)->accessibleName(), Panel.cmdCodes(12)->text());
-    EXPECT_EQ(Panel.cmdCodes(2)->geometry(), QRect(7, 40, 41, 17));
-    EXPECT_EQ(Panel.cmdCodes(2)->font(), model->font());
-    EXPECT_EQ(Panel.lblCaption(1)->pos(), QPoint(7, 117));
+    EXPECT_EQ(Button("cmdCodes", 1)->text(), "Label");
+    EXPECT_EQ(Button("cmdCodes", 1)->pos(), QPoint(8, 480));
+    EXPECT_EQ(Button("cmdCodes", 76)->objectName(), "cmdCodes_76");
+    EXPECT_EQ(Button("cmdCodes", 76)->text(), "OUT");
+    EXPECT_EQ(Button("cmdCodes", 77), nullptr);
+    EXPECT_EQ(Button("cmdCodes", 12)->accessibleName(), Button("cmdCodes", 12)->text());
+    EXPECT_EQ(Button("cmdCodes", 2)->geometry(), QRect(7, 40, 41, 17));
+    EXPECT_EQ(Button("cmdCodes", 2)->font(), model->font());
+    EXPECT_EQ(Caption(1)->pos(), QPoint(7, 117));
 
-    EXPECT_EQ(Panel.cmdDigits(10)->objectName(), "cmdDigits_10");
-    EXPECT_EQ(Panel.cmdDigits(10)->text(), "A");
-    EXPECT_EQ(Panel.cmdDigits(10)->accessibleName(), "Digit A");
-    EXPECT_EQ(Panel.cmdDigits(0)->geometry(), QRect(80, 48, 33, 33));
-    EXPECT_EQ(Panel.cmdDigits(15)->geometry(), QRect(176, 144, 33, 33));
-    EXPECT_EQ(Panel.cmdRegs(3)->objectName(), "cmdRegs_3");
-    EXPECT_EQ(Panel.cmdRegs(12)->text(), "PSW");
-    EXPECT_EQ(Panel.cmdRegs(12)->width(), 41);
-    EXPECT_EQ(Panel.cmdRegs(0)->width(), 33);
+    EXPECT_EQ(Button("cmdDigits", 10)->objectName(), "cmdDigits_10");
+    EXPECT_EQ(Button("cmdDigits", 10)->text(), "A");
+    EXPECT_EQ(Button("cmdDigits", 10)->accessibleName(), "Digit A");
+    EXPECT_EQ(Button("cmdDigits", 0)->geometry(), QRect(80, 48, 33, 33));
+    EXPECT_EQ(Button("cmdDigits", 15)->geometry(), QRect(176, 144, 33, 33));
+    EXPECT_EQ(Button("cmdRegs", 3)->objectName(), "cmdRegs_3");
+    EXPECT_EQ(Button("cmdRegs", 12)->text(), "PSW");
+    EXPECT_EQ(Button("cmdRegs", 12)->width(), 41);
+    EXPECT_EQ(Button("cmdRegs", 0)->width(), 33);
 }
 
 TEST_F(PanelTest, StartAndStopSwapWithTheMemoryFrame) {
-    QSignalSpy caption(&Panel, &CodeAssistantPanel::captionChanged);
-    QSignalSpy memory(&Panel, &CodeAssistantPanel::memoryFrameVisibleChanged);
+    QSignalSpy caption(&Panel, &CodeAssistantPanel::CaptionChanged);
+    QSignalSpy memory(&Panel, &CodeAssistantPanel::MemoryFrameVisibleChanged);
     Panel.cmdCodeAssistant_Click();
-    EXPECT_TRUE(Panel.frmCA()->isVisible());
+    EXPECT_TRUE(Control<QGroupBox>(Window, "frmCA")->isVisible());
     ASSERT_EQ(caption.count(), 1);
     EXPECT_EQ(caption.at(0).at(0).toString(), "Stop &Code Assistant");
     EXPECT_FALSE(memory.at(0).at(0).toBool());
 
     Panel.cmdCodeAssistant_Click();
-    EXPECT_FALSE(Panel.frmCA()->isVisible());
+    EXPECT_FALSE(Control<QGroupBox>(Window, "frmCA")->isVisible());
     EXPECT_EQ(caption.at(1).at(0).toString(), "Start &Code Assistant");
     EXPECT_TRUE(memory.at(1).at(0).toBool());
 }
@@ -106,54 +118,56 @@ TEST_F(PanelTest, StartAndStopSwapWithTheMemoryFrame) {
 TEST_F(PanelTest, ButtonsBuildALineAndTheKeypadsComeAndGo) {
     Panel.cmdCodeAssistant_Click();
     Click(Mnemonic("MVI"));
-    EXPECT_TRUE(Panel.frmCA3()->isVisible());
-    EXPECT_FALSE(Panel.frmCA()->isVisible());
+    EXPECT_TRUE(Control<QGroupBox>(Window, "frmCA3")->isVisible());
+    EXPECT_FALSE(Control<QGroupBox>(Window, "frmCA")->isVisible());
     EXPECT_EQ(EnabledRegs(), "A B C D E H L M");
-    Click(Panel.cmdRegs(0));
-    EXPECT_TRUE(Panel.frmCA2()->isVisible());
-    EXPECT_FALSE(Panel.frmCA3()->isVisible());
-    Click(Panel.cmdDigits(3));
-    Click(Panel.cmdDigits(15));
-    EXPECT_TRUE(Panel.frmCA()->isVisible());
-    EXPECT_FALSE(Panel.frmCA2()->isVisible());
+    Click(Button("cmdRegs", 0));
+    EXPECT_TRUE(Control<QGroupBox>(Window, "frmCA2")->isVisible());
+    EXPECT_FALSE(Control<QGroupBox>(Window, "frmCA3")->isVisible());
+    Click(Button("cmdDigits", 3));
+    Click(Button("cmdDigits", 15));
+    EXPECT_TRUE(Control<QGroupBox>(Window, "frmCA")->isVisible());
+    EXPECT_FALSE(Control<QGroupBox>(Window, "frmCA2")->isVisible());
     EXPECT_EQ(Inserted, "mvi a,3f\r\n");
 
     Click(Mnemonic("LXI"));
     EXPECT_EQ(EnabledRegs(), "BC DE HL SP");
-    Click(Panel.cmdRegs(10));
+    Click(Button("cmdRegs", 10));
     for (int digit : {2, 0, 5, 0})
-        Click(Panel.cmdDigits(digit));
+        Click(Button("cmdDigits", digit));
     Click(Mnemonic("PUSH"));
     EXPECT_EQ(EnabledRegs(), "BC DE HL PSW");
-    Click(Panel.cmdRegs(12));
+    Click(Button("cmdRegs", 12));
     EXPECT_EQ(Inserted, "mvi a,3f\r\nlxi h,2050\r\npush psw\r\n");
     EXPECT_EQ(Panel.State().CAOperandCount, 1);
 }
 
 TEST_F(PanelTest, LabelsComeFromInputBoxes) {
     Panel.cmdCodeAssistant_Click();
-    Tools.InputAnswers << QStringLiteral("LOOP") << QStringLiteral("LOOP");
-    Click(Panel.cmdCodes(1));
+    Tk.InputAnswers << QStringLiteral("LOOP") << QStringLiteral("LOOP");
+    Click(Button("cmdCodes", 1));
     Click(Mnemonic("JMP"));
-    EXPECT_EQ(Tools.InputPrompts, QStringList({"Enter a label:", "Enter a label for JMP:"}));
-    EXPECT_EQ(Tools.InputTitles, QStringList({"Label", "Label"}));
+    EXPECT_EQ(Tk.InputPrompts, QStringList({"Enter a label:", "Enter a label for JMP:"}));
+    EXPECT_EQ(Tk.InputTitles, QStringList({"Label", "Label"}));
     EXPECT_EQ(Inserted, "LOOP:\r\njmp LOOP\r\n");
-    EXPECT_TRUE(Panel.frmCA()->isVisible());
+    EXPECT_TRUE(Control<QGroupBox>(Window, "frmCA")->isVisible());
 }
 
 TEST_F(PanelTest, StopWhileKeyingANumber) {
-    QSignalSpy memory(&Panel, &CodeAssistantPanel::memoryFrameVisibleChanged);
+    QSignalSpy memory(&Panel, &CodeAssistantPanel::MemoryFrameVisibleChanged);
     Panel.cmdCodeAssistant_Click();
     Click(Mnemonic("ADI"));
-    Click(Panel.cmdDigits(1));
-    ASSERT_TRUE(Panel.frmCA2()->isVisible());
+    Click(Button("cmdDigits", 1));
+    ASSERT_TRUE(Control<QGroupBox>(Window, "frmCA2")->isVisible());
     Panel.cmdCodeAssistant_Click();
-    for (QGroupBox* frame : {Panel.frmCA(), Panel.frmCA2(), Panel.frmCA3()})
+    for (QGroupBox* frame :
+         {Control<QGroupBox>(Window, "frmCA"), Control<QGroupBox>(Window, "frmCA2"),
+          Control<QGroupBox>(Window, "frmCA3")})
         EXPECT_FALSE(frame->isVisible());
     EXPECT_TRUE(memory.last().at(0).toBool());
     Panel.cmdCodeAssistant_Click();
-    EXPECT_TRUE(Panel.frmCA()->isVisible());
-    EXPECT_FALSE(Panel.frmCA2()->isVisible());
+    EXPECT_TRUE(Control<QGroupBox>(Window, "frmCA")->isVisible());
+    EXPECT_FALSE(Control<QGroupBox>(Window, "frmCA2")->isVisible());
     Click(Mnemonic("HLT"));
     EXPECT_EQ(Inserted, "adi 1hlt \r\n");
 }

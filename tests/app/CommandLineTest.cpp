@@ -10,8 +10,8 @@
 namespace {
 
 struct Answer {
-    int exit = -1;
-    std::string out;
+    int Exit = -1;
+    std::string Out;
 };
 
 // Runs pelmora through the shell with every display variable removed.
@@ -26,32 +26,32 @@ Answer RunWithoutDisplay(const std::string& args) {
     char buffer[512];
     size_t n = 0;
     while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) {
-        answer.out.append(buffer, n);
+        answer.Out.append(buffer, n);
     }
     const int status = pclose(pipe);
-    answer.exit = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    answer.Exit = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return answer;
 }
 
 TEST(CommandLineTest, VersionNamesTheProgramAndItsVersion) {
     const Answer a = RunWithoutDisplay("--version");
-    EXPECT_EQ(a.exit, 0);
-    EXPECT_EQ(a.out, "pelmora " PELMORA_VERSION "\n");
+    EXPECT_EQ(a.Exit, 0);
+    EXPECT_EQ(a.Out, "pelmora " PELMORA_VERSION "\n");
 }
 
 TEST(CommandLineTest, HelpListsTheOptionsInBothSpellings) {
     for (const char* option : {"--help", "-h", "-platform xcb --help"}) {
         SCOPED_TRACE(option);
         const Answer a = RunWithoutDisplay(option);
-        EXPECT_EQ(a.exit, 0);
-        EXPECT_EQ(a.out.rfind("Usage: pelmora [options]\n", 0), 0u) << a.out;
-        EXPECT_NE(a.out.find("--version"), std::string::npos);
+        EXPECT_EQ(a.Exit, 0);
+        EXPECT_EQ(a.Out.rfind("Usage: pelmora [options]\n", 0), 0u) << a.Out;
+        EXPECT_NE(a.Out.find("--version"), std::string::npos);
     }
 }
 
 TEST(CommandLineTest, AnAnswerThatCannotBeWrittenFails) {
     const Answer a = RunWithoutDisplay("--version >/dev/full 2>/dev/null");
-    EXPECT_EQ(a.exit, 1);
+    EXPECT_EQ(a.Exit, 1);
 }
 
 } // namespace

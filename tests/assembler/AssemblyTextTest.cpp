@@ -73,37 +73,37 @@ TEST(PrepareSource, LineBreaksBecomeLfAndSpace) {
 
 class AssembleEditorTextTest : public ::testing::Test {
 protected:
-    std::unique_ptr<MachineState> machine = std::make_unique<MachineState>();
-    std::unique_ptr<AssemblerState> state = std::make_unique<AssemblerState>();
-    LabelSplit split;
+    std::unique_ptr<MachineState> Machine = std::make_unique<MachineState>();
+    std::unique_ptr<AssemblerState> State = std::make_unique<AssemblerState>();
+    LabelSplit Split;
 };
 
 TEST_F(AssembleEditorTextTest, SplitsAssemblesAndReadiesTheMachine) {
-    machine->PC = 0x1234;
-    machine->SP = 0x4321;
-    machine->TStates = 99;
-    machine->A = 0x55;
-    ASSERT_TRUE(AssembleEditorText("loop: mov a,b\r\njmp loop", *machine, *state, split));
-    EXPECT_EQ(split.Text, "loop: \r\nmov a,b\r\njmp loop");
-    EXPECT_EQ(machine->Memory[0x8000], 0x78);
-    EXPECT_EQ(machine->Memory[0x8001], 0xC3);
-    EXPECT_EQ(machine->Memory[0x8002], 0x00);
-    EXPECT_EQ(machine->Memory[0x8003], 0x80);
-    EXPECT_EQ(state->LineMap[0x8000], 2);
-    EXPECT_EQ(state->LineMap[0x8001], 3); // the last line had no line break
-    EXPECT_EQ(machine->PC, 0x8000);
-    EXPECT_EQ(machine->SP, 0xFFF0);
-    EXPECT_EQ(machine->TStates, 0);
-    EXPECT_EQ(machine->A, 0x55);
+    Machine->PC = 0x1234;
+    Machine->SP = 0x4321;
+    Machine->TStates = 99;
+    Machine->A = 0x55;
+    ASSERT_TRUE(AssembleEditorText("loop: mov a,b\r\njmp loop", *Machine, *State, Split));
+    EXPECT_EQ(Split.Text, "loop: \r\nmov a,b\r\njmp loop");
+    EXPECT_EQ(Machine->Memory[0x8000], 0x78);
+    EXPECT_EQ(Machine->Memory[0x8001], 0xC3);
+    EXPECT_EQ(Machine->Memory[0x8002], 0x00);
+    EXPECT_EQ(Machine->Memory[0x8003], 0x80);
+    EXPECT_EQ(State->LineMap[0x8000], 2);
+    EXPECT_EQ(State->LineMap[0x8001], 3); // the last line had no line break
+    EXPECT_EQ(Machine->PC, 0x8000);
+    EXPECT_EQ(Machine->SP, 0xFFF0);
+    EXPECT_EQ(Machine->TStates, 0);
+    EXPECT_EQ(Machine->A, 0x55);
 }
 
 TEST_F(AssembleEditorTextTest, ColonInACommentSplitsTheLine) {
-    machine->PC = 0x1234;
-    ASSERT_FALSE(AssembleEditorText("NOP ; wait: here", *machine, *state, split));
-    EXPECT_EQ(split.Text, "NOP ; wait: \r\nhere");
-    EXPECT_EQ(state->AsmErrorMessage, "Bad opcode - HERE");
-    EXPECT_EQ(state->AsmErrorLine, 2);
-    EXPECT_EQ(machine->PC, 0x1234);
+    Machine->PC = 0x1234;
+    ASSERT_FALSE(AssembleEditorText("NOP ; wait: here", *Machine, *State, Split));
+    EXPECT_EQ(Split.Text, "NOP ; wait: \r\nhere");
+    EXPECT_EQ(State->AsmErrorMessage, "Bad opcode - HERE");
+    EXPECT_EQ(State->AsmErrorLine, 2);
+    EXPECT_EQ(Machine->PC, 0x1234);
 }
 
 TEST_F(AssembleEditorTextTest, TooLongTextIsRefusedAtTheLineOfItsLimit) {
@@ -112,12 +112,12 @@ TEST_F(AssembleEditorTextTest, TooLongTextIsRefusedAtTheLineOfItsLimit) {
         text += "NOP\r\n";
     }
     text += std::string(32767 - text.size(), 'x');
-    machine->Memory[0x8000] = 0xEE;
-    ASSERT_FALSE(AssembleEditorText(text, *machine, *state, split));
-    EXPECT_TRUE(split.Refused);
-    EXPECT_EQ(state->AsmErrorMessage, "Bad operand");
-    EXPECT_EQ(state->AsmErrorLine, 11);
-    EXPECT_EQ(machine->Memory[0x8000], 0xEE);
+    Machine->Memory[0x8000] = 0xEE;
+    ASSERT_FALSE(AssembleEditorText(text, *Machine, *State, Split));
+    EXPECT_TRUE(Split.Refused);
+    EXPECT_EQ(State->AsmErrorMessage, "Bad operand");
+    EXPECT_EQ(State->AsmErrorLine, 11);
+    EXPECT_EQ(Machine->Memory[0x8000], 0xEE);
 }
 
 } // namespace

@@ -25,18 +25,18 @@ std::string EditorText(const Lines& lines) {
 class AssemblerFixture : public ::testing::Test {
 protected:
     // Both are large; keep them off the stack.
-    std::unique_ptr<MachineState> machine = std::make_unique<MachineState>();
-    std::unique_ptr<AssemblerState> state = std::make_unique<AssemblerState>();
+    std::unique_ptr<MachineState> Machine = std::make_unique<MachineState>();
+    std::unique_ptr<AssemblerState> State = std::make_unique<AssemblerState>();
 
     bool Assemble(const Lines& lines) {
         std::string prepared = PrepareSource(EditorText(lines));
-        return AssembleSource(prepared, *machine, *state);
+        return AssembleSource(prepared, *Machine, *State);
     }
 
     Bytes MemoryAt(int address, std::size_t count) const {
         Bytes out;
         for (std::size_t i = 0; i < count; ++i) {
-            out.push_back(machine->Memory[static_cast<std::size_t>(address) + i]);
+            out.push_back(Machine->Memory[static_cast<std::size_t>(address) + i]);
         }
         return out;
     }
@@ -58,17 +58,17 @@ class AssembleLines : public AssemblerFixture, public ::testing::WithParamInterf
 TEST_P(AssembleLines, BytesOrFirstError) {
     const LineCase& c = GetParam();
     // A byte pattern that no case produces, to see exactly what was written.
-    machine->Memory.fill(0xEE);
+    Machine->Memory.fill(0xEE);
     const bool ok = Assemble(c.Source);
     if (c.Message.empty()) {
-        ASSERT_TRUE(ok) << state->AsmErrorMessage;
+        ASSERT_TRUE(ok) << State->AsmErrorMessage;
         Bytes expected = c.Expected;
         expected.push_back(0xEE);
         EXPECT_EQ(MemoryAt(0x8000, expected.size()), expected);
     } else {
         ASSERT_FALSE(ok);
-        EXPECT_EQ(state->AsmErrorMessage, c.Message);
-        EXPECT_EQ(state->AsmErrorLine, c.Line);
+        EXPECT_EQ(State->AsmErrorMessage, c.Message);
+        EXPECT_EQ(State->AsmErrorLine, c.Line);
     }
 }
 
@@ -118,13 +118,13 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(AssemblerFixture, ForwardAndBackwardLabels) {
     ASSERT_TRUE(
         Assemble({"JMP LOOP", "NOP", "loop:", "HLT", "jnz Loop", "CALL FETCH", "FETCH:", "RET"}))
-        << state->AsmErrorMessage;
+        << State->AsmErrorMessage;
     EXPECT_EQ(MemoryAt(0x8000, 12),
               (Bytes{0xC3, 0x04, 0x80, 0x00, 0x76, 0xC2, 0x04, 0x80, 0xCD, 0x0B, 0x80, 0xC9}));
     // A name that ends in H stays whole.
-    EXPECT_EQ(FindLabel(*state, "FETCH", 0), 4);
-    EXPECT_EQ(FindLabel(*state, "FETC", 0), 100);
-    EXPECT_EQ(FindLabel(*state, "LOOP", 1), 0);
+    EXPECT_EQ(FindLabel(*State, "FETCH", 0), 4);
+    EXPECT_EQ(FindLabel(*State, "FETC", 0), 100);
+    EXPECT_EQ(FindLabel(*State, "LOOP", 1), 0);
 }
 
 TEST_F(AssemblerFixture, FirstOfTwoDefinitionsWinsAndEmptyNameCanBeDefined) {
@@ -135,85 +135,88 @@ TEST_F(AssemblerFixture, FirstOfTwoDefinitionsWinsAndEmptyNameCanBeDefined) {
 TEST_F(AssemblerFixture, LabelTableHoldsOneHundredEntries) {
     Lines source;
     for (int i = 0; i < 41; ++i) {
-        source.push_back("L" + std::to_string(i) + ":");
+        // Appended: GCC 12 warns of a false overlap in a literal + string.
+        std::string label = std::to_string(i);
+        label.insert(label.begin(), 'L');
+        source.push_back(label + ":");
     }
     for (int i = 0; i < 59; ++i) {
         source.push_back("JMP L0");
     }
-    ASSERT_TRUE(Assemble(source)) << state->AsmErrorMessage;
-    EXPECT_EQ(state->LabelCount, 100);
+    ASSERT_TRUE(Assemble(source)) << State->AsmErrorMessage;
+    EXPECT_EQ(State->LabelCount, 100);
 
     source.push_back("JMP L0"); // the 101st entry, a reference
     ASSERT_FALSE(Assemble(source));
-    EXPECT_EQ(state->AsmErrorMessage, "Bad operand");
-    EXPECT_EQ(state->AsmErrorLine, 101);
+    EXPECT_EQ(State->AsmErrorMessage, "Bad operand");
+    EXPECT_EQ(State->AsmErrorLine, 101);
 
     // A 101st entry that is a definition blames the instruction before it.
     source.pop_back();
     source.push_back("NOP");
     source.push_back("EXTRA:");
     ASSERT_FALSE(Assemble(source));
-    EXPECT_EQ(state->AsmErrorMessage, "Bad operand");
-    EXPECT_EQ(state->AsmErrorLine, 101);
+    EXPECT_EQ(State->AsmErrorMessage, "Bad operand");
+    EXPECT_EQ(State->AsmErrorLine, 101);
 }
 
 TEST_F(AssemblerFixture, LabelsOfAnEarlierAssemblyAreGone) {
     ASSERT_TRUE(Assemble({"OLD:", "JMP OLD"}));
     ASSERT_FALSE(Assemble({"NOP", "JMP OLD"}));
-    EXPECT_EQ(state->AsmErrorMessage, "Bad label - OLD");
-    EXPECT_EQ(state->AsmErrorLine, 2);
+    EXPECT_EQ(State->AsmErrorMessage, "Bad label - OLD");
+    EXPECT_EQ(State->AsmErrorLine, 2);
 }
 
 TEST_F(AssemblerFixture, FailureKeepsWrittenBytesAndHalted) {
-    machine->Halted = true;
+    Machine->Halted = true;
     ASSERT_FALSE(Assemble({"MVI A,5", "MOV M,M", "HLT"}));
     // MOV M,M got as far as the first MOV M row before its source was refused.
     EXPECT_EQ(MemoryAt(0x8000, 3), (Bytes{0x3E, 0x05, 0x70}));
-    EXPECT_TRUE(machine->Halted);
-    EXPECT_EQ(state->AsmErrorLine, 2);
+    EXPECT_TRUE(Machine->Halted);
+    EXPECT_EQ(State->AsmErrorLine, 2);
 
     // The error stays until the next failure.
     ASSERT_TRUE(Assemble({"HLT"}));
-    EXPECT_FALSE(machine->Halted);
-    EXPECT_EQ(state->AsmErrorMessage, "Bad operand - M");
-    EXPECT_EQ(state->AsmErrorLine, 2);
+    EXPECT_FALSE(Machine->Halted);
+    EXPECT_EQ(State->AsmErrorMessage, "Bad operand - M");
+    EXPECT_EQ(State->AsmErrorLine, 2);
 }
 
 TEST_F(AssemblerFixture, UnresolvedLabelLeavesTheOperandBytes) {
-    machine->Memory.fill(0xEE);
+    Machine->Memory.fill(0xEE);
     ASSERT_FALSE(Assemble({"JMP AWAY", "MVI A,1"}));
     EXPECT_EQ(MemoryAt(0x8000, 5), (Bytes{0xC3, 0xEE, 0xEE, 0x3E, 0x01}));
 }
 
 TEST_F(AssemblerFixture, LineMapIsOverwrittenNeverCleared) {
-    machine->Memory.fill(0xEE);
+    Machine->Memory.fill(0xEE);
     ASSERT_TRUE(Assemble({"LXI H,1234", "", "LOOP:", "MOV A,M", "JMP LOOP", "HLT"}));
-    EXPECT_EQ(state->LineMap[0x8000], 1);
-    EXPECT_EQ(state->LineMap[0x8001], 0);
-    EXPECT_EQ(state->LineMap[0x8003], 4);
-    EXPECT_EQ(state->LineMap[0x8004], 5);
-    EXPECT_EQ(state->LineMap[0x8007], 6);
-    EXPECT_EQ(state->LineMap[0x8008], 0);
+    EXPECT_EQ(State->LineMap[0x8000], 1);
+    EXPECT_EQ(State->LineMap[0x8001], 0);
+    EXPECT_EQ(State->LineMap[0x8003], 4);
+    EXPECT_EQ(State->LineMap[0x8004], 5);
+    EXPECT_EQ(State->LineMap[0x8007], 6);
+    EXPECT_EQ(State->LineMap[0x8008], 0);
 
     ASSERT_TRUE(Assemble({"; shorter", "NOP"}));
-    EXPECT_EQ(state->LineMap[0x8000], 2);
-    EXPECT_EQ(state->LineMap[0x8003], 4);
-    EXPECT_EQ(state->LineMap[0x8007], 6);
+    EXPECT_EQ(State->LineMap[0x8000], 2);
+    EXPECT_EQ(State->LineMap[0x8003], 4);
+    EXPECT_EQ(State->LineMap[0x8007], 6);
     EXPECT_EQ(MemoryAt(0x8000, 8), (Bytes{0x00, 0x34, 0x12, 0x7E, 0xC3, 0x03, 0x80, 0x76}));
 }
 
 TEST_F(AssemblerFixture, EmptyTextWritesNothing) {
-    machine->Memory.fill(0xEE);
-    machine->Halted = true;
+    Machine->Memory.fill(0xEE);
+    Machine->Halted = true;
     std::string empty;
-    ASSERT_TRUE(AssembleSource(empty, *machine, *state));
-    EXPECT_FALSE(machine->Halted);
+    ASSERT_TRUE(AssembleSource(empty, *Machine, *State));
+    EXPECT_FALSE(Machine->Halted);
     EXPECT_EQ(MemoryAt(0x8000, 1), Bytes{0xEE});
 }
 
 TEST_F(AssemblerFixture, TextIsUpperCasedInPlace) {
     std::string text = "mvi a,0ffh ; é\n";
-    ASSERT_TRUE(AssembleSource(text, *machine, *state));
+    ASSERT_TRUE(AssembleSource(text, *Machine, *State));
     EXPECT_EQ(text, "MVI A,0FFH ; é\n");
 }
 
@@ -231,34 +234,34 @@ std::string NopText(std::size_t length) {
 TEST_F(AssemblerFixture, PreparedTextMustStayShorterThan32767) {
     std::string fits = PrepareSource(NopText(32765));
     ASSERT_EQ(fits.size(), 32766u);
-    ASSERT_TRUE(AssembleSource(fits, *machine, *state)) << state->AsmErrorMessage;
+    ASSERT_TRUE(AssembleSource(fits, *Machine, *State)) << State->AsmErrorMessage;
 
     const std::string editor = NopText(32766);
     const auto lastLine = std::count(editor.begin(), editor.end(), '\n') + 1;
     std::string tooLong = PrepareSource(editor);
-    ASSERT_FALSE(AssembleSource(tooLong, *machine, *state));
-    EXPECT_EQ(state->AsmErrorMessage, "Bad operand");
-    EXPECT_EQ(state->AsmErrorLine, lastLine); // the last NOP
+    ASSERT_FALSE(AssembleSource(tooLong, *Machine, *State));
+    EXPECT_EQ(State->AsmErrorMessage, "Bad operand");
+    EXPECT_EQ(State->AsmErrorLine, lastLine); // the last NOP
 
     // An earlier error is the one reported.
     std::string early = "BAD" + tooLong.substr(3);
-    ASSERT_FALSE(AssembleSource(early, *machine, *state));
-    EXPECT_EQ(state->AsmErrorMessage, "Bad opcode - BAD");
+    ASSERT_FALSE(AssembleSource(early, *Machine, *State));
+    EXPECT_EQ(State->AsmErrorMessage, "Bad opcode - BAD");
 
     // A comment that runs past the limit.
     std::string comment = "NOP\n ;" + std::string(33000, 'x') + "\n";
-    ASSERT_FALSE(AssembleSource(comment, *machine, *state));
-    EXPECT_EQ(state->AsmErrorMessage, "Bad operand");
-    EXPECT_EQ(state->AsmErrorLine, 1);
+    ASSERT_FALSE(AssembleSource(comment, *Machine, *State));
+    EXPECT_EQ(State->AsmErrorMessage, "Bad operand");
+    EXPECT_EQ(State->AsmErrorLine, 1);
 }
 
 TEST_F(AssemblerFixture, UnterminatedLastLineIsNotProcessed) {
-    machine->Memory.fill(0xEE);
+    Machine->Memory.fill(0xEE);
     std::string text = "NOP\n HLT";
-    ASSERT_TRUE(AssembleSource(text, *machine, *state));
+    ASSERT_TRUE(AssembleSource(text, *Machine, *State));
     EXPECT_EQ(MemoryAt(0x8000, 2), (Bytes{0x00, 0xEE}));
     std::string comment = "NOP\n HLT ; no end";
-    ASSERT_TRUE(AssembleSource(comment, *machine, *state));
+    ASSERT_TRUE(AssembleSource(comment, *Machine, *State));
     EXPECT_EQ(MemoryAt(0x8000, 2), (Bytes{0x00, 0xEE}));
 }
 

@@ -23,9 +23,9 @@ namespace {
 namespace fs = std::filesystem;
 
 struct Outcome {
-    int exit = -1;
-    std::string out;
-    std::string err;
+    int Exit = -1;
+    std::string Out;
+    std::string Err;
 };
 
 std::string Slurp(const fs::path& path) {
@@ -38,12 +38,12 @@ protected:
     void SetUp() override {
         char pattern[] = "/tmp/pelmora-run-test-XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir = pattern;
+        Dir = pattern;
     }
-    void TearDown() override { fs::remove_all(dir); }
+    void TearDown() override { fs::remove_all(Dir); }
 
     std::string Write(const std::string& name, const std::string& text) {
-        const fs::path path = dir / name;
+        const fs::path path = Dir / name;
         std::ofstream(path, std::ios::binary) << text;
         return path.string();
     }
@@ -54,28 +54,28 @@ protected:
     }
 
     Outcome Run(const std::vector<std::string>& args) {
-        const fs::path outPath = dir / "stdout", errPath = dir / "stderr";
+        const fs::path outPath = Dir / "stdout", errPath = Dir / "stderr";
         const int status = Exec(args, outPath.c_str(), errPath.c_str());
         Outcome o;
-        o.exit = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        o.out = Slurp(outPath);
-        o.err = Slurp(errPath);
+        o.Exit = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        o.Out = Slurp(outPath);
+        o.Err = Slurp(errPath);
         return o;
     }
 
-    fs::path dir;
+    fs::path Dir;
 };
 
 TEST_F(RunnerTest, PrintsTheFinalStateAndTheTimingReport) {
     const std::string src = Write("five.asm", "MVI A,05\r\nHLT\r\n");
     const Outcome o = Run({src});
-    EXPECT_EQ(o.exit, 0) << o.err;
-    EXPECT_EQ(o.out, "A=05 F=00 B=00 C=00 D=00 E=00 H=00 L=00 SP=FFF0 PC=8002\n"
+    EXPECT_EQ(o.Exit, 0) << o.Err;
+    EXPECT_EQ(o.Out, "A=05 F=00 B=00 C=00 D=00 E=00 H=00 L=00 SP=FFF0 PC=8002\n"
                      "S=0 Z=0 AC=0 P=0 CY=0\n"
                      "T-states: 12\n"
                      "End of code encountered. The program would take 3.9 microsec on 8085 "
                      "(12 T-States)\n");
-    EXPECT_EQ(o.err, "");
+    EXPECT_EQ(o.Err, "");
 }
 
 TEST_F(RunnerTest, LfSourceWithLabelsAndNoFinalBreakRunsToTheEndOfCode) {
@@ -85,11 +85,11 @@ TEST_F(RunnerTest, LfSourceWithLabelsAndNoFinalBreakRunsToTheEndOfCode) {
                                                "  jnz LOOP\n"
                                                "  mov c,b");
     const Outcome o = Run({src});
-    EXPECT_EQ(o.exit, 0) << o.err;
-    EXPECT_NE(o.out.find("B=00 C=00"), std::string::npos) << o.out;
-    EXPECT_NE(o.out.find("PC=8007\n"), std::string::npos) << o.out;
-    EXPECT_NE(o.out.find("T-states: 50\n"), std::string::npos) << o.out; // 7+12+20+7+4
-    EXPECT_NE(o.out.find("would take 16.25 microsec on 8085 (50 T-States)\n"), std::string::npos);
+    EXPECT_EQ(o.Exit, 0) << o.Err;
+    EXPECT_NE(o.Out.find("B=00 C=00"), std::string::npos) << o.Out;
+    EXPECT_NE(o.Out.find("PC=8007\n"), std::string::npos) << o.Out;
+    EXPECT_NE(o.Out.find("T-states: 50\n"), std::string::npos) << o.Out; // 7+12+20+7+4
+    EXPECT_NE(o.Out.find("would take 16.25 microsec on 8085 (50 T-States)\n"), std::string::npos);
 }
 
 TEST_F(RunnerTest, LineBreaksAreReadAsTheWindowOpensAFile) {
@@ -97,14 +97,14 @@ TEST_F(RunnerTest, LineBreaksAreReadAsTheWindowOpensAFile) {
     // after File Open, and the error names the same line.
     const std::string cr = Write("cr.asm", "MVI A,05\rHLT\r");
     const Outcome o = Run({cr});
-    EXPECT_EQ(o.exit, 0) << o.err;
-    EXPECT_NE(o.out.find("A=05 "), std::string::npos) << o.out;
-    EXPECT_NE(o.out.find("T-states: 12\n"), std::string::npos) << o.out;
+    EXPECT_EQ(o.Exit, 0) << o.Err;
+    EXPECT_NE(o.Out.find("A=05 "), std::string::npos) << o.Out;
+    EXPECT_NE(o.Out.find("T-states: 12\n"), std::string::npos) << o.Out;
 
     const std::string mixed = Write("mixed.asm", "NOP\r\r\nNOP\nMOV M,M\r\n");
     const Outcome bad = Run({mixed});
-    EXPECT_EQ(bad.exit, 1);
-    EXPECT_EQ(bad.err, mixed + ":4: Bad operand - M\n");
+    EXPECT_EQ(bad.Exit, 1);
+    EXPECT_EQ(bad.Err, mixed + ":4: Bad operand - M\n");
 }
 
 TEST_F(RunnerTest, OutputThatCannotBeWrittenIsAFailure) {
@@ -126,8 +126,8 @@ TEST_F(RunnerTest, AppliesLoadMemPortSetInThatOrderAndDumps) {
     const Outcome o =
         Run({"--dump", "9000-9003", "--mem", "9000=2A,3B", "--load", data, "--port=10=77", "--set",
              "C=11", "--set", "cy=1", "--dump=A000-A000", "--dump", "9002-9000", src});
-    EXPECT_EQ(o.exit, 0) << o.err;
-    EXPECT_EQ(o.out, "A=77 F=01 B=2A C=11 D=00 E=00 H=00 L=00 SP=FFF0 PC=8009\n"
+    EXPECT_EQ(o.Exit, 0) << o.Err;
+    EXPECT_EQ(o.Out, "A=77 F=01 B=2A C=11 D=00 E=00 H=00 L=00 SP=FFF0 PC=8009\n"
                      "S=0 Z=0 AC=0 P=0 CY=1\n"
                      "T-states: 45\n"
                      "End of code encountered. The program would take 14.625 microsec on 8085 "
@@ -139,8 +139,8 @@ TEST_F(RunnerTest, AppliesLoadMemPortSetInThatOrderAndDumps) {
 
 TEST_F(RunnerTest, AssemblyErrorNamesTheLineOfTheFile) {
     struct Case {
-        const char* source;
-        const char* message;
+        const char* Source;
+        const char* Message;
     };
     const Case cases[] = {
         // The label is split onto a line of its own; the file's line is still 2.
@@ -150,12 +150,12 @@ TEST_F(RunnerTest, AssemblyErrorNamesTheLineOfTheFile) {
         {"JMP NOWHERE\nNOP\n", ":1: Bad label - NOWHERE\n"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.source);
-        const std::string src = Write("bad.asm", c.source);
+        SCOPED_TRACE(c.Source);
+        const std::string src = Write("bad.asm", c.Source);
         const Outcome o = Run({src});
-        EXPECT_EQ(o.exit, 1);
-        EXPECT_EQ(o.err, src + c.message);
-        EXPECT_EQ(o.out, "");
+        EXPECT_EQ(o.Exit, 1);
+        EXPECT_EQ(o.Err, src + c.Message);
+        EXPECT_EQ(o.Out, "");
     }
 
     // Too long for the editor: refused at the line holding its 32767th
@@ -166,8 +166,8 @@ TEST_F(RunnerTest, AssemblyErrorNamesTheLineOfTheFile) {
     }
     const std::string src = Write("long.asm", longSource);
     const Outcome o = Run({src});
-    EXPECT_EQ(o.exit, 1);
-    EXPECT_EQ(o.err, src + ":6554: Bad operand\n");
+    EXPECT_EQ(o.Exit, 1);
+    EXPECT_EQ(o.Err, src + ":6554: Bad operand\n");
 }
 
 TEST_F(RunnerTest, UsageErrorsAndUnreadableFilesExitWith2) {
@@ -186,11 +186,11 @@ TEST_F(RunnerTest, UsageErrorsAndUnreadableFilesExitWith2) {
         {"--max-steps", "-1", src},
         {"--max-steps", "12x", src},
         {src, "--mem"},
-        {(dir / "missing.asm").string()},
-        {"--load", (dir / "missing.dat").string(), src},
-        {dir.string()},
-        {"--load-hex", (dir / "missing.hex").string(), src},
-        {"--load-hex", dir.string(), src},
+        {(Dir / "missing.asm").string()},
+        {"--load", (Dir / "missing.dat").string(), src},
+        {Dir.string()},
+        {"--load-hex", (Dir / "missing.hex").string(), src},
+        {"--load-hex", Dir.string(), src},
         {"--load-hex=", src},
         {"--listing", "--json", src},
         {"--no-run", "--json", src},
@@ -203,15 +203,15 @@ TEST_F(RunnerTest, UsageErrorsAndUnreadableFilesExitWith2) {
     for (const auto& args : cases) {
         SCOPED_TRACE(args.empty() ? "(none)" : args.front());
         const Outcome o = Run(args);
-        EXPECT_EQ(o.exit, 2);
-        EXPECT_EQ(o.out, "");
-        EXPECT_EQ(o.err.rfind("pelmora-run: ", 0), 0u) << o.err;
+        EXPECT_EQ(o.Exit, 2);
+        EXPECT_EQ(o.Out, "");
+        EXPECT_EQ(o.Err.rfind("pelmora-run: ", 0), 0u) << o.Err;
     }
 }
 
 TEST_F(RunnerTest, OnlyRegularFilesUpTo4MiBAreRead) {
     const std::string src = Write("ok.asm", "HLT\n");
-    const pelmora::testing::GuardedFifo fifo((dir / "pipe").string());
+    const pelmora::testing::GuardedFifo fifo((Dir / "pipe").string());
     ASSERT_TRUE(fifo.Made());
     const std::string big = Write("big.asm", "");
     fs::resize_file(big, (std::uintmax_t{4} << 20) + 1); // sparse
@@ -221,7 +221,7 @@ TEST_F(RunnerTest, OnlyRegularFilesUpTo4MiBAreRead) {
     };
     const Case cases[] = {
         {"/dev/zero", " is not a regular file.\n"}, {"/dev/urandom", " is not a regular file.\n"},
-        {fifo.Name(), " is not a regular file.\n"}, {dir.string(), " is not a regular file.\n"},
+        {fifo.Name(), " is not a regular file.\n"}, {Dir.string(), " is not a regular file.\n"},
         {big, " is too large (over 4 MiB).\n"},
     };
     for (const Case& c : cases) {
@@ -229,14 +229,14 @@ TEST_F(RunnerTest, OnlyRegularFilesUpTo4MiBAreRead) {
              {std::vector<std::string>{c.Path}, {"--load", c.Path, src}}) {
             SCOPED_TRACE(args.front() + " " + c.Path);
             const Outcome o = Run(args);
-            EXPECT_EQ(o.exit, 2);
-            EXPECT_EQ(o.out, "");
-            EXPECT_EQ(o.err, "pelmora-run: The file " + c.Path + c.Refusal);
+            EXPECT_EQ(o.Exit, 2);
+            EXPECT_EQ(o.Out, "");
+            EXPECT_EQ(o.Err, "pelmora-run: The file " + c.Path + c.Refusal);
         }
     }
     // What cannot be read at all keeps its message.
-    const std::string missing = (dir / "missing.dat").string();
-    EXPECT_EQ(Run({"--load", missing, src}).err,
+    const std::string missing = (Dir / "missing.dat").string();
+    EXPECT_EQ(Run({"--load", missing, src}).Err,
               "pelmora-run: cannot read data file " + missing + ": No such file or directory\n");
 }
 
@@ -276,11 +276,11 @@ TEST_F(RunnerTest, ControlCharactersOfTheSourceAreShownEscaped) {
         args.push_back(src);
         const Outcome o = Run(args);
         if (c.Traced.empty()) {
-            EXPECT_EQ(o.exit, 1);
-            EXPECT_EQ(o.err, src + c.Shown);
+            EXPECT_EQ(o.Exit, 1);
+            EXPECT_EQ(o.Err, src + c.Shown);
         } else {
-            EXPECT_EQ(o.exit, 0) << o.err;
-            EXPECT_EQ(o.out.substr(0, o.out.find('\n') + 1), c.Traced);
+            EXPECT_EQ(o.Exit, 0) << o.Err;
+            EXPECT_EQ(o.Out.substr(0, o.Out.find('\n') + 1), c.Traced);
         }
     }
 }
@@ -289,8 +289,8 @@ TEST_F(RunnerTest, BadDataFileIsRefused) {
     const std::string src = Write("ok.asm", "HLT\n");
     const std::string data = Write("bad.dat", "FFFF: 1 2\n");
     const Outcome o = Run({"--load", data, src});
-    EXPECT_EQ(o.exit, 2);
-    EXPECT_NE(o.err.find("bad.dat"), std::string::npos);
+    EXPECT_EQ(o.Exit, 2);
+    EXPECT_NE(o.Err.find("bad.dat"), std::string::npos);
 }
 
 TEST_F(RunnerTest, ListingComesFirstWithTheLinesOfTheFile) {
@@ -308,81 +308,81 @@ TEST_F(RunnerTest, ListingComesFirstWithTheLinesOfTheFile) {
                                 "8006  76        5              HLT\n"
                                 "7 bytes, 8000h-8006h\n";
     const Outcome run = Run({"--listing", src});
-    EXPECT_EQ(run.exit, 0) << run.err;
-    EXPECT_EQ(run.out, listing + "\n" + Run({src}).out);
+    EXPECT_EQ(run.Exit, 0) << run.Err;
+    EXPECT_EQ(run.Out, listing + "\n" + Run({src}).Out);
 
     // Without a run: the listing alone, or with the dumps of memory as
     // assembled and loaded, which the listing does not follow.
     const Outcome alone = Run({"--listing", "--no-run", src});
-    EXPECT_EQ(alone.exit, 0) << alone.err;
-    EXPECT_EQ(alone.out, listing);
+    EXPECT_EQ(alone.Exit, 0) << alone.Err;
+    EXPECT_EQ(alone.Out, listing);
     const Outcome dumped =
         Run({"--no-run", "--listing", "--mem", "8001=09", "--dump", "8000-8001", src});
-    EXPECT_EQ(dumped.out, listing + "\n8000 : 3E 9 \n");
+    EXPECT_EQ(dumped.Out, listing + "\n8000 : 3E 9 \n");
     const Outcome quiet = Run({"--no-run", src});
-    EXPECT_EQ(quiet.exit, 0);
-    EXPECT_EQ(quiet.out, "");
+    EXPECT_EQ(quiet.Exit, 0);
+    EXPECT_EQ(quiet.Out, "");
 }
 
 TEST_F(RunnerTest, HexOutWritesMemoryAfterTheRun) {
     const std::string src = Write("store.asm", "MVI A,42\nSTA 9000\nHLT\n");
-    const std::string program = dir / "program.hex", result = dir / "result.hex";
+    const std::string program = Dir / "program.hex", result = Dir / "result.hex";
     const Outcome o =
         Run({"--hex-out", program, "--hex-out=" + result + "=9000-9000,8005-8005", src});
-    EXPECT_EQ(o.exit, 0) << o.err;
+    EXPECT_EQ(o.Exit, 0) << o.Err;
     EXPECT_EQ(Slurp(program), ":068000003E4232009076C2\r\n:00000001FF\r\n");
     EXPECT_EQ(Slurp(result), ":01900000422D\r\n:018005007604\r\n:00000001FF\r\n");
 
     // Without a run the program's bytes as assembled; the run's store is
     // not there. A file that cannot be written fails after the output.
     const Outcome noRun = Run({"--no-run", "--hex-out", result + "=9000-9000", src});
-    EXPECT_EQ(noRun.exit, 0) << noRun.err;
+    EXPECT_EQ(noRun.Exit, 0) << noRun.Err;
     EXPECT_EQ(Slurp(result), ":01900000006F\r\n:00000001FF\r\n");
-    const std::string unwritable = (dir / "no" / "such.hex").string();
+    const std::string unwritable = (Dir / "no" / "such.hex").string();
     const Outcome bad = Run({"--hex-out", unwritable, src});
-    EXPECT_EQ(bad.exit, 2);
-    EXPECT_EQ(bad.out, Run({src}).out);
-    EXPECT_EQ(bad.err.rfind("pelmora-run: cannot write " + unwritable + ": ", 0), 0u) << bad.err;
+    EXPECT_EQ(bad.Exit, 2);
+    EXPECT_EQ(bad.Out, Run({src}).Out);
+    EXPECT_EQ(bad.Err.rfind("pelmora-run: cannot write " + unwritable + ": ", 0), 0u) << bad.Err;
 }
 
 TEST_F(RunnerTest, LoadHexAndLoadApplyInCommandLineOrder) {
     const std::string src = Write("ok.asm", "HLT\n");
     const std::string hex = Write("a.hex", ":0290000011223B\r\n:00000001FF\r\n");
     const std::string data = Write("b.dat", "9001 : 33 44\r\n");
-    EXPECT_THAT(Run({"--load-hex", hex, "--load", data, "--dump", "9000-9002", src}).out,
+    EXPECT_THAT(Run({"--load-hex", hex, "--load", data, "--dump", "9000-9002", src}).Out,
                 ::testing::EndsWith("\n9000 : 11 33 44 \n"));
-    EXPECT_THAT(Run({"--load", data, "--load-hex", hex, "--dump", "9000-9002", src}).out,
+    EXPECT_THAT(Run({"--load", data, "--load-hex", hex, "--dump", "9000-9002", src}).Out,
                 ::testing::EndsWith("\n9000 : 11 22 44 \n"));
 
     // A bad record stops before the run, with the file and the line named.
     const std::string bad = Write("bad.hex", ":0290000011223B\n:039038000102033A\n:00000001FF\n");
     const Outcome o = Run({"--load-hex", bad, src});
-    EXPECT_EQ(o.exit, 2);
-    EXPECT_EQ(o.out, "");
-    EXPECT_EQ(o.err, "pelmora-run: cannot load Intel HEX file " + bad +
+    EXPECT_EQ(o.Exit, 2);
+    EXPECT_EQ(o.Out, "");
+    EXPECT_EQ(o.Err, "pelmora-run: cannot load Intel HEX file " + bad +
                          ": Line 2: checksum is 3A, should be 2F\n");
 }
 
 TEST_F(RunnerTest, StepLimitStillPrintsTheState) {
     const std::string src = Write("loop.asm", "LOOP:\nJMP LOOP\n");
     const Outcome o = Run({"--max-steps", "1000", src});
-    EXPECT_EQ(o.exit, 3);
-    EXPECT_EQ(o.out, "A=00 F=00 B=00 C=00 D=00 E=00 H=00 L=00 SP=FFF0 PC=8000\n"
+    EXPECT_EQ(o.Exit, 3);
+    EXPECT_EQ(o.Out, "A=00 F=00 B=00 C=00 D=00 E=00 H=00 L=00 SP=FFF0 PC=8000\n"
                      "S=0 Z=0 AC=0 P=0 CY=0\n"
                      "T-states: 10000\n");
-    EXPECT_NE(o.err.find("step limit"), std::string::npos);
+    EXPECT_NE(o.Err.find("step limit"), std::string::npos);
 
     // A program that ends on its last allowed step has ended by itself.
     const std::string two = Write("two.asm", "NOP\nHLT\n");
-    EXPECT_EQ(Run({"--max-steps=2", two}).exit, 0);
-    EXPECT_EQ(Run({"--max-steps=1", two}).exit, 3);
+    EXPECT_EQ(Run({"--max-steps=2", two}).Exit, 0);
+    EXPECT_EQ(Run({"--max-steps=1", two}).Exit, 3);
 }
 
 TEST_F(RunnerTest, JsonHoldsTheSameFacts) {
     const std::string src = Write("five.asm", "MVI A,05\nSTA 9000\nHLT\n");
     const Outcome o = Run({"--json", "--dump", "9000-9001", src});
-    EXPECT_EQ(o.exit, 0) << o.err;
-    EXPECT_EQ(o.out, "{\"registers\":{\"A\":\"05\",\"F\":\"00\",\"B\":\"00\",\"C\":\"00\","
+    EXPECT_EQ(o.Exit, 0) << o.Err;
+    EXPECT_EQ(o.Out, "{\"registers\":{\"A\":\"05\",\"F\":\"00\",\"B\":\"00\",\"C\":\"00\","
                      "\"D\":\"00\",\"E\":\"00\",\"H\":\"00\",\"L\":\"00\"},"
                      "\"flags\":{\"S\":0,\"Z\":0,\"AC\":0,\"P\":0,\"CY\":0},"
                      "\"SP\":\"FFF0\",\"PC\":\"8005\",\"tstates\":25,\"microseconds\":8.125,"
@@ -393,8 +393,8 @@ TEST_F(RunnerTest, JsonHoldsTheSameFacts) {
 TEST_F(RunnerTest, TraceShowsAddressLineAndTextBeforeEachInstruction) {
     const std::string src = Write("t.asm", "MVI B,02\nLOOP: DCR B\nJNZ LOOP\n");
     const Outcome o = Run({"--trace", src});
-    EXPECT_EQ(o.exit, 0) << o.err;
-    EXPECT_EQ(o.out.rfind("8000 1: MVI B,02\n"
+    EXPECT_EQ(o.Exit, 0) << o.Err;
+    EXPECT_EQ(o.Out.rfind("8000 1: MVI B,02\n"
                           "8002 2: LOOP: DCR B\n"
                           "8003 3: JNZ LOOP\n"
                           "8002 2: LOOP: DCR B\n"
@@ -402,22 +402,22 @@ TEST_F(RunnerTest, TraceShowsAddressLineAndTextBeforeEachInstruction) {
                           "A=00 ",
                           0),
               0u)
-        << o.out;
+        << o.Out;
 
     // With --json the trace goes to standard error, leaving one object.
     const Outcome j = Run({"--trace", "--json", src});
-    EXPECT_EQ(j.out.front(), '{');
-    EXPECT_EQ(j.err.rfind("8000 1: MVI B,02\n", 0), 0u);
+    EXPECT_EQ(j.Out.front(), '{');
+    EXPECT_EQ(j.Err.rfind("8000 1: MVI B,02\n", 0), 0u);
 }
 
 TEST_F(RunnerTest, HelpVersionAndManPageAgree) {
     const Outcome help = Run({"--help"});
-    EXPECT_EQ(help.exit, 0);
-    EXPECT_EQ(help.out.rfind("Usage: pelmora-run [options] SOURCE\n", 0), 0u);
+    EXPECT_EQ(help.Exit, 0);
+    EXPECT_EQ(help.Out.rfind("Usage: pelmora-run [options] SOURCE\n", 0), 0u);
 
     const Outcome version = Run({"--version"});
-    EXPECT_EQ(version.exit, 0);
-    EXPECT_EQ(version.out, std::string("pelmora-run ") + PELMORA_VERSION + "\n");
+    EXPECT_EQ(version.Exit, 0);
+    EXPECT_EQ(version.Out, std::string("pelmora-run ") + PELMORA_VERSION + "\n");
 
     // Every option the help names is documented in the man page.
     std::string man = Slurp(PELMORA_RUN_MANPAGE);
@@ -425,7 +425,7 @@ TEST_F(RunnerTest, HelpVersionAndManPageAgree) {
     man = std::regex_replace(man, std::regex(R"(\\-)"), "-");
     const std::regex option("--[a-z-]+");
     std::set<std::string> named;
-    for (std::sregex_iterator it(help.out.begin(), help.out.end(), option), end; it != end; ++it) {
+    for (std::sregex_iterator it(help.Out.begin(), help.Out.end(), option), end; it != end; ++it) {
         named.insert(it->str());
     }
     EXPECT_GE(named.size(), 10u);

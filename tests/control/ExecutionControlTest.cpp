@@ -15,44 +15,44 @@ namespace {
 // the real executor with four opcodes: 00 NOP (4), 3E nn MVI A (7),
 // C3 lo hi JMP (10), 76 HLT (5).
 struct FakeHost {
-    explicit FakeHost(Simulator& s) : sim(s) {}
+    explicit FakeHost(Simulator& s) : Sim(s) {}
 
-    Simulator& sim;
-    std::vector<std::string> log;
-    std::vector<TimingReport> reports;
-    std::vector<int> lines;
-    std::uint16_t pcAtReport = 0;
-    std::int64_t budget = 1;
-    int polls = 0;
-    int processed = 0;
-    std::function<void()> onPoll;
-    std::function<void()> onProcess;
+    Simulator& Sim;
+    std::vector<std::string> Log;
+    std::vector<TimingReport> Reports;
+    std::vector<int> Lines;
+    std::uint16_t PcAtReport = 0;
+    std::int64_t Budget = 1;
+    int Polls = 0;
+    int Processed = 0;
+    std::function<void()> OnPoll;
+    std::function<void()> OnProcess;
 
     std::int64_t PollEvents() {
-        ++polls;
-        if (onPoll) {
-            onPoll();
+        ++Polls;
+        if (OnPoll) {
+            OnPoll();
         }
-        return budget;
+        return Budget;
     }
     void ProcessEvents() {
-        ++processed;
-        if (onProcess) {
-            onProcess();
+        ++Processed;
+        if (OnProcess) {
+            OnProcess();
         }
     }
-    void DisplayRegs() { log.push_back("regs"); }
-    void RefreshRAMDisplay() { log.push_back("ram"); }
+    void DisplayRegs() { Log.push_back("regs"); }
+    void RefreshRAMDisplay() { Log.push_back("ram"); }
     void ShowTimingReport(const TimingReport& r) {
-        pcAtReport = sim.Machine.PC;
-        reports.push_back(r);
-        log.push_back("report");
+        PcAtReport = Sim.Machine.PC;
+        Reports.push_back(r);
+        Log.push_back("report");
     }
-    void ClearSelection() { log.push_back("unselect"); }
+    void ClearSelection() { Log.push_back("unselect"); }
     void SetButtons(const RunButtons& b) {
-        log.push_back(b == ButtonsRunning ? "running" : b == ButtonsReady ? "ready" : "other");
+        Log.push_back(b == ButtonsRunning ? "running" : b == ButtonsReady ? "ready" : "other");
     }
-    void GotoLine(int line) { lines.push_back(line); }
+    void GotoLine(int line) { Lines.push_back(line); }
 };
 
 static_assert(SteppingHost<FakeHost>);
@@ -64,65 +64,65 @@ protected:
         std::uint16_t addr = 0x8000;
         std::int16_t line = 1;
         for (const auto& instr : program) {
-            sim->Assembler.LineMap[addr] = line++;
+            Sim->Assembler.LineMap[addr] = line++;
             for (auto b : instr) {
-                sim->Machine.Memory[addr++] = b;
+                Sim->Machine.Memory[addr++] = b;
             }
         }
-        sim->Machine.ResetForRun();
-        control.LineMapChanged();
+        Sim->Machine.ResetForRun();
+        Control.LineMapChanged();
     }
 
-    std::unique_ptr<Simulator> sim = std::make_unique<Simulator>();
-    MachineState& m = sim->Machine;
-    ExecutionControl control{*sim};
-    FakeHost host{*sim};
+    std::unique_ptr<Simulator> Sim = std::make_unique<Simulator>();
+    MachineState& M = Sim->Machine;
+    ExecutionControl Control{*Sim};
+    FakeHost Host{*Sim};
 };
 
 TEST_F(ExecutionControlTest, RunToHltReportsThenResets) {
     Load({{0x3E, 0x05}, {0x76}});
-    m.B = 0x42;
-    m.Ports[3] = 9;
+    M.B = 0x42;
+    M.Ports[3] = 9;
 
-    const RunResult r = control.RunCode(host);
+    const RunResult r = Control.RunCode(Host);
 
     EXPECT_EQ(r.End, RunEnd::Halted);
     EXPECT_EQ(r.Steps, 2);
     EXPECT_TRUE(r.Reported);
-    ASSERT_EQ(host.reports.size(), 1u);
-    EXPECT_EQ(host.reports[0], (TimingReport{12, 0.325}));
-    EXPECT_EQ(host.pcAtReport, 0x8002); // on the HLT
-    EXPECT_EQ(m.PC, 0x8000);
-    EXPECT_EQ(m.SP, 0xFFF0);
-    EXPECT_EQ(m.TStates, 0);
-    EXPECT_FALSE(m.Halted);
-    EXPECT_EQ(m.A, 0x05);
-    EXPECT_EQ(m.B, 0x42);
-    EXPECT_EQ(m.Ports[3], 9);
-    EXPECT_EQ(host.log, (std::vector<std::string>{"running", "regs", "ram", "report", "regs",
+    ASSERT_EQ(Host.Reports.size(), 1u);
+    EXPECT_EQ(Host.Reports[0], (TimingReport{12, 0.325}));
+    EXPECT_EQ(Host.PcAtReport, 0x8002); // on the HLT
+    EXPECT_EQ(M.PC, 0x8000);
+    EXPECT_EQ(M.SP, 0xFFF0);
+    EXPECT_EQ(M.TStates, 0);
+    EXPECT_FALSE(M.Halted);
+    EXPECT_EQ(M.A, 0x05);
+    EXPECT_EQ(M.B, 0x42);
+    EXPECT_EQ(M.Ports[3], 9);
+    EXPECT_EQ(Host.Log, (std::vector<std::string>{"running", "regs", "ram", "report", "regs",
                                                   "unselect", "ready"}));
-    EXPECT_TRUE(host.lines.empty()); // Run highlights nothing
+    EXPECT_TRUE(Host.Lines.empty()); // Run highlights nothing
 }
 
 struct LeaveCase {
-    const char* name;
-    std::vector<std::vector<std::uint8_t>> program;
-    int steps;
-    int tstates;
-    friend void PrintTo(const LeaveCase& c, std::ostream* os) { *os << c.name; }
+    const char* Name;
+    std::vector<std::vector<std::uint8_t>> Program;
+    int Steps;
+    int Tstates;
+    friend void PrintTo(const LeaveCase& c, std::ostream* os) { *os << c.Name; }
 };
 
 class RunLeavesCodeTest : public ExecutionControlTest,
                           public ::testing::WithParamInterface<LeaveCase> {};
 
 TEST_P(RunLeavesCodeTest, EndsWithTheReport) {
-    Load(GetParam().program);
-    const RunResult r = control.RunCode(host);
+    Load(GetParam().Program);
+    const RunResult r = Control.RunCode(Host);
     EXPECT_EQ(r.End, RunEnd::LeftCode);
-    EXPECT_EQ(r.Steps, GetParam().steps);
-    ASSERT_EQ(host.reports.size(), 1u);
-    EXPECT_EQ(host.reports[0].TStates, GetParam().tstates);
-    EXPECT_EQ(m.PC, 0x8000);
+    EXPECT_EQ(r.Steps, GetParam().Steps);
+    ASSERT_EQ(Host.Reports.size(), 1u);
+    EXPECT_EQ(Host.Reports[0].TStates, GetParam().Tstates);
+    EXPECT_EQ(M.PC, 0x8000);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -131,202 +131,202 @@ INSTANTIATE_TEST_SUITE_P(
                       // 8001 is the operand byte of the MVI, not an instruction start.
                       LeaveCase{"JumpIntoAnInstruction", {{0x3E, 0x00}, {0xC3, 0x01, 0x80}}, 2, 17},
                       LeaveCase{"JumpOutOfTheProgram", {{0xC3, 0x00, 0x90}}, 1, 10}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(ExecutionControlTest, StopLeavesStateAndRunContinues) {
     Load({{0x00}, {0xC3, 0x00, 0x80}}); // closed loop
-    host.onPoll = [&] {
-        if (host.polls == 5) {
-            control.Stop();
+    Host.OnPoll = [&] {
+        if (Host.Polls == 5) {
+            Control.Stop();
         }
     };
 
-    RunResult r = control.RunCode(host);
+    RunResult r = Control.RunCode(Host);
     EXPECT_EQ(r.End, RunEnd::Stopped);
     EXPECT_EQ(r.Steps, 5);
     EXPECT_FALSE(r.Reported);
-    EXPECT_TRUE(host.reports.empty());
-    EXPECT_EQ(m.PC, 0x8001);
-    EXPECT_EQ(m.TStates, 4 + 10 + 4 + 10 + 4);
-    EXPECT_EQ(host.log, (std::vector<std::string>{"running", "regs", "ram", "unselect", "ready"}));
+    EXPECT_TRUE(Host.Reports.empty());
+    EXPECT_EQ(M.PC, 0x8001);
+    EXPECT_EQ(M.TStates, 4 + 10 + 4 + 10 + 4);
+    EXPECT_EQ(Host.Log, (std::vector<std::string>{"running", "regs", "ram", "unselect", "ready"}));
 
     // Run again: the stop request is cleared, the count goes on.
-    host.polls = 0;
-    r = control.RunCode(host);
+    Host.Polls = 0;
+    r = Control.RunCode(Host);
     EXPECT_EQ(r.Steps, 5);
-    EXPECT_EQ(m.PC, 0x8000);
-    EXPECT_EQ(m.TStates, 32 + 10 + 4 + 10 + 4 + 10);
+    EXPECT_EQ(M.PC, 0x8000);
+    EXPECT_EQ(M.TStates, 32 + 10 + 4 + 10 + 4 + 10);
 }
 
 TEST_F(ExecutionControlTest, RunWhileHaltedExecutesNothingAndReports) {
     Load({{0x00}, {0x76}});
-    m.TStates = 77;
-    m.PC = 0x8001;
-    m.Halted = true;
+    M.TStates = 77;
+    M.PC = 0x8001;
+    M.Halted = true;
 
-    const RunResult r = control.RunCode(host);
+    const RunResult r = Control.RunCode(Host);
     EXPECT_EQ(r.Steps, 0);
-    ASSERT_EQ(host.reports.size(), 1u);
-    EXPECT_EQ(host.reports[0].TStates, 77);
-    EXPECT_EQ(m.PC, 0x8000);
-    EXPECT_FALSE(m.Halted);
+    ASSERT_EQ(Host.Reports.size(), 1u);
+    EXPECT_EQ(Host.Reports[0].TStates, 77);
+    EXPECT_EQ(M.PC, 0x8000);
+    EXPECT_FALSE(M.Halted);
 }
 
 TEST_F(ExecutionControlTest, RunFromOutsideTheCodeExecutesOneInstruction) {
     Load({{0x00}, {0x76}});
-    m.PC = 0x9000; // NOP there, and no line
-    RunResult r = control.RunCode(host);
+    M.PC = 0x9000; // NOP there, and no line
+    RunResult r = Control.RunCode(Host);
     EXPECT_EQ(r.End, RunEnd::LeftCode);
     EXPECT_EQ(r.Steps, 1);
-    EXPECT_EQ(host.reports.at(0).TStates, 4);
+    EXPECT_EQ(Host.Reports.at(0).TStates, 4);
 
     // ... unless that instruction lands inside the program.
-    m.Memory[0x9000] = 0xC3;
-    m.Memory[0x9001] = 0x00;
-    m.Memory[0x9002] = 0x80;
-    m.PC = 0x9000;
-    r = control.RunCode(host);
+    M.Memory[0x9000] = 0xC3;
+    M.Memory[0x9001] = 0x00;
+    M.Memory[0x9002] = 0x80;
+    M.PC = 0x9000;
+    r = Control.RunCode(Host);
     EXPECT_EQ(r.End, RunEnd::Halted);
     EXPECT_EQ(r.Steps, 3);
 }
 
 TEST_F(ExecutionControlTest, PollsAtTheHostsPaceAndHonoursTheStepLimit) {
     Load({{0xC3, 0x00, 0x80}});
-    host.budget = 1000;
+    Host.Budget = 1000;
 
-    const RunResult r = control.RunCode(host, 10000);
+    const RunResult r = Control.RunCode(Host, 10000);
     EXPECT_EQ(r.End, RunEnd::StepLimit);
     EXPECT_EQ(r.Steps, 10000);
-    EXPECT_EQ(host.polls, 10); // after instruction 1, 1001, ..., 9001
+    EXPECT_EQ(Host.Polls, 10); // after instruction 1, 1001, ..., 9001
     EXPECT_FALSE(r.Reported);
-    EXPECT_EQ(m.TStates, 100000); // not reset
+    EXPECT_EQ(M.TStates, 100000); // not reset
 }
 
 TEST_F(ExecutionControlTest, StepLimitReachedOnTheHltStillEndsByItself) {
     Load({{0x00}, {0x76}});
-    const RunResult r = control.RunCode(host, 2);
+    const RunResult r = Control.RunCode(Host, 2);
     EXPECT_EQ(r.End, RunEnd::Halted);
     EXPECT_TRUE(r.Reported);
-    EXPECT_EQ(host.reports.at(0).TStates, 9);
+    EXPECT_EQ(Host.Reports.at(0).TStates, 9);
 }
 
 TEST_F(ExecutionControlTest, StopArrivingWithTheHltSuppressesTheReport) {
     Load({{0x76}});
-    host.onPoll = [&] { control.Stop(); };
-    const RunResult r = control.RunCode(host);
+    Host.OnPoll = [&] { Control.Stop(); };
+    const RunResult r = Control.RunCode(Host);
     EXPECT_FALSE(r.Reported);
-    EXPECT_EQ(m.PC, 0x8000);
-    EXPECT_TRUE(m.Halted); // nothing reset it
+    EXPECT_EQ(M.PC, 0x8000);
+    EXPECT_TRUE(M.Halted); // nothing reset it
 }
 
 TEST_F(ExecutionControlTest, SlowRunFollowsEveryInstructionAndStopsOnTheHlt) {
     Load({{0x00}, {0x3E, 0x07}, {0x76}});
 
-    const SlowRunResult r = control.SlowRunCode(host);
+    const SlowRunResult r = Control.SlowRunCode(Host);
     EXPECT_FALSE(r.Stopped);
     EXPECT_EQ(r.Steps, 3);
-    EXPECT_EQ(host.lines, (std::vector<int>{2, 3, 3}));
-    EXPECT_EQ(host.processed, 3);
-    EXPECT_TRUE(host.reports.empty());
-    EXPECT_EQ(m.PC, 0x8003); // on the HLT, not reset
-    EXPECT_EQ(m.TStates, 16);
-    EXPECT_FALSE(m.Halted);
-    EXPECT_EQ(host.log, (std::vector<std::string>{"running", "regs", "ram", "regs", "ram", "regs",
+    EXPECT_EQ(Host.Lines, (std::vector<int>{2, 3, 3}));
+    EXPECT_EQ(Host.Processed, 3);
+    EXPECT_TRUE(Host.Reports.empty());
+    EXPECT_EQ(M.PC, 0x8003); // on the HLT, not reset
+    EXPECT_EQ(M.TStates, 16);
+    EXPECT_FALSE(M.Halted);
+    EXPECT_EQ(Host.Log, (std::vector<std::string>{"running", "regs", "ram", "regs", "ram", "regs",
                                                   "ram", "unselect", "ready"}));
 
     // A following Run executes the HLT again and reports the sum.
-    control.RunCode(host);
-    EXPECT_EQ(host.reports.at(0).TStates, 21);
-    EXPECT_EQ(m.PC, 0x8000);
+    Control.RunCode(Host);
+    EXPECT_EQ(Host.Reports.at(0).TStates, 21);
+    EXPECT_EQ(M.PC, 0x8000);
 }
 
 TEST_F(ExecutionControlTest, SlowRunEndsAtTheFirstAddressOutsideTheProgram) {
     Load({{0x00}, {0x00}});
-    const SlowRunResult r = control.SlowRunCode(host);
+    const SlowRunResult r = Control.SlowRunCode(Host);
     EXPECT_FALSE(r.Stopped);
-    EXPECT_EQ(host.lines, (std::vector<int>{2, 0}));
-    EXPECT_EQ(m.PC, 0x8002);
-    EXPECT_EQ(m.TStates, 8);
-    EXPECT_FALSE(m.Halted);
+    EXPECT_EQ(Host.Lines, (std::vector<int>{2, 0}));
+    EXPECT_EQ(M.PC, 0x8002);
+    EXPECT_EQ(M.TStates, 8);
+    EXPECT_FALSE(M.Halted);
 }
 
 TEST_F(ExecutionControlTest, StopDuringSlowRunKeepsTheHighlight) {
     Load({{0x00}, {0xC3, 0x00, 0x80}});
-    host.onProcess = [&] {
-        if (host.processed == 3) {
-            control.Stop();
+    Host.OnProcess = [&] {
+        if (Host.Processed == 3) {
+            Control.Stop();
         }
     };
-    const SlowRunResult r = control.SlowRunCode(host);
+    const SlowRunResult r = Control.SlowRunCode(Host);
     EXPECT_TRUE(r.Stopped);
     EXPECT_EQ(r.Steps, 3);
-    EXPECT_EQ(host.lines.back(), 2);
-    EXPECT_FALSE(m.Halted);
-    EXPECT_EQ(m.PC, 0x8001);
-    EXPECT_EQ(host.log.back(), "ready");
-    EXPECT_EQ(std::count(host.log.begin(), host.log.end(), "unselect"), 0);
+    EXPECT_EQ(Host.Lines.back(), 2);
+    EXPECT_FALSE(M.Halted);
+    EXPECT_EQ(M.PC, 0x8001);
+    EXPECT_EQ(Host.Log.back(), "ready");
+    EXPECT_EQ(std::count(Host.Log.begin(), Host.Log.end(), "unselect"), 0);
 }
 
 TEST_F(ExecutionControlTest, SlowRunWhileHaltedOnlyClearsIt) {
     Load({{0x76}});
-    m.Halted = true;
-    const SlowRunResult r = control.SlowRunCode(host);
+    M.Halted = true;
+    const SlowRunResult r = Control.SlowRunCode(Host);
     EXPECT_EQ(r.Steps, 0);
-    EXPECT_FALSE(m.Halted);
-    EXPECT_EQ(m.TStates, 0);
+    EXPECT_FALSE(M.Halted);
+    EXPECT_EQ(M.TStates, 0);
 }
 
 TEST_F(ExecutionControlTest, SingleStepThroughHltThenReports) {
     Load({{0x3E, 0x01}, {0x76}});
-    control.StopRequested = true; // ignored by Single Step
+    Control.StopRequested = true; // ignored by Single Step
 
-    EXPECT_EQ(control.StepCode(host), StepResult::Executed);
-    EXPECT_EQ(control.StepCode(host), StepResult::Executed);
-    EXPECT_TRUE(m.Halted);
-    EXPECT_EQ(m.PC, 0x8002);
-    EXPECT_EQ(host.lines, (std::vector<int>{2, 2}));
-    EXPECT_TRUE(host.reports.empty());
+    EXPECT_EQ(Control.StepCode(Host), StepResult::Executed);
+    EXPECT_EQ(Control.StepCode(Host), StepResult::Executed);
+    EXPECT_TRUE(M.Halted);
+    EXPECT_EQ(M.PC, 0x8002);
+    EXPECT_EQ(Host.Lines, (std::vector<int>{2, 2}));
+    EXPECT_TRUE(Host.Reports.empty());
 
-    EXPECT_EQ(control.StepCode(host), StepResult::Reported);
-    ASSERT_EQ(host.reports.size(), 1u);
-    EXPECT_EQ(host.reports[0], (TimingReport{12, 0.33}));
-    EXPECT_EQ(m.PC, 0x8000);
-    EXPECT_EQ(m.TStates, 0);
-    EXPECT_FALSE(m.Halted);
-    EXPECT_EQ(std::count(host.log.begin(), host.log.end(), "running"), 0);
-    EXPECT_EQ(std::count(host.log.begin(), host.log.end(), "ready"), 0);
+    EXPECT_EQ(Control.StepCode(Host), StepResult::Reported);
+    ASSERT_EQ(Host.Reports.size(), 1u);
+    EXPECT_EQ(Host.Reports[0], (TimingReport{12, 0.33}));
+    EXPECT_EQ(M.PC, 0x8000);
+    EXPECT_EQ(M.TStates, 0);
+    EXPECT_FALSE(M.Halted);
+    EXPECT_EQ(std::count(Host.Log.begin(), Host.Log.end(), "running"), 0);
+    EXPECT_EQ(std::count(Host.Log.begin(), Host.Log.end(), "ready"), 0);
 }
 
 TEST_F(ExecutionControlTest, SingleStepPastTheEndSetsHalted) {
     Load({{0x00}});
-    control.StepCode(host);
-    EXPECT_EQ(host.lines, (std::vector<int>{0}));
-    EXPECT_TRUE(m.Halted);
-    EXPECT_EQ(control.StepCode(host), StepResult::Reported);
-    EXPECT_EQ(host.reports.at(0).TStates, 4);
+    Control.StepCode(Host);
+    EXPECT_EQ(Host.Lines, (std::vector<int>{0}));
+    EXPECT_TRUE(M.Halted);
+    EXPECT_EQ(Control.StepCode(Host), StepResult::Reported);
+    EXPECT_EQ(Host.Reports.at(0).TStates, 4);
 }
 
 TEST_F(ExecutionControlTest, ResetKeepsRegistersMemoryAndPorts) {
     Load({{0x76}});
-    m.A = 1;
-    m.CY = true;
-    m.Memory[0x1234] = 0x56;
-    m.Ports[0xFF] = 0x78;
-    m.PC = 0x1234;
-    m.SP = 0x2000;
-    m.TStates = 99;
-    m.Halted = true;
+    M.A = 1;
+    M.CY = true;
+    M.Memory[0x1234] = 0x56;
+    M.Ports[0xFF] = 0x78;
+    M.PC = 0x1234;
+    M.SP = 0x2000;
+    M.TStates = 99;
+    M.Halted = true;
 
-    control.ResetCode(host);
-    EXPECT_EQ(m.PC, 0x8000);
-    EXPECT_EQ(m.SP, 0xFFF0);
-    EXPECT_EQ(m.TStates, 0);
-    EXPECT_FALSE(m.Halted);
-    EXPECT_EQ(m.A, 1);
-    EXPECT_TRUE(m.CY);
-    EXPECT_EQ(m.Memory[0x1234], 0x56);
-    EXPECT_EQ(m.Ports[0xFF], 0x78);
-    EXPECT_EQ(host.log, (std::vector<std::string>{"regs"}));
+    Control.ResetCode(Host);
+    EXPECT_EQ(M.PC, 0x8000);
+    EXPECT_EQ(M.SP, 0xFFF0);
+    EXPECT_EQ(M.TStates, 0);
+    EXPECT_FALSE(M.Halted);
+    EXPECT_EQ(M.A, 1);
+    EXPECT_TRUE(M.CY);
+    EXPECT_EQ(M.Memory[0x1234], 0x56);
+    EXPECT_EQ(M.Ports[0xFF], 0x78);
+    EXPECT_EQ(Host.Log, (std::vector<std::string>{"regs"}));
 }
 
 // Breakpoints end a run before the instruction that holds one, like Stop
@@ -335,46 +335,46 @@ TEST_F(ExecutionControlTest, ResetKeepsRegistersMemoryAndPorts) {
 TEST_F(ExecutionControlTest, RunStopsAheadOfABreakpointAndGoesOnFromIt) {
     Load({{0x00}, {0x00}, {0x3E, 0x07}, {0x76}});
     const std::uint16_t breakpoints[] = {0x8000, 0x8002};
-    control.SetBreakpoints(breakpoints);
+    Control.SetBreakpoints(breakpoints);
 
-    RunResult r = control.RunCode(host);
+    RunResult r = Control.RunCode(Host);
     EXPECT_EQ(r.End, RunEnd::Breakpoint);
     EXPECT_EQ(r.Steps, 2);
     EXPECT_FALSE(r.Reported);
-    EXPECT_EQ(m.PC, 0x8002);
-    EXPECT_EQ(m.TStates, 8);
-    EXPECT_EQ(host.lines, (std::vector<int>{3}));
-    EXPECT_EQ(host.log, (std::vector<std::string>{"running", "regs", "ram", "ready"}));
+    EXPECT_EQ(M.PC, 0x8002);
+    EXPECT_EQ(M.TStates, 8);
+    EXPECT_EQ(Host.Lines, (std::vector<int>{3}));
+    EXPECT_EQ(Host.Log, (std::vector<std::string>{"running", "regs", "ram", "ready"}));
 
-    r = control.RunCode(host); // from the breakpoint on, to the HLT
+    r = Control.RunCode(Host); // from the breakpoint on, to the HLT
     EXPECT_EQ(r.End, RunEnd::Halted);
     EXPECT_EQ(r.Steps, 2);
-    ASSERT_EQ(host.reports.size(), 1u);
-    EXPECT_EQ(host.reports[0].TStates, 8 + 7 + 5);
+    ASSERT_EQ(Host.Reports.size(), 1u);
+    EXPECT_EQ(Host.Reports[0].TStates, 8 + 7 + 5);
 }
 
 TEST_F(ExecutionControlTest, BreakpointInALoopEndsEveryPassAndCanBeSetDuringARun) {
     Load({{0x3C}, {0x00}, {0xC3, 0x00, 0x80}}); // INR A / NOP / JMP 8000h
-    host.budget = 1000;
-    host.onPoll = [&] {
-        if (host.polls == 2) {
+    Host.Budget = 1000;
+    Host.OnPoll = [&] {
+        if (Host.Polls == 2) {
             const std::uint16_t at[] = {0x8001};
-            control.SetBreakpoints(at);
+            Control.SetBreakpoints(at);
         }
     };
-    RunResult r = control.RunCode(host);
+    RunResult r = Control.RunCode(Host);
     EXPECT_EQ(r.End, RunEnd::Breakpoint);
-    EXPECT_EQ(m.PC, 0x8001);
-    const std::uint8_t passes = m.A;
+    EXPECT_EQ(M.PC, 0x8001);
+    const std::uint8_t passes = M.A;
     for (int i = 1; i <= 3; ++i) {
-        r = control.RunCode(host);
+        r = Control.RunCode(Host);
         EXPECT_EQ(r.End, RunEnd::Breakpoint);
         EXPECT_EQ(r.Steps, 3);
-        EXPECT_EQ(m.A, passes + i);
+        EXPECT_EQ(M.A, passes + i);
     }
-    control.SetBreakpoints({});
-    EXPECT_EQ(control.Stops()[0x8001], 0);
-    EXPECT_TRUE(host.reports.empty());
+    Control.SetBreakpoints({});
+    EXPECT_EQ(Control.Stops()[0x8001], 0);
+    EXPECT_TRUE(Host.Reports.empty());
 }
 
 // Step Over's stop: the address after the call, counted only once SP is back
@@ -384,31 +384,31 @@ TEST_F(ExecutionControlTest, TemporaryStopWaitsForTheStackLevel) {
     // 8000 DCR B / 8001 CNZ 8000h / 8004 RET: recursion while B counts down.
     Load({{0x05}, {0xC4, 0x00, 0x80}, {0xC9}});
     for (const std::uint16_t sp : {std::uint16_t{0xFFF0}, std::uint16_t{0x0004}}) {
-        m.PC = 0x8001;
-        m.SP = sp;
-        m.B = 3;
-        m.Z = false;
+        M.PC = 0x8001;
+        M.SP = sp;
+        M.B = 3;
+        M.Z = false;
         const std::uint16_t after[] = {0x8004};
         RunRequest request;
         request.TemporaryStops = after;
         request.TemporaryStopLevel = sp;
         NoRunObserver none;
-        const RunResult r = control.RunCode(host, request, none);
+        const RunResult r = Control.RunCode(Host, request, none);
         EXPECT_EQ(r.End, RunEnd::TemporaryStop) << sp;
         EXPECT_EQ(r.Steps, 10) << sp; // three calls, three decrements, a failed call, three returns
-        EXPECT_EQ(m.PC, 0x8004) << sp;
-        EXPECT_EQ(m.SP, sp) << sp;
-        EXPECT_EQ(control.Stops()[0x8004], 0) << "the stop is for one run only";
+        EXPECT_EQ(M.PC, 0x8004) << sp;
+        EXPECT_EQ(M.SP, sp) << sp;
+        EXPECT_EQ(Control.Stops()[0x8004], 0) << "the stop is for one run only";
     }
     // Without a level the first arrival stops.
-    m.PC = 0x8001;
-    m.B = 3;
-    m.Z = false;
+    M.PC = 0x8001;
+    M.B = 3;
+    M.Z = false;
     const std::uint16_t after[] = {0x8004};
     RunRequest request;
     request.TemporaryStops = after;
     NoRunObserver none;
-    EXPECT_EQ(control.RunCode(host, request, none).Steps, 7);
+    EXPECT_EQ(Control.RunCode(Host, request, none).Steps, 7);
 }
 
 // Step Out: the first return that leaves the subroutine, past the returns of
@@ -416,21 +416,21 @@ TEST_F(ExecutionControlTest, TemporaryStopWaitsForTheStackLevel) {
 TEST_F(ExecutionControlTest, ReturnAboveEndsWhenTheSubroutineReturns) {
     // 8000 CALL 8004h / 8003 HLT / 8004 CALL 8009h / 8007 RZ / 8008 RET / 8009 RET
     Load({{0xCD, 0x04, 0x80}, {0x76}, {0xCD, 0x09, 0x80}, {0xC8}, {0xC9}, {0xC9}});
-    m.PC = 0x8004; // inside the first call
-    m.SP = 0xFFEE;
-    m.Memory[0xFFEE] = 0x03;
-    m.Memory[0xFFEF] = 0x80;
-    m.Z = false;
+    M.PC = 0x8004; // inside the first call
+    M.SP = 0xFFEE;
+    M.Memory[0xFFEE] = 0x03;
+    M.Memory[0xFFEF] = 0x80;
+    M.Z = false;
     RunRequest request;
-    request.ReturnAbove = m.SP;
+    request.ReturnAbove = M.SP;
     NoRunObserver none;
-    const RunResult r = control.RunCode(host, request, none);
+    const RunResult r = Control.RunCode(Host, request, none);
     EXPECT_EQ(r.End, RunEnd::Returned);
     EXPECT_EQ(r.Steps, 4); // CALL, RET inside, RZ not taken, RET
-    EXPECT_EQ(m.PC, 0x8003);
-    EXPECT_EQ(m.SP, 0xFFF0);
+    EXPECT_EQ(M.PC, 0x8003);
+    EXPECT_EQ(M.SP, 0xFFF0);
     EXPECT_FALSE(r.Reported);
-    EXPECT_EQ(host.lines, (std::vector<int>{2}));
+    EXPECT_EQ(Host.Lines, (std::vector<int>{2}));
 }
 
 // The observer sees every poll, before and after the host's events, with
@@ -445,49 +445,49 @@ TEST_F(ExecutionControlTest, ObserverIsCalledAroundEveryPoll) {
         }
     } recorder;
     Load({{0xC3, 0x00, 0x80}});
-    host.budget = 100;
+    Host.Budget = 100;
     RunRequest request;
     request.StepLimit = 250;
-    const RunResult r = control.RunCode(host, request, recorder);
+    const RunResult r = Control.RunCode(Host, request, recorder);
     EXPECT_EQ(r.Steps, 250);
     EXPECT_EQ(recorder.Before, (std::vector<std::int64_t>{1, 101, 201}));
     EXPECT_EQ(recorder.After, recorder.Before);
-    EXPECT_EQ(m.B, 0x77);
+    EXPECT_EQ(M.B, 0x77);
 
     recorder = {};
     Load({{0x00}, {0x76}});
-    control.SlowRunCode(host, recorder);
+    Control.SlowRunCode(Host, recorder);
     EXPECT_EQ(recorder.Before, (std::vector<std::int64_t>{1, 2}));
 }
 
 TEST_F(ExecutionControlTest, SlowRunStopsAheadOfABreakpointKeepingTheHighlight) {
     Load({{0x00}, {0x00}, {0x00}, {0x76}});
     const std::uint16_t breakpoints[] = {0x8000, 0x8002};
-    control.SetBreakpoints(breakpoints);
-    const SlowRunResult r = control.SlowRunCode(host);
+    Control.SetBreakpoints(breakpoints);
+    const SlowRunResult r = Control.SlowRunCode(Host);
     EXPECT_TRUE(r.AtBreakpoint);
     EXPECT_FALSE(r.Stopped);
     EXPECT_EQ(r.Steps, 2);
-    EXPECT_EQ(m.PC, 0x8002);
-    EXPECT_FALSE(m.Halted);
-    EXPECT_EQ(host.lines, (std::vector<int>{2, 3}));
-    EXPECT_EQ(std::count(host.log.begin(), host.log.end(), "unselect"), 0);
+    EXPECT_EQ(M.PC, 0x8002);
+    EXPECT_FALSE(M.Halted);
+    EXPECT_EQ(Host.Lines, (std::vector<int>{2, 3}));
+    EXPECT_EQ(std::count(Host.Log.begin(), Host.Log.end(), "unselect"), 0);
 }
 
 // The stop map follows LineMap after an assembly and keeps the breakpoints.
 TEST_F(ExecutionControlTest, StopMapFollowsLineMapAndBreakpoints) {
     Load({{0x00}, {0x76}});
     const std::uint16_t breakpoints[] = {0x8001, 0x9000};
-    control.SetBreakpoints(breakpoints);
-    EXPECT_EQ(control.Stops()[0x8000], 0);
-    EXPECT_EQ(control.Stops()[0x8001], StopBreakpoint);
-    EXPECT_EQ(control.Stops()[0x8002], StopOutsideCode);
-    EXPECT_EQ(control.Stops()[0x9000], StopOutsideCode | StopBreakpoint);
+    Control.SetBreakpoints(breakpoints);
+    EXPECT_EQ(Control.Stops()[0x8000], 0);
+    EXPECT_EQ(Control.Stops()[0x8001], StopBreakpoint);
+    EXPECT_EQ(Control.Stops()[0x8002], StopOutsideCode);
+    EXPECT_EQ(Control.Stops()[0x9000], StopOutsideCode | StopBreakpoint);
 
-    sim->Assembler.LineMap[0x8002] = 3; // a longer program assembled
-    control.LineMapChanged();
-    EXPECT_EQ(control.Stops()[0x8002], 0);
-    EXPECT_EQ(control.Stops()[0x8001], StopBreakpoint);
+    Sim->Assembler.LineMap[0x8002] = 3; // a longer program assembled
+    Control.LineMapChanged();
+    EXPECT_EQ(Control.Stops()[0x8002], 0);
+    EXPECT_EQ(Control.Stops()[0x8001], StopBreakpoint);
 }
 
 TEST(RunButtonsTest, FollowTheCommandStates) {

@@ -1,34 +1,32 @@
 #include "control/TimingReport.h"
 
-#include <gtest/gtest.h>
-
 #include <clocale>
 #include <cstdlib>
 #include <filesystem>
-#include <string>
-
+#include <gtest/gtest.h>
 #include <stdlib.h>
+#include <string>
 
 namespace pelmora {
 namespace {
 
 TEST(TimingReportTest, TextNamesMicrosecondsAndTStates) {
-    EXPECT_EQ((TimingReport{12, kRunMicrosecondsPerTState}.Text()),
+    EXPECT_EQ((TimingReport{12, RunMicrosecondsPerTState}.Text()),
               "End of code encountered. The program would take 3.9 microsec on 8085 "
               "(12 T-States)");
-    EXPECT_EQ((TimingReport{100, kStepMicrosecondsPerTState}.Text(",")),
+    EXPECT_EQ((TimingReport{100, StepMicrosecondsPerTState}.Text(",")),
               "End of code encountered. The program would take 33 microsec on 8085 "
               "(100 T-States)");
-    EXPECT_EQ((TimingReport{100, kRunMicrosecondsPerTState}.Text(",")),
+    EXPECT_EQ((TimingReport{100, RunMicrosecondsPerTState}.Text(",")),
               "End of code encountered. The program would take 32,5 microsec on 8085 "
               "(100 T-States)");
 }
 
 TEST(TimingReportTest, MicrosecondsRoundToFifteenSignificantDigits) {
     struct Case {
-        std::int64_t tstates;
-        double factor;
-        const char* text;
+        std::int64_t Tstates;
+        double Factor;
+        const char* Text;
     };
     const Case cases[] = {
         {0, 0.325, "0"},
@@ -42,8 +40,8 @@ TEST(TimingReportTest, MicrosecondsRoundToFifteenSignificantDigits) {
         {9223372036854775807, 0.33, "3043712772162080000"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.tstates);
-        EXPECT_EQ(FormatSignificant15(static_cast<double>(c.tstates) * c.factor), c.text);
+        SCOPED_TRACE(c.Tstates);
+        EXPECT_EQ(FormatSignificant15(static_cast<double>(c.Tstates) * c.Factor), c.Text);
     }
     EXPECT_EQ(FormatSignificant15(0.0000001), "0.0000001");
     EXPECT_EQ(FormatSignificant15(0.1 + 0.2), "0.3");
@@ -64,8 +62,8 @@ bool UseCommaLocale(const std::string& folder) {
         if (std::setlocale(LC_NUMERIC, name))
             return true;
     }
-    const std::string compile = "localedef -i de_DE -f UTF-8 '" + folder +
-                                "/de_DE.UTF-8' >/dev/null 2>&1";
+    const std::string compile =
+        "localedef -i de_DE -f UTF-8 '" + folder + "/de_DE.UTF-8' >/dev/null 2>&1";
     if (std::system(compile.c_str()) != 0)
         return false;
     setenv("LOCPATH", folder.c_str(), 1);
@@ -81,13 +79,14 @@ TEST(TimingReportTest, CLibraryLocaleDoesNotChangeTheDigits) {
     const bool comma = UseCommaLocale(folder);
     std::string text;
     if (comma)
-        text = TimingReport{100, kRunMicrosecondsPerTState}.Text(",");
+        text = TimingReport{100, RunMicrosecondsPerTState}.Text(",");
     std::setlocale(LC_NUMERIC, before.c_str());
     std::filesystem::remove_all(folder);
     if (!comma)
         GTEST_SKIP() << "no locale with a decimal comma can be had here";
-    EXPECT_EQ(text,
-              "End of code encountered. The program would take 32,5 microsec on 8085 (100 T-States)");
+    EXPECT_EQ(
+        text,
+        "End of code encountered. The program would take 32,5 microsec on 8085 (100 T-States)");
 }
 
 } // namespace

@@ -24,62 +24,62 @@ protected:
     }
 
     QTemporaryDir Dir;
-    testing::ScriptedToolkit Kit;
+    testing::ScriptedToolkit Tk;
     FileDialogState Dialog;
     std::unique_ptr<MachineState> Machine = std::make_unique<MachineState>();
 };
 
 TEST_F(LoadDataCommand, LoadsTheChosenFile) {
-    Kit.FileAnswers.enqueue(Write("ok.dat", "; saved\r\n\r\n8000 : 3E 5 76 \r\n"));
-    EXPECT_TRUE(LoadDataFileCommand(Kit, Dialog, *Machine));
+    Tk.FileAnswers.enqueue(Write("ok.dat", "; saved\r\n\r\n8000 : 3E 5 76 \r\n"));
+    EXPECT_TRUE(LoadDataFileCommand(Tk, Dialog, *Machine));
     EXPECT_EQ(Machine->Memory[0x8000], 0x3E);
     EXPECT_EQ(Machine->Memory[0x8001], 0x05);
     EXPECT_EQ(Machine->Memory[0x8002], 0x76);
-    EXPECT_TRUE(Kit.Messages.isEmpty());
+    EXPECT_TRUE(Tk.Messages.isEmpty());
 }
 
 TEST_F(LoadDataCommand, CancelDoesNothingEvenWithAnEarlierName) {
     // The dialog still holds the program opened before: it must not be loaded.
     Dialog.FileName = Write("program.asm", "8000: 12\r\n");
-    EXPECT_FALSE(LoadDataFileCommand(Kit, Dialog, *Machine));
+    EXPECT_FALSE(LoadDataFileCommand(Tk, Dialog, *Machine));
     EXPECT_EQ(Machine->Memory[0x8000], 0);
-    EXPECT_TRUE(Kit.Messages.isEmpty());
+    EXPECT_TRUE(Tk.Messages.isEmpty());
 }
 
 TEST_F(LoadDataCommand, MissingFileNamesItInLowerCase) {
     const QString path = Dir.filePath(QStringLiteral("Missing.DAT"));
-    Kit.FileAnswers.enqueue(path);
-    EXPECT_FALSE(LoadDataFileCommand(Kit, Dialog, *Machine));
-    ASSERT_EQ(Kit.Messages.size(), 1);
-    EXPECT_EQ(Kit.Messages[0].Text, QStringLiteral("The file ") + path.toLower() +
-                                        QStringLiteral(" does not exist. Please verify the path."));
-    EXPECT_EQ(Kit.Messages[0].Title, QStringLiteral("Pelmora"));
-    EXPECT_EQ(Kit.Messages[0].Icon, MsgIcon::None);
+    Tk.FileAnswers.enqueue(path);
+    EXPECT_FALSE(LoadDataFileCommand(Tk, Dialog, *Machine));
+    ASSERT_EQ(Tk.Messages.size(), 1);
+    EXPECT_EQ(Tk.Messages[0].Text, QStringLiteral("The file ") + path.toLower() +
+                                       QStringLiteral(" does not exist. Please verify the path."));
+    EXPECT_EQ(Tk.Messages[0].Title, QStringLiteral("Pelmora"));
+    EXPECT_EQ(Tk.Messages[0].Icon, MsgIcon::None);
 }
 
 TEST_F(LoadDataCommand, FailureKeepsStoredBytesAndReportsTheFormat) {
-    Kit.FileAnswers.enqueue(Write("bad.dat", "FFFF: 1 2"));
+    Tk.FileAnswers.enqueue(Write("bad.dat", "FFFF: 1 2"));
     // Memory changed before the failure, so the grid must be redrawn.
-    EXPECT_TRUE(LoadDataFileCommand(Kit, Dialog, *Machine));
+    EXPECT_TRUE(LoadDataFileCommand(Tk, Dialog, *Machine));
     EXPECT_EQ(Machine->Memory[0xFFFF], 1);
     EXPECT_EQ(Machine->Memory[0x0000], 0);
-    ASSERT_EQ(Kit.Messages.size(), 1);
-    EXPECT_EQ(Kit.Messages[0].Text, QString::fromLatin1(FormatMessage));
-    EXPECT_EQ(Kit.Messages[0].Title, QStringLiteral("Error!"));
-    EXPECT_EQ(Kit.Messages[0].Icon, MsgIcon::None);
+    ASSERT_EQ(Tk.Messages.size(), 1);
+    EXPECT_EQ(Tk.Messages[0].Text, QString::fromLatin1(FormatMessage));
+    EXPECT_EQ(Tk.Messages[0].Title, QStringLiteral("Error!"));
+    EXPECT_EQ(Tk.Messages[0].Icon, MsgIcon::None);
 }
 
 TEST_F(LoadDataCommand, FolderIsRefusedAsNoRegularFile) {
-    Kit.FileAnswers.enqueue(Dir.path());
-    EXPECT_FALSE(LoadDataFileCommand(Kit, Dialog, *Machine));
-    EXPECT_EQ(Kit.LastMessage(),
+    Tk.FileAnswers.enqueue(Dir.path());
+    EXPECT_FALSE(LoadDataFileCommand(Tk, Dialog, *Machine));
+    EXPECT_EQ(Tk.LastMessage(),
               QStringLiteral("The file ") + Dir.path() + QStringLiteral(" is not a regular file."));
 }
 
 TEST_F(LoadDataCommand, EmptyFileSucceedsWithoutChange) {
-    Kit.FileAnswers.enqueue(Write("empty.dat", ""));
-    EXPECT_FALSE(LoadDataFileCommand(Kit, Dialog, *Machine));
-    EXPECT_TRUE(Kit.Messages.isEmpty());
+    Tk.FileAnswers.enqueue(Write("empty.dat", ""));
+    EXPECT_FALSE(LoadDataFileCommand(Tk, Dialog, *Machine));
+    EXPECT_TRUE(Tk.Messages.isEmpty());
 }
 
 } // namespace

@@ -1,8 +1,8 @@
 #include "datafiles/SaveDataDialog.h"
 
-#include "datafiles/DataFile.h"
-#include "panel/QtToolkit.h"
+#include "datafiles/core/DataFile.h"
 #include "support/ScriptedToolkit.h"
+#include "ui/QtToolkit.h"
 
 #include <QApplication>
 #include <QDate>
@@ -24,8 +24,8 @@ namespace {
 class SaveDataDialogTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Kit.NowText = QStringLiteral("18/12/2026 16:56");
-        Dialog = new SaveDataDialog(*Machine, Kit, QIcon());
+        Tk.NowText = QStringLiteral("18/12/2026 16:56");
+        Dialog = new SaveDataDialog(*Machine, Tk, QIcon());
         Dialog->show();
     }
     void TearDown() override {
@@ -55,7 +55,7 @@ protected:
     }
 
     std::unique_ptr<MachineState> Machine = std::make_unique<MachineState>();
-    testing::ScriptedToolkit Kit;
+    testing::ScriptedToolkit Tk;
     QPointer<SaveDataDialog> Dialog;
     QTemporaryDir Dir;
 };
@@ -141,7 +141,7 @@ TEST_F(SaveDataDialogTest, AddKeepsTheTextsAsTyped) {
     EXPECT_EQ(List()->item(1)->text(), QStringLiteral("ffff - 0"));
     EXPECT_EQ(Child<QLineEdit>("Text1")->text(), QStringLiteral("ffff"));
     EXPECT_EQ(Child<QLineEdit>("Text2")->text(), QStringLiteral("0"));
-    EXPECT_TRUE(Kit.Messages.isEmpty());
+    EXPECT_TRUE(Tk.Messages.isEmpty());
 }
 
 TEST_F(SaveDataDialogTest, AddRejectsBadAddresses) {
@@ -157,12 +157,12 @@ TEST_F(SaveDataDialogTest, AddRejectsBadAddresses) {
                 {"8000", "1FFFF", end},
                 {"8000", "", end}};
     for (const auto& row : rows) {
-        Kit.Messages.clear();
+        Tk.Messages.clear();
         AddRange(row.Start, row.End);
-        ASSERT_EQ(Kit.Messages.size(), 1) << row.Start.toStdString();
-        EXPECT_EQ(Kit.Messages[0].Text, row.Message);
-        EXPECT_EQ(Kit.Messages[0].Title, QStringLiteral("Pelmora"));
-        EXPECT_EQ(Kit.Messages[0].Icon, MsgIcon::None);
+        ASSERT_EQ(Tk.Messages.size(), 1) << row.Start.toStdString();
+        EXPECT_EQ(Tk.Messages[0].Text, row.Message);
+        EXPECT_EQ(Tk.Messages[0].Title, QStringLiteral("Pelmora"));
+        EXPECT_EQ(Tk.Messages[0].Icon, MsgIcon::None);
     }
     EXPECT_EQ(List()->count(), 0);
 }
@@ -206,7 +206,7 @@ TEST_F(SaveDataDialogTest, RemoveTakesTheClickedEntryOnly) {
 
 TEST_F(SaveDataDialogTest, BrowseSetsTheNameAndCancelKeepsIt) {
     auto* text3 = Child<QLineEdit>("Text3");
-    Kit.FileAnswers.enqueue(QStringLiteral("/tmp/chosen.dat"));
+    Tk.FileAnswers.enqueue(QStringLiteral("/tmp/chosen.dat"));
     Child<QPushButton>("Command4")->click();
     EXPECT_EQ(text3->text(), QStringLiteral("/tmp/chosen.dat"));
     text3->setText(QStringLiteral("/tmp/typed.dat"));
@@ -217,7 +217,7 @@ TEST_F(SaveDataDialogTest, BrowseSetsTheNameAndCancelKeepsIt) {
 TEST_F(SaveDataDialogTest, OkWithoutFileNameAsksForOne) {
     AddRange(QStringLiteral("8000"), QStringLiteral("8002"));
     Child<QPushButton>("OKButton")->click();
-    EXPECT_EQ(Kit.LastMessage(), QStringLiteral("Please specify the output file name."));
+    EXPECT_EQ(Tk.LastMessage(), QStringLiteral("Please specify the output file name."));
     EXPECT_TRUE(Dialog->isVisible());
     EXPECT_EQ(List()->count(), 1);
 }
@@ -227,7 +227,7 @@ TEST_F(SaveDataDialogTest, OkWithEmptyListWritesTheCommentOnly) {
     Child<QLineEdit>("Text3")->setText(path);
     Child<QPushButton>("OKButton")->click();
     EXPECT_EQ(Read(path), QByteArray(Comment) + "\r\n");
-    EXPECT_TRUE(Kit.Messages.isEmpty());
+    EXPECT_TRUE(Tk.Messages.isEmpty());
     EXPECT_FALSE(Dialog && Dialog->isVisible());
 }
 
@@ -254,10 +254,10 @@ TEST_F(SaveDataDialogTest, WriteFailureKeepsTheDialogAndWritesNothing) {
     AddRange(QStringLiteral("8000"), QStringLiteral("8002"));
     Child<QLineEdit>("Text3")->setText(path);
     Child<QPushButton>("OKButton")->click();
-    ASSERT_EQ(Kit.Messages.size(), 1);
-    EXPECT_TRUE(Kit.Messages[0].Text.startsWith(QStringLiteral("The file ") + path +
-                                                QStringLiteral(" could not be written: ")))
-        << Kit.Messages[0].Text.toStdString();
+    ASSERT_EQ(Tk.Messages.size(), 1);
+    EXPECT_TRUE(Tk.Messages[0].Text.startsWith(QStringLiteral("The file ") + path +
+                                               QStringLiteral(" could not be written: ")))
+        << Tk.Messages[0].Text.toStdString();
     EXPECT_FALSE(QFile::exists(path));
     EXPECT_TRUE(Dialog->isVisible());
     EXPECT_EQ(List()->count(), 1);
@@ -281,12 +281,12 @@ TEST_F(SaveDataDialogTest, CancelEscapeAndEnter) {
 
 TEST(SaveDataDialogHost, OneInstanceBroughtForwardThenFreshAfterClosing) {
     auto machine = std::make_unique<MachineState>();
-    testing::ScriptedToolkit kit;
+    testing::ScriptedToolkit toolkit;
     QWidget window;
     QPixmap pixmap(16, 16);
     pixmap.fill(Qt::red);
     window.setWindowIcon(QIcon(pixmap));
-    SaveDataDialogHost host(*machine, kit, &window);
+    SaveDataDialogHost host(*machine, toolkit, &window);
 
     QPointer<SaveDataDialog> first = host.Show();
     ASSERT_TRUE(first);

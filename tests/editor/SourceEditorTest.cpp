@@ -1,7 +1,5 @@
 #include "editor/SourceEditor.h"
 
-#include "processor/MachineState.h"
-
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -121,27 +119,24 @@ TEST(SourceEditor, InsertLineBreaksIsOneEditAndOneChange) {
 
 TEST(SourceEditor, GotoLineSelectsTheLine) {
     SourceEditor editor;
-    MachineState machine;
     editor.SetText("MVI A,1\r\n\r\nHLT");
-    editor.GotoLine(3, machine);
+    editor.GotoLine(3);
     EXPECT_EQ(editor.SelText(), "HLT");
-    editor.GotoLine(1, machine);
+    editor.GotoLine(1);
     EXPECT_EQ(editor.SelText(), "MVI A,1");
-    editor.GotoLine(2, machine);
+    editor.GotoLine(2);
     EXPECT_EQ(editor.SelStart(), 9);
     EXPECT_EQ(editor.SelLength(), 0);
-    editor.GotoLine(4, machine); // beyond the end: first line from its second character
+    editor.GotoLine(4); // beyond the end: first line from its second character
     EXPECT_EQ(editor.SelText(), "VI A,1");
-    EXPECT_FALSE(machine.Halted);
 }
 
-TEST(SourceEditor, GotoLineZeroSetsHaltedAndKeepsTheCaret) {
+// Line 0: the run loop, not the editor, sets Halted.
+TEST(SourceEditor, GotoLineZeroKeepsTheCaret) {
     SourceEditor editor;
-    MachineState machine;
     editor.SetText("MVI A,1\r\nHLT");
     editor.Select(9, 3);
-    editor.GotoLine(0, machine);
-    EXPECT_TRUE(machine.Halted);
+    editor.GotoLine(0);
     EXPECT_EQ(editor.SelStart(), 9);
     EXPECT_EQ(editor.SelLength(), 0);
     EXPECT_EQ(editor.Text(), "MVI A,1\r\nHLT");
@@ -193,22 +188,6 @@ TEST_F(EditorWindow, TypingKeepsTheCaretAfterTheCharacterAndRecordsTheKey) {
     EXPECT_EQ(Editor->Text(), "MVI A\r\nHLT");
     EXPECT_EQ(Editor->SelStart(), 3);
     EXPECT_EQ(Editor->LastKeyCode(), 'I');
-}
-
-TEST_F(EditorWindow, EditKeysGoToTheWindowsShortcutsWhenThereAreAny) {
-    Editor->SetText("MOV A,B");
-    Editor->Select(0, 3);
-    QTest::keyClick(Editor, Qt::Key_C, Qt::ControlModifier);
-    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("MOV"));
-
-    QAction cut(&Window);
-    cut.setShortcut(QKeySequence::Cut);
-    Window.addAction(&cut);
-    int cuts = 0;
-    QObject::connect(&cut, &QAction::triggered, &Window, [&cuts] { ++cuts; });
-    QTest::keyClick(Editor, Qt::Key_X, Qt::ControlModifier);
-    EXPECT_EQ(cuts, 1);
-    EXPECT_EQ(Editor->Text(), "MOV A,B");
 }
 
 TEST_F(EditorWindow, ShiftReturnIsAnOrdinaryLineBreak) {

@@ -39,9 +39,9 @@ protected:
 
     QTemporaryDir Dir;
     SourceEditor Editor;
-    ScriptedToolkit Toolkit;
+    ScriptedToolkit Tk;
     FileDialogState Dialog;
-    SourceFileCommands Commands{Editor, Toolkit, Dialog};
+    SourceFileCommands Commands{Editor, Tk, Dialog};
     QString Caption;
 };
 
@@ -60,17 +60,17 @@ TEST_F(FileCommands, StartsUntitledAndTypingAddsTheMark) {
 
 TEST_F(FileCommands, NewOnAnUnchangedProgramAsksNothing) {
     Commands.New();
-    EXPECT_TRUE(Toolkit.Messages.isEmpty());
+    EXPECT_TRUE(Tk.Messages.isEmpty());
     EXPECT_EQ(Editor.Text(), "");
     EXPECT_EQ(Caption, QStringLiteral("Pelmora - [Untitled]"));
 }
 
 TEST_F(FileCommands, NewAnsweredNoEmptiesWithoutSaving) {
     Type("HLT");
-    Toolkit.MessageAnswers.enqueue(MsgResult::No);
+    Tk.MessageAnswers.enqueue(MsgResult::No);
     EXPECT_TRUE(Commands.New());
-    ASSERT_EQ(Toolkit.Messages.size(), 1);
-    const auto& prompt = Toolkit.Messages.first();
+    ASSERT_EQ(Tk.Messages.size(), 1);
+    const auto& prompt = Tk.Messages.first();
     EXPECT_EQ(prompt.Text, QStringLiteral("Program has changed. Save changes?"));
     EXPECT_EQ(prompt.Title, QStringLiteral("Save?"));
     EXPECT_EQ(prompt.Buttons, MsgButtons::YesNoCancel);
@@ -82,7 +82,7 @@ TEST_F(FileCommands, NewAnsweredNoEmptiesWithoutSaving) {
 
 TEST_F(FileCommands, NewAnsweredCancelChangesNothing) {
     Type("HLT");
-    Toolkit.MessageAnswers.enqueue(MsgResult::Cancel);
+    Tk.MessageAnswers.enqueue(MsgResult::Cancel);
     EXPECT_FALSE(Commands.New());
     EXPECT_EQ(Editor.Text(), "HLT");
     EXPECT_EQ(Caption, QStringLiteral("Pelmora - [Untitled*]"));
@@ -90,8 +90,8 @@ TEST_F(FileCommands, NewAnsweredCancelChangesNothing) {
 
 TEST_F(FileCommands, NewAnsweredYesSavesThenEmpties) {
     Type("NOP\r\nHLT");
-    Toolkit.MessageAnswers.enqueue(MsgResult::Yes);
-    Toolkit.FileAnswers.enqueue(PathOf("prog.asm"));
+    Tk.MessageAnswers.enqueue(MsgResult::Yes);
+    Tk.FileAnswers.enqueue(PathOf("prog.asm"));
     EXPECT_TRUE(Commands.New());
     EXPECT_EQ(ReadFile(PathOf("prog.asm")), QByteArray("NOP\r\nHLT"));
     EXPECT_EQ(Editor.Text(), "");
@@ -100,14 +100,14 @@ TEST_F(FileCommands, NewAnsweredYesSavesThenEmpties) {
 
 TEST_F(FileCommands, NewAnsweredYesWithCancelledOrFailedSaveKeepsTheProgram) {
     Type("HLT");
-    Toolkit.MessageAnswers.enqueue(MsgResult::Yes);
+    Tk.MessageAnswers.enqueue(MsgResult::Yes);
     // Save As dialog cancelled.
     EXPECT_FALSE(Commands.New());
     EXPECT_EQ(Editor.Text(), "HLT");
     EXPECT_EQ(Caption, QStringLiteral("Pelmora - [Untitled*]"));
 
-    Toolkit.MessageAnswers.enqueue(MsgResult::Yes);
-    Toolkit.FileAnswers.enqueue(PathOf("missing/prog.asm"));
+    Tk.MessageAnswers.enqueue(MsgResult::Yes);
+    Tk.FileAnswers.enqueue(PathOf("missing/prog.asm"));
     EXPECT_FALSE(Commands.New());
     EXPECT_EQ(Editor.Text(), "HLT");
     EXPECT_EQ(Commands.CurrentFileName(), QStringLiteral("Untitled"));
@@ -117,7 +117,7 @@ TEST_F(FileCommands, NewAnsweredYesWithCancelledOrFailedSaveKeepsTheProgram) {
 TEST_F(FileCommands, SaveOfUntitledIsSaveAsAndClearsTheMark) {
     Type("MVI A,5\r\n");
     const QString path = PathOf("a.asm");
-    Toolkit.FileAnswers.enqueue(path);
+    Tk.FileAnswers.enqueue(path);
     EXPECT_TRUE(Commands.Save());
     EXPECT_EQ(ReadFile(path), QByteArray("MVI A,5\r\n"));
     EXPECT_EQ(Commands.CurrentFileName(), path);
@@ -127,7 +127,7 @@ TEST_F(FileCommands, SaveOfUntitledIsSaveAsAndClearsTheMark) {
     Type("HLT");
     EXPECT_EQ(Caption, QStringLiteral("Pelmora - [") + path + QStringLiteral("*]"));
     EXPECT_TRUE(Commands.Save());
-    EXPECT_TRUE(Toolkit.FileAnswers.isEmpty());
+    EXPECT_TRUE(Tk.FileAnswers.isEmpty());
     EXPECT_EQ(ReadFile(path), QByteArray("MVI A,5\r\nHLT"));
     EXPECT_EQ(Caption, QStringLiteral("Pelmora - [") + path + QStringLiteral("]"));
 }
@@ -142,26 +142,26 @@ TEST_F(FileCommands, SaveAsCancelledWritesNothing) {
 TEST_F(FileCommands, FailedSaveNamesFileAndReasonAndKeepsTheMark) {
     Type("HLT");
     const QString bad = PathOf("no-such-folder/prog.asm");
-    Toolkit.FileAnswers.enqueue(bad);
+    Tk.FileAnswers.enqueue(bad);
     EXPECT_FALSE(Commands.SaveAs());
-    ASSERT_EQ(Toolkit.Messages.size(), 1);
-    EXPECT_TRUE(Toolkit.LastMessage().contains(bad)) << Toolkit.LastMessage().toStdString();
-    EXPECT_GT(Toolkit.LastMessage().size(),
+    ASSERT_EQ(Tk.Messages.size(), 1);
+    EXPECT_TRUE(Tk.LastMessage().contains(bad)) << Tk.LastMessage().toStdString();
+    EXPECT_GT(Tk.LastMessage().size(),
               QStringLiteral("The program could not be saved to ").size() + bad.size() + 2);
-    EXPECT_EQ(Toolkit.Messages.first().Icon, MsgIcon::Critical);
+    EXPECT_EQ(Tk.Messages.first().Icon, MsgIcon::Critical);
     EXPECT_EQ(Commands.CurrentFileName(), QStringLiteral("Untitled"));
     EXPECT_EQ(Caption, QStringLiteral("Pelmora - [Untitled*]"));
 
     // Save to a named file that has become unwritable: the mark stays too.
     const QString good = PathOf("prog.asm");
-    Toolkit.FileAnswers.enqueue(good);
+    Tk.FileAnswers.enqueue(good);
     ASSERT_TRUE(Commands.SaveAs());
     Type("NOP");
     ASSERT_TRUE(QDir(Dir.path()).rename(QStringLiteral("prog.asm"), QStringLiteral("x")));
     ASSERT_TRUE(QDir(Dir.path()).mkdir(QStringLiteral("prog.asm")));
     EXPECT_FALSE(Commands.Save());
-    EXPECT_EQ(Toolkit.Messages.size(), 2);
-    EXPECT_TRUE(Toolkit.LastMessage().contains(good));
+    EXPECT_EQ(Tk.Messages.size(), 2);
+    EXPECT_TRUE(Tk.LastMessage().contains(good));
     EXPECT_EQ(Caption, QStringLiteral("Pelmora - [") + good + QStringLiteral("*]"));
 }
 
@@ -178,16 +178,16 @@ TEST_F(FileCommands, OpenReadsCrLfAndLfFiles) {
         Type("x"); // changed beforehand: Open asks nothing and clears the mark
         const QString path = PathOf(c.Name);
         WriteFile(path, c.Bytes);
-        Toolkit.FileAnswers.enqueue(path);
+        Tk.FileAnswers.enqueue(path);
         EXPECT_TRUE(Commands.Open()) << c.Name;
         EXPECT_EQ(Editor.Text(), c.Text) << c.Name;
         EXPECT_EQ(Caption, QStringLiteral("Pelmora - [") + path + QStringLiteral("]"));
         EXPECT_FALSE(Commands.ProgramChanged());
     }
-    EXPECT_TRUE(Toolkit.Messages.isEmpty());
+    EXPECT_TRUE(Tk.Messages.isEmpty());
 
     // Saving the LF file writes CR LF line breaks.
-    Toolkit.FileAnswers.enqueue(PathOf("lf.asm"));
+    Tk.FileAnswers.enqueue(PathOf("lf.asm"));
     ASSERT_TRUE(Commands.Open());
     ASSERT_TRUE(Commands.Save());
     EXPECT_EQ(ReadFile(PathOf("lf.asm")), QByteArray("MVI A,1\r\nHLT\r\n"));
@@ -195,15 +195,15 @@ TEST_F(FileCommands, OpenReadsCrLfAndLfFiles) {
 
 TEST_F(FileCommands, OpenOfAnUnreadableFileOrCancelChangesNothing) {
     Type("HLT");
-    Toolkit.FileAnswers.enqueue(PathOf("absent.asm"));
+    Tk.FileAnswers.enqueue(PathOf("absent.asm"));
     EXPECT_FALSE(Commands.Open());
     EXPECT_FALSE(Commands.Open()); // dialog cancelled
-    EXPECT_TRUE(Toolkit.Messages.isEmpty());
+    EXPECT_TRUE(Tk.Messages.isEmpty());
 
     // A folder is no regular file: refused, and said so.
-    Toolkit.FileAnswers.enqueue(Dir.path());
+    Tk.FileAnswers.enqueue(Dir.path());
     EXPECT_FALSE(Commands.Open());
-    EXPECT_EQ(Toolkit.LastMessage(),
+    EXPECT_EQ(Tk.LastMessage(),
               QStringLiteral("The file ") + Dir.path() + QStringLiteral(" is not a regular file."));
     EXPECT_EQ(Editor.Text(), "HLT");
     EXPECT_EQ(Commands.CurrentFileName(), QStringLiteral("Untitled"));
@@ -240,23 +240,23 @@ TEST_F(FileCommands, EditCommandsWorkOnTheEditor) {
 
 TEST_F(FileCommands, CanCloseAsksAndRefusesOnlyWhenWorkWouldBeLost) {
     EXPECT_TRUE(Commands.CanClose());
-    EXPECT_TRUE(Toolkit.Messages.isEmpty());
+    EXPECT_TRUE(Tk.Messages.isEmpty());
 
     Type("HLT");
-    Toolkit.MessageAnswers.enqueue(MsgResult::Cancel);
+    Tk.MessageAnswers.enqueue(MsgResult::Cancel);
     EXPECT_FALSE(Commands.CanClose());
-    Toolkit.MessageAnswers.enqueue(MsgResult::Yes); // Save As cancelled
+    Tk.MessageAnswers.enqueue(MsgResult::Yes); // Save As cancelled
     EXPECT_FALSE(Commands.CanClose());
-    Toolkit.MessageAnswers.enqueue(MsgResult::Cancel);
+    Tk.MessageAnswers.enqueue(MsgResult::Cancel);
     EXPECT_TRUE(Commands.CanClose(true)); // the session is ending
-    EXPECT_EQ(Toolkit.Messages.size(), 3);
+    EXPECT_EQ(Tk.Messages.size(), 3);
     EXPECT_EQ(Editor.Text(), "HLT");
 
-    Toolkit.MessageAnswers.enqueue(MsgResult::No);
+    Tk.MessageAnswers.enqueue(MsgResult::No);
     EXPECT_TRUE(Commands.CanClose());
 
-    Toolkit.MessageAnswers.enqueue(MsgResult::Yes);
-    Toolkit.FileAnswers.enqueue(PathOf("exit.asm"));
+    Tk.MessageAnswers.enqueue(MsgResult::Yes);
+    Tk.FileAnswers.enqueue(PathOf("exit.asm"));
     EXPECT_TRUE(Commands.CanClose());
     EXPECT_EQ(ReadFile(PathOf("exit.asm")), QByteArray("HLT"));
 }

@@ -76,21 +76,21 @@ struct Expectation {
 };
 
 std::optional<Expectation> ParseItem(const std::string& item) {
-    static const std::regex form("([0-9A-Z]+)=([0-9A-F,]+)");
+    static const std::regex Form("([0-9A-Z]+)=([0-9A-F,]+)");
     std::smatch m;
-    if (!std::regex_match(item, m, form)) {
+    if (!std::regex_match(item, m, Form)) {
         return std::nullopt;
     }
     const std::string name = m[1], value = m[2];
-    static const std::vector<std::string> registers{"A", "F", "B", "C", "D", "E", "H", "L"};
-    static const std::vector<std::string> flags{"S", "Z", "AC", "P", "CY"};
+    static const std::vector<std::string> Registers{"A", "F", "B", "C", "D", "E", "H", "L"};
+    static const std::vector<std::string> Flags{"S", "Z", "AC", "P", "CY"};
     auto is = [&](const std::vector<std::string>& names) {
         return std::find(names.begin(), names.end(), name) != names.end();
     };
-    if (is(registers) && IsHex(value, 2)) {
+    if (is(Registers) && IsHex(value, 2)) {
         return Expectation{Expectation::Kind::Register, name, {value}};
     }
-    if (is(flags) && (value == "0" || value == "1")) {
+    if (is(Flags) && (value == "0" || value == "1")) {
         return Expectation{Expectation::Kind::Flag, name, {value}};
     }
     if ((name == "SP" || name == "PC") && IsHex(value, 4)) {
@@ -225,9 +225,9 @@ std::vector<std::string> CheckRun(const fs::path& example, const fs::path& scrat
         problems.push_back("the run ended by " + end.value_or("?") + ", not at a HLT");
     }
     // The dumps come in the order they were asked for.
-    static const std::regex dumpForm(
+    static const std::regex DumpForm(
         R"re(\{"start":"[0-9A-F]{4}","end":"[0-9A-F]{4}","bytes":\[([^\]]*)\]\})re");
-    std::sregex_iterator dump(o.Out.begin(), o.Out.end(), dumpForm);
+    std::sregex_iterator dump(o.Out.begin(), o.Out.end(), DumpForm);
     for (const Expectation& e : h.Expected) {
         std::string expected, actual;
         switch (e.What) {
@@ -268,17 +268,17 @@ protected:
     void SetUp() override {
         char pattern[] = "/tmp/pelmora-examples-test-XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
-        scratch = pattern;
+        Scratch = pattern;
     }
-    void TearDown() override { fs::remove_all(scratch); }
+    void TearDown() override { fs::remove_all(Scratch); }
 
     fs::path Write(const std::string& name, const std::string& text) {
-        const fs::path path = scratch / name;
+        const fs::path path = Scratch / name;
         std::ofstream(path, std::ios::binary) << text;
         return path;
     }
 
-    fs::path scratch;
+    fs::path Scratch;
 };
 
 TEST_F(ExamplesTest, FifteenOrMoreAreShipped) {
@@ -321,7 +321,7 @@ TEST_F(ExamplesTest, EachIsTextAsSaveWritesItAndAssemblesUnchanged) {
 TEST_F(ExamplesTest, EachEndsAtHltWithTheResultItsHeaderStates) {
     for (const fs::path& example : ShippedExamples()) {
         SCOPED_TRACE(example.filename().string());
-        for (const std::string& problem : CheckRun(example, scratch)) {
+        for (const std::string& problem : CheckRun(example, Scratch)) {
             ADD_FAILURE() << problem;
         }
     }
@@ -337,8 +337,8 @@ TEST_F(ExamplesTest, AWrongMissingOrUnreadableExpectationIsReported) {
         return text.replace(text.find("%s"), 2, lines);
     };
     struct Case {
-        const char* expect;
-        const char* problem; // the start of the one problem reported
+        const char* Expect;
+        const char* Problem; // the start of the one problem reported
     };
     const Case cases[] = {
         {"; Expect 9000=05,07 A=05 Z=0 SP=FFF0 PC=8005 T=25\r\n", nullptr},
@@ -350,21 +350,21 @@ TEST_F(ExamplesTest, AWrongMissingOrUnreadableExpectationIsReported) {
         {"; Expect FFFF=01,02\r\n", "'FFFF=01,02' is not an Expect item"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.expect);
+        SCOPED_TRACE(c.Expect);
         const std::vector<std::string> problems =
-            CheckRun(Write("case.asm", withExpect(c.expect)), scratch);
-        if (c.problem == nullptr) {
+            CheckRun(Write("case.asm", withExpect(c.Expect)), Scratch);
+        if (c.Problem == nullptr) {
             EXPECT_TRUE(problems.empty()) << problems.front();
         } else {
             ASSERT_EQ(problems.size(), 1u);
-            EXPECT_EQ(problems.front(), c.problem);
+            EXPECT_EQ(problems.front(), c.Problem);
         }
     }
 
     // A program that runs off its end instead of halting.
     const fs::path noHalt = Write(
         "nohalt.asm", "; Store 05 at 9000\r\n;\r\n; Expect 9000=05\r\nMVI A,05\r\nSTA 9000\r\n");
-    const std::vector<std::string> problems = CheckRun(noHalt, scratch);
+    const std::vector<std::string> problems = CheckRun(noHalt, Scratch);
     ASSERT_EQ(problems.size(), 1u);
     EXPECT_EQ(problems.front(), "the run ended by end of code, not at a HLT");
 }

@@ -1,8 +1,8 @@
 #include "panel/MemoryPanel.h"
 
-#include "WindowFixture.h"
+#include "app/CommandButton.h"
+#include "app/WindowFixture.h"
 #include "panel/ByteEditor.h"
-#include "panel/CommandButton.h"
 
 #include <QAbstractItemModelTester>
 #include <QAction>
@@ -27,19 +27,19 @@ protected:
     }
     void Add(const QString& answer) {
         Tk.InputAnswers.enqueue(answer);
-        QTest::mouseClick(Panel().cmdAdd, Qt::LeftButton);
+        QTest::mouseClick(Control<QPushButton>(Panel(), "cmdAdd"), Qt::LeftButton);
     }
     void Remove(const QString& answer) {
         Tk.InputAnswers.enqueue(answer);
-        QTest::mouseClick(Panel().cmdRemove, Qt::LeftButton);
+        QTest::mouseClick(Control<QPushButton>(Panel(), "cmdRemove"), Qt::LeftButton);
     }
     void ClickCell(int row, int col) {
-        QTableView* grid = Panel().grdRAM;
+        QTableView* grid = Control<QTableView>(Panel(), "grdRAM");
         const QModelIndex index = Model().index(row, col);
         grid->scrollTo(index);
         QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(index).center());
     }
-    ByteEditor* Editor() { return Panel().txtEdit; }
+    ByteEditor* Editor() { return Control<ByteEditor>(Panel(), "txtEdit"); }
 };
 
 TEST_F(MemoryPanelTest, DefaultGridShowsThreeColumnsAndPorts) {
@@ -56,8 +56,8 @@ TEST_F(MemoryPanelTest, DefaultGridShowsThreeColumnsAndPorts) {
     EXPECT_EQ(Text(255, 7), QStringLiteral("12"));
     EXPECT_EQ(Model().index(1, 5).data(Qt::AccessibleTextRole).toString(),
               QStringLiteral("9101: A5"));
-    EXPECT_EQ(Panel().grdRAM->columnWidth(0), 51);
-    EXPECT_EQ(Panel().grdRAM->columnWidth(7), 33);
+    EXPECT_EQ(Control<QTableView>(Panel(), "grdRAM")->columnWidth(0), 51);
+    EXPECT_EQ(Control<QTableView>(Panel(), "grdRAM")->columnWidth(7), 33);
     EXPECT_TRUE(Model().index(0, 6).data(Qt::FontRole).value<QFont>().bold());
     EXPECT_EQ(Model().index(0, 1).data(Qt::BackgroundRole).value<QBrush>().color(),
               QColor(253, 255, 199));
@@ -77,7 +77,7 @@ TEST_F(MemoryPanelTest, AddColumnAsksAndChecksTheStart) {
     EXPECT_EQ(Text(0, 6), QStringLiteral("A000"));
     EXPECT_EQ(Text(255, 6), QStringLiteral("A0FF"));
     EXPECT_EQ(Window->Columns.ColStart[3], "a000");
-    EXPECT_EQ(Panel().grdRAM->columnWidth(8), 51);
+    EXPECT_EQ(Control<QTableView>(Panel(), "grdRAM")->columnWidth(8), 51);
 
     Add(QStringLiteral("FEFF"));
     EXPECT_EQ(Model().columnCount(), 12);
@@ -105,7 +105,7 @@ TEST_F(MemoryPanelTest, FullListAsksNothingButStillRemoves) {
         Add(QStringLiteral("100"));
     EXPECT_EQ(Model().columnCount(), 104);
     const auto asked = Tk.InputPrompts.size();
-    QTest::mouseClick(Panel().cmdAdd, Qt::LeftButton);
+    QTest::mouseClick(Control<QPushButton>(Panel(), "cmdAdd"), Qt::LeftButton);
     EXPECT_EQ(Tk.InputPrompts.size(), asked);
     Remove(QStringLiteral("9000"));
     EXPECT_EQ(Window->Columns.ColCount, 50);
@@ -132,7 +132,7 @@ TEST_F(MemoryPanelTest, RemoveColumnMatchesTheTextExactly) {
         Remove(QString::fromLatin1(start));
     EXPECT_EQ(Headers(), (QStringList{"IO Port", "Data"}));
     const auto asked = Tk.InputPrompts.size();
-    QTest::mouseClick(Panel().cmdRemove, Qt::LeftButton);
+    QTest::mouseClick(Control<QPushButton>(Panel(), "cmdRemove"), Qt::LeftButton);
     EXPECT_EQ(Tk.InputPrompts.size(), asked);
 }
 
@@ -141,24 +141,26 @@ TEST_F(MemoryPanelTest, ClearZeroesMemoryAndDisablesTheRunCommands) {
     Machine().Ports[3] = 7;
     Machine().A = 9;
     Open();
-    Window->SetRunButtons(true);
-    Window->cmdHalt->setEnabled(true);
+    Window->ApplyButtons(ButtonsAfterAssembly(Window->Buttons(), true));
+    Control<QAction>(*Window, "mnuHalt")->setEnabled(true);
     EXPECT_EQ(Text(0, 1), QStringLiteral("5A"));
-    QTest::mouseClick(Panel().cmdClear, Qt::LeftButton);
+    QTest::mouseClick(Control<QPushButton>(Panel(), "cmdClear"), Qt::LeftButton);
     EXPECT_EQ(Machine().Memory[0x0000], 0);
     EXPECT_EQ(Machine().Memory[0xFFFF], 0);
     EXPECT_EQ(Machine().Ports[3], 7);
     EXPECT_EQ(Machine().A, 9);
     EXPECT_EQ(Text(0, 1), QStringLiteral("00"));
     EXPECT_EQ(Text(3, 7), QStringLiteral("07"));
-    for (CommandButton* off : {Window->cmdSingleStep, Window->cmdRun, Window->cmdSlowRun,
-                               Window->cmdHalt, Window->cmdReset})
+    for (CommandButton* off :
+         {Control<CommandButton>(*Window, "cmdSingleStep"),
+          Control<CommandButton>(*Window, "cmdRun"), Control<CommandButton>(*Window, "cmdSlowRun"),
+          Control<CommandButton>(*Window, "cmdHalt"), Control<CommandButton>(*Window, "cmdReset")})
         EXPECT_FALSE(off->isEnabled()) << off->objectName().toStdString();
-    EXPECT_TRUE(Window->cmdCompile->isEnabled());
-    EXPECT_FALSE(Window->mnuRun->isEnabled());
+    EXPECT_TRUE(Control<CommandButton>(*Window, "cmdCompile")->isEnabled());
+    EXPECT_FALSE(Control<QAction>(*Window, "mnuRun")->isEnabled());
 
     Machine().Memory[0] = 1;
-    Window->mnuMemoryClear->trigger(); // the menu item runs the same command
+    Control<QAction>(*Window, "mnuMemoryClear")->trigger(); // the menu item runs the same command
     EXPECT_EQ(Machine().Memory[0], 0);
 }
 
@@ -169,7 +171,8 @@ TEST_F(MemoryPanelTest, TypingStoresEveryKeyAndDownMovesOn) {
     EXPECT_TRUE(Editor()->hasFocus());
     EXPECT_EQ(Editor()->text(), QStringLiteral("00"));
     EXPECT_EQ(Editor()->selectedText(), QStringLiteral("00"));
-    EXPECT_EQ(Editor()->geometry(), Panel().grdRAM->visualRect(Model().index(0, 1)));
+    EXPECT_EQ(Editor()->geometry(),
+              Control<QTableView>(Panel(), "grdRAM")->visualRect(Model().index(0, 1)));
 
     QTest::keyClick(Editor(), Qt::Key_3);
     EXPECT_EQ(Machine().Memory[0x8000], 0x03);
@@ -182,7 +185,7 @@ TEST_F(MemoryPanelTest, TypingStoresEveryKeyAndDownMovesOn) {
 
     QTest::keyClick(Editor(), Qt::Key_Down);
     EXPECT_EQ(Text(0, 1), QStringLiteral("3C"));
-    EXPECT_EQ(Panel().grdRAM->currentIndex(), Model().index(1, 1));
+    EXPECT_EQ(Control<QTableView>(Panel(), "grdRAM")->currentIndex(), Model().index(1, 1));
     EXPECT_EQ(Panel().EditedCell(), Model().index(1, 1));
     EXPECT_EQ(Editor()->selectedText(), QStringLiteral("00"));
 
@@ -191,9 +194,9 @@ TEST_F(MemoryPanelTest, TypingStoresEveryKeyAndDownMovesOn) {
     Machine().Memory[0x8001] = 0x44; // the empty editor stores 0 on the next release
     QTest::keyClick(Editor(), Qt::Key_Up);
     EXPECT_EQ(Machine().Memory[0x8001], 0x00);
-    EXPECT_EQ(Panel().grdRAM->currentIndex(), Model().index(0, 1));
+    EXPECT_EQ(Control<QTableView>(Panel(), "grdRAM")->currentIndex(), Model().index(0, 1));
     QTest::keyClick(Editor(), Qt::Key_Up); // row 1 has nothing above
-    EXPECT_EQ(Panel().grdRAM->currentIndex(), Model().index(0, 1));
+    EXPECT_EQ(Control<QTableView>(Panel(), "grdRAM")->currentIndex(), Model().index(0, 1));
     EXPECT_EQ(Machine().Memory[0x8000], 0x3C);
 }
 
@@ -207,13 +210,13 @@ TEST_F(MemoryPanelTest, LastRowAndAddressCellsOpenNoEditor) {
     ClickCell(254, 3);
     ASSERT_TRUE(Editor()->isVisible());
     QTest::keyClick(Editor(), Qt::Key_Down);
-    EXPECT_EQ(Panel().grdRAM->currentIndex(), Model().index(255, 3));
+    EXPECT_EQ(Control<QTableView>(Panel(), "grdRAM")->currentIndex(), Model().index(255, 3));
     EXPECT_TRUE(Editor()->isHidden());
 }
 
 TEST_F(MemoryPanelTest, NeighbourRowsStayInViewAndScrollingHidesTheEditor) {
     Open();
-    QTableView* grid = Panel().grdRAM;
+    QTableView* grid = Control<QTableView>(Panel(), "grdRAM");
     grid->scrollToTop();
     // The last fully visible row: opening it scrolls one row down.
     int last = 0;
@@ -245,7 +248,7 @@ TEST_F(MemoryPanelTest, DeleteKeyEditsTheByte) {
 // opened: that release must not move the row a second time.
 TEST_F(MemoryPanelTest, GridArrowOpensTheEditorOneRowOn) {
     Open();
-    QTableView* grid = Panel().grdRAM;
+    QTableView* grid = Control<QTableView>(Panel(), "grdRAM");
     ClickCell(1, 1);
     QTest::keyClick(Editor(), Qt::Key_Escape);
     ASSERT_TRUE(grid->hasFocus());
@@ -264,9 +267,9 @@ TEST_F(MemoryPanelTest, ScrollingHandsTheFocusToTheGrid) {
     Open();
     ClickCell(0, 1);
     ASSERT_TRUE(Editor()->hasFocus());
-    Panel().grdRAM->verticalScrollBar()->setValue(20);
+    Control<QTableView>(Panel(), "grdRAM")->verticalScrollBar()->setValue(20);
     EXPECT_TRUE(Editor()->isHidden());
-    EXPECT_TRUE(Panel().grdRAM->hasFocus());
+    EXPECT_TRUE(Control<QTableView>(Panel(), "grdRAM")->hasFocus());
 }
 
 TEST_F(MemoryPanelTest, PortDataCellEditsThePort) {

@@ -1,6 +1,6 @@
 #include "panel/RegisterPanel.h"
 
-#include "WindowFixture.h"
+#include "app/WindowFixture.h"
 #include "editor/SourceEditor.h"
 
 #include <QFocusEvent>
@@ -29,11 +29,11 @@ protected:
 TEST_F(RegisterPanelTest, TypedValueIsTakenOnLeaving) {
     Open();
     struct Case {
-        const char* box;
-        const char* keys;
-        const char* shown;
-        std::uint8_t MachineState::*reg;
-        std::uint8_t value;
+        const char* Box;
+        const char* Keys;
+        const char* Shown;
+        std::uint8_t MachineState::*Reg;
+        std::uint8_t Value;
     };
     const Case cases[] = {
         {"txtA", "5", "05", &MachineState::A, 0x05},
@@ -44,18 +44,18 @@ TEST_F(RegisterPanelTest, TypedValueIsTakenOnLeaving) {
         {"txtL", "FF", "FF", &MachineState::L, 0xFF},
     };
     for (const Case& c : cases) {
-        auto* box = Panel().findChild<QLineEdit*>(QString::fromLatin1(c.box));
-        ASSERT_TRUE(box) << c.box;
-        TypeInto(box, QString::fromLatin1(c.keys));
-        EXPECT_EQ(box->text(), QString::fromLatin1(c.shown)) << c.box;
-        EXPECT_EQ(Machine().*c.reg, c.value) << c.box;
+        auto* box = Panel().findChild<QLineEdit*>(QString::fromLatin1(c.Box));
+        ASSERT_TRUE(box) << c.Box;
+        TypeInto(box, QString::fromLatin1(c.Keys));
+        EXPECT_EQ(box->text(), QString::fromLatin1(c.Shown)) << c.Box;
+        EXPECT_EQ(Machine().*c.Reg, c.Value) << c.Box;
     }
 }
 
 TEST_F(RegisterPanelTest, ClearedBoxIsZeroAndFilteredKeysDoNothing) {
     Machine().C = 0x12;
     Open();
-    QLineEdit* box = Panel().txtC;
+    QLineEdit* box = Control<QLineEdit>(Panel(), "txtC");
     ASSERT_EQ(box->text(), QStringLiteral("12"));
     box->setFocus(Qt::TabFocusReason);
     QTest::keyClick(box, Qt::Key_Backspace);
@@ -73,7 +73,7 @@ TEST_F(RegisterPanelTest, ClearedBoxIsZeroAndFilteredKeysDoNothing) {
 TEST_F(RegisterPanelTest, DeleteKeyKeepsItsEditingEffect) {
     Machine().B = 0x12;
     Open();
-    QLineEdit* box = Panel().txtB;
+    QLineEdit* box = Control<QLineEdit>(Panel(), "txtB");
     box->setFocus(Qt::TabFocusReason);
     box->setCursorPosition(0);
     // X11 delivers Delete with the character DEL (127) as its text.
@@ -89,7 +89,7 @@ TEST_F(RegisterPanelTest, DeleteKeyKeepsItsEditingEffect) {
 TEST_F(RegisterPanelTest, PopupDoesNotTakeTheValue) {
     Machine().D = 0x44;
     Open();
-    QLineEdit* box = Panel().txtD;
+    QLineEdit* box = Control<QLineEdit>(Panel(), "txtD");
     box->setFocus(Qt::TabFocusReason);
     QTest::keyClick(box, Qt::Key_1);
     QFocusEvent popup(QEvent::FocusOut, Qt::PopupFocusReason);
@@ -105,7 +105,7 @@ TEST_F(RegisterPanelTest, PopupDoesNotTakeTheValue) {
 TEST_F(RegisterPanelTest, PastedNonHexKeepsOldValue) {
     Machine().A = 0x42;
     Open();
-    QLineEdit* box = Panel().txtA;
+    QLineEdit* box = Control<QLineEdit>(Panel(), "txtA");
     box->setFocus(Qt::TabFocusReason);
     box->insert(QStringLiteral("zz9")); // what a paste does, past the key filter
     QTest::keyClick(box, Qt::Key_Tab);
@@ -115,24 +115,24 @@ TEST_F(RegisterPanelTest, PastedNonHexKeepsOldValue) {
 
 TEST_F(RegisterPanelTest, FlagButtonsToggleAndReturnFocus) {
     Open();
-    QTest::mouseClick(Panel().txtSf, Qt::LeftButton);
+    QTest::mouseClick(Control<QPushButton>(Panel(), "txtSf"), Qt::LeftButton);
     EXPECT_TRUE(Machine().S);
-    EXPECT_EQ(Panel().txtSf->text(), QStringLiteral("1"));
-    EXPECT_EQ(Panel().txtF->text(), QStringLiteral("80"));
-    EXPECT_TRUE(Window->txtCode->hasFocus());
+    EXPECT_EQ(Control<QPushButton>(Panel(), "txtSf")->text(), QStringLiteral("1"));
+    EXPECT_EQ(Control<QLineEdit>(Panel(), "txtF")->text(), QStringLiteral("80"));
+    EXPECT_TRUE(Control<SourceEditor>(*Window, "txtCode")->hasFocus());
 
-    QTest::mouseClick(Panel().txtCyf, Qt::LeftButton);
-    EXPECT_EQ(Panel().txtF->text(), QStringLiteral("81"));
-    QTest::mouseClick(Panel().txtACf, Qt::LeftButton);
-    QTest::mouseClick(Panel().txtACf, Qt::LeftButton);
+    QTest::mouseClick(Control<QPushButton>(Panel(), "txtCyf"), Qt::LeftButton);
+    EXPECT_EQ(Control<QLineEdit>(Panel(), "txtF")->text(), QStringLiteral("81"));
+    QTest::mouseClick(Control<QPushButton>(Panel(), "txtACf"), Qt::LeftButton);
+    QTest::mouseClick(Control<QPushButton>(Panel(), "txtACf"), Qt::LeftButton);
     EXPECT_FALSE(Machine().AC);
 
-    Panel().txtA->setFocus(Qt::TabFocusReason);
-    QTest::mouseClick(Panel().txtUndef2, Qt::LeftButton);
-    EXPECT_EQ(Panel().txtUndef2->text(), QStringLiteral("0"));
-    EXPECT_EQ(Panel().txtF->text(), QStringLiteral("81"));
+    Control<QLineEdit>(Panel(), "txtA")->setFocus(Qt::TabFocusReason);
+    QTest::mouseClick(Control<QPushButton>(Panel(), "txtUndef2"), Qt::LeftButton);
+    EXPECT_EQ(Control<QPushButton>(Panel(), "txtUndef2")->text(), QStringLiteral("0"));
+    EXPECT_EQ(Control<QLineEdit>(Panel(), "txtF")->text(), QStringLiteral("81"));
     EXPECT_EQ(Machine().GetFlags(), 0x81);
-    EXPECT_TRUE(Window->txtCode->hasFocus());
+    EXPECT_TRUE(Control<SourceEditor>(*Window, "txtCode")->hasFocus());
 }
 
 TEST_F(RegisterPanelTest, DisplayRegsShowsTheMachine) {
@@ -143,15 +143,15 @@ TEST_F(RegisterPanelTest, DisplayRegsShowsTheMachine) {
     Machine().Z = Machine().P = true;
     Machine().H = 0x0A;
     Window->DisplayRegs();
-    EXPECT_EQ(Panel().txtPC->text(), QStringLiteral("8000"));
-    EXPECT_EQ(Panel().txtSP->text(), QStringLiteral("000F"));
-    EXPECT_EQ(Panel().txtTstates->text(), QStringLiteral("1234"));
-    EXPECT_EQ(Panel().txtF->text(), QStringLiteral("44"));
-    EXPECT_EQ(Panel().txtZf->text(), QStringLiteral("1"));
-    EXPECT_EQ(Panel().txtH->text(), QStringLiteral("0A"));
-    EXPECT_TRUE(Panel().txtPC->isReadOnly());
-    EXPECT_TRUE(Panel().txtSP->isReadOnly());
-    EXPECT_TRUE(Panel().txtF->isReadOnly());
+    EXPECT_EQ(Control<QLineEdit>(Panel(), "txtPC")->text(), QStringLiteral("8000"));
+    EXPECT_EQ(Control<QLineEdit>(Panel(), "txtSP")->text(), QStringLiteral("000F"));
+    EXPECT_EQ(Control<QLineEdit>(Panel(), "txtTstates")->text(), QStringLiteral("1234"));
+    EXPECT_EQ(Control<QLineEdit>(Panel(), "txtF")->text(), QStringLiteral("44"));
+    EXPECT_EQ(Control<QPushButton>(Panel(), "txtZf")->text(), QStringLiteral("1"));
+    EXPECT_EQ(Control<QLineEdit>(Panel(), "txtH")->text(), QStringLiteral("0A"));
+    EXPECT_TRUE(Control<QLineEdit>(Panel(), "txtPC")->isReadOnly());
+    EXPECT_TRUE(Control<QLineEdit>(Panel(), "txtSP")->isReadOnly());
+    EXPECT_TRUE(Control<QLineEdit>(Panel(), "txtF")->isReadOnly());
 }
 
 } // namespace

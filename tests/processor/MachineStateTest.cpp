@@ -32,17 +32,17 @@ TEST(MachineState, SetPswIgnoresBits135) {
 
 TEST(MachineState, SetFlagsSzp) {
     struct Case {
-        std::uint8_t a;
-        bool s, z, p;
+        std::uint8_t A;
+        bool S, Z, P;
     };
     for (const Case c : {Case{0x00, false, true, true}, Case{0x80, true, false, false},
                          Case{0xFF, true, false, true}}) {
         MachineState m;
-        m.A = c.a;
+        m.A = c.A;
         m.SetFlagsSZP();
-        EXPECT_EQ(m.S, c.s) << int(c.a);
-        EXPECT_EQ(m.Z, c.z) << int(c.a);
-        EXPECT_EQ(m.P, c.p) << int(c.a);
+        EXPECT_EQ(m.S, c.S) << int(c.A);
+        EXPECT_EQ(m.Z, c.Z) << int(c.A);
+        EXPECT_EQ(m.P, c.P) << int(c.A);
     }
 }
 

@@ -80,9 +80,9 @@ public:
         const int fd = open(filler.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
         if (fd < 0)
             return false;
-        static const char block[4096] = {};
-        for (std::size_t size = sizeof block; size > 0; size /= 2) {
-            while (write(fd, block, size) == static_cast<ssize_t>(size)) {
+        static const char Block[4096] = {};
+        for (std::size_t size = sizeof Block; size > 0; size /= 2) {
+            while (write(fd, Block, size) == static_cast<ssize_t>(size)) {
             }
         }
         const bool full = errno == ENOSPC;

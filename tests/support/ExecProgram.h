@@ -2,10 +2,9 @@
 
 // Runs another program from a test, without a shell in between.
 
-#include <gtest/gtest.h>
-
 #include <csignal>
 #include <cstdio>
+#include <gtest/gtest.h>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>

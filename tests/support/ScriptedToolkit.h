@@ -1,6 +1,6 @@
 #pragma once
 
-#include "panel/Toolkit.h"
+#include "ui/Toolkit.h"
 
 #include <QList>
 #include <QQueue>

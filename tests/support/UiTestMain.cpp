@@ -2,7 +2,6 @@
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-
 #include <gtest/gtest.h>
 
 // Every GUI test program runs offscreen with its settings in a folder of its

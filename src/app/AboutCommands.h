@@ -1,0 +1,24 @@
+#pragma once
+
+#include "app/CommandGroup.h"
+
+namespace pelmora {
+
+class MainWindow;
+
+// About, an item of the menu bar itself: shows the About box.
+class AboutCommands final : public CommandGroup {
+    Q_OBJECT
+public:
+    explicit AboutCommands(MainWindow& window);
+
+    void PlaceInMenus(WindowMenus& menus) override;
+
+    void mnuAbout_Click();
+
+private:
+    MainWindow& Window;
+    QAction* About;
+};
+
+} // namespace pelmora

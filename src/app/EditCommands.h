@@ -1,0 +1,29 @@
+#pragma once
+
+#include "app/CommandGroup.h"
+
+namespace pelmora {
+
+class MainWindow;
+
+// The Edit menu: Cut, Copy, Paste and Select All, always on the source,
+// whichever control has the focus; their keys reach them from every
+// control of the window.
+class EditCommands final : public CommandGroup {
+    Q_OBJECT
+public:
+    explicit EditCommands(MainWindow& window);
+
+    void PlaceInMenus(WindowMenus& menus) override;
+
+    void mnuCut_Click();
+    void mnuCopy_Click();
+    void mnuPaste_Click();
+    void mnuSelectAll_Click();
+
+private:
+    MainWindow& Window;
+    QAction *Cut, *Copy, *Paste, *SelectAll;
+};
+
+} // namespace pelmora

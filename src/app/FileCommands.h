@@ -1,0 +1,27 @@
+#pragma once
+
+#include "app/CommandGroup.h"
+
+namespace pelmora {
+
+class MainWindow;
+
+// The File menu: New, Open, Save, Save As and Exit.
+class FileCommands final : public CommandGroup {
+    Q_OBJECT
+public:
+    explicit FileCommands(MainWindow& window);
+
+    void PlaceInMenus(WindowMenus& menus) override;
+
+    void mnuNew_Click();
+    void mnuOpen_Click();
+    void mnuSave_Click();
+    void mnuSaveAs_Click();
+
+private:
+    MainWindow& Window;
+    QAction *New, *Open, *Save, *SaveAs, *Exit;
+};
+
+} // namespace pelmora

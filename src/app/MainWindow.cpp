@@ -1,0 +1,335 @@
+#include "app/MainWindow.h"
+
+#include "about/SplashWindow.h"
+#include "aids/CodeAssistantPanel.h"
+#include "app/AboutCommands.h"
+#include "app/AccessMenuBar.h"
+#include "app/CommandButton.h"
+#include "app/EditCommands.h"
+#include "app/FileCommands.h"
+#include "app/MemoryCommands.h"
+#include "app/RunCommands.h"
+#include "app/ToolsCommands.h"
+#include "assembler/AssemblyText.h"
+#include "assembler/InstructionTable.h"
+#include "control/Simulator.h"
+#include "editor/SourceEditor.h"
+#include "editor/SourceFileCommands.h"
+#include "panel/ColumnSettings.h"
+#include "panel/MemoryPanel.h"
+#include "panel/RegisterPanel.h"
+#include "ui/AnnouncementThrottle.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLayout>
+#include <QSessionManager>
+#include <QStatusBar>
+
+namespace pelmora {
+
+namespace {
+
+constexpr QSize ClientSize(792, 554);
+
+} // namespace
+
+MainWindow::MainWindow(Simulator& simulator, Toolkit& toolkit, QWidget* parent)
+    : QMainWindow(parent), Sim(simulator), Tk(toolkit), Control(simulator),
+      Host(*this, toolkit, simulator.Machine) {
+    setObjectName(QStringLiteral("frmMain"));
+    // No accessible name of its own: a screen reader reads the caption, with
+    // the program's name and file name.
+    // The fixed pixel layout was drawn for a small, narrow dialog font; the
+    // Liberation fonts keep the metrics it was drawn with.
+    QFont small = font();
+    small.setFamilies({QStringLiteral("Liberation Sans"), small.family()});
+    small.setPointSizeF(8);
+    setFont(small);
+
+    Client = new QWidget(this);
+    Client->setObjectName(QStringLiteral("clientArea"));
+    Client->setFixedSize(ClientSize);
+    setCentralWidget(Client);
+    // The layout is fixed: nothing moves or grows with the window.
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+
+    // The row of buttons, in tab order.
+    Run = new RunCommands(*this, Client);
+    Tools = new ToolsCommands(*this, Tk, Client);
+    QWidget* const row[] = {Run->cmdCompile,         Run->cmdSingleStep, Run->cmdRun,
+                            Run->cmdSlowRun,         Run->cmdHalt,       Run->cmdReset,
+                            Tools->cmdCodeAssistant, Tools->cmdDelay};
+    for (std::size_t i = 1; i < std::size(row); ++i)
+        setTabOrder(row[i - 1], row[i]);
+
+    txtCode = new SourceEditor(Client);
+    txtCode->setGeometry(8, 40, 465, 505);
+    Files = new SourceFileCommands(*txtCode, Tk, cDialog, this);
+    connect(Files, &SourceFileCommands::CaptionChanged, this, &QWidget::setWindowTitle);
+    // An edited source or a cleared memory makes the program stale. While a
+    // run goes on Stop stays on, so it can always be ended.
+    const auto invalidate = [this] {
+        const RunButtons now = Buttons();
+        RunButtons next = ButtonsAfterInvalidation(now);
+        if (Running)
+            next.Halt = now.Halt;
+        ApplyButtons(next);
+    };
+    connect(Files, &SourceFileCommands::ProgramEdited, this, invalidate);
+
+    frmRegs = new RegisterPanel(Sim.Machine, Client);
+    frmRegs->setGeometry(480, 40, 305, 129);
+    frmRegs->SetSourceEditor(txtCode);
+
+    frmRAM = new MemoryPanel(Sim.Machine, Columns, Tk, Client);
+    frmRAM->setGeometry(480, 176, 305, 369);
+    connect(frmRAM, &MemoryPanel::MemoryCleared, this, invalidate);
+
+    // The assistant's frames lie over the register and memory frames.
+    CodeAssistant = new CodeAssistantPanel(Client, Tk);
+    CodeAssistant->SetInsertText([this](const QString& text) { InsertIntoSource(text); });
+    connect(CodeAssistant, &CodeAssistantPanel::CaptionChanged, Tools->cmdCodeAssistant,
+            &CommandButton::SetCaption);
+    connect(CodeAssistant, &CodeAssistantPanel::MemoryFrameVisibleChanged, frmRAM,
+            &QWidget::setVisible);
+    // The assistant's frames cover the register frame too; hidden, its boxes
+    // leave the tab chain and the screen reader's view while covered.
+    connect(CodeAssistant, &CodeAssistantPanel::MemoryFrameVisibleChanged, frmRegs,
+            &QWidget::setVisible);
+
+    // A refresh after every instruction would flood a screen reader.
+    Announced = new AnnouncementThrottle(this);
+    frmRegs->WatchControls(*Announced);
+    frmRAM->WatchControls(*Announced);
+    Announced->WatchCaret(txtCode);
+
+    frmSplash = std::make_unique<SplashWindow>(Tk);
+
+    BuildMenus();
+
+    // Below the fixed client area, so a long or endless run is visibly alive.
+    statusBar()->setObjectName(QStringLiteral("statusBar"));
+    statusBar()->setSizeGripEnabled(false);
+    lblRunStatus = new QLabel(statusBar());
+    lblRunStatus->setObjectName(QStringLiteral("lblRunStatus"));
+    lblRunStatus->setAccessibleName(QStringLiteral("Run status"));
+    statusBar()->addWidget(lblRunStatus, 1);
+
+    connect(qApp, &QGuiApplication::commitDataRequest, this, &MainWindow::OnCommitData);
+
+    setTabOrder(Tools->cmdDelay, txtCode);
+    setTabOrder(txtCode, frmRegs->FirstInTabChain());
+    setTabOrder(frmRegs->LastInTabChain(), frmRAM->FirstInTabChain());
+
+    Tk.SetDialogParent(this);
+    Form_Load();
+}
+
+MainWindow::~MainWindow() = default;
+
+void MainWindow::ShowWithSplash() {
+    frmSplash->ShowAtStartUp(*this);
+}
+
+void MainWindow::BuildMenus() {
+    auto* bar = new AccessMenuBar(this);
+    setMenuBar(bar);
+    File = new FileCommands(*this);
+    Edit = new EditCommands(*this);
+    Memory = new MemoryCommands(*this, Tk);
+    About = new AboutCommands(*this);
+    WindowMenus menus(*bar);
+    for (CommandGroup* group :
+         std::initializer_list<CommandGroup*>{File, Edit, Run, Tools, Memory, About})
+        group->PlaceInMenus(menus);
+
+    for (CommandButton* button :
+         {Run->cmdCompile, Run->cmdSingleStep, Run->cmdRun, Run->cmdSlowRun, Run->cmdHalt,
+          Run->cmdReset, Tools->cmdCodeAssistant, Tools->cmdDelay})
+        bar->GiveAccessLetter(button);
+}
+
+void MainWindow::Form_Load() {
+    frmRAM->Model().ReplaceColumns(ColumnSettings::Load());
+    frmRAM->FormatGrid();
+    DisplayRegs();
+    InstructionTable(); // built once, here, rather than on the first assembly
+    CodeAssistant->InitCodeAssistant();
+    RefreshRAMDisplay();
+    File->mnuNew_Click();
+    cDialog.InitialFolder = QCoreApplication::applicationDirPath();
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    // A run in progress is inside this window's handlers: the window closes
+    // once the loop has unwound.
+    if (!Shutdown(qApp->isSavingSession()) || Running) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+}
+
+void MainWindow::mnuExit_Click() {
+    Shutdown(qApp->isSavingSession());
+}
+
+void MainWindow::SessionEnding() {
+    Shutdown(true);
+}
+
+void MainWindow::OnCommitData(QSessionManager&) {
+    SessionEnding();
+}
+
+bool MainWindow::Shutdown(bool sessionEnding) {
+    if (ShuttingDown)
+        return true;
+    if (!Files->CanClose(sessionEnding))
+        return false;
+    ShuttingDown = true;
+    ColumnSettings::Save(Columns);
+    if (Running) {
+        // The loop ends before its next instruction; EndRun then quits.
+        Control.Stop();
+        return true;
+    }
+    Tk.Quit();
+    return true;
+}
+
+void MainWindow::DisplayRegs() {
+    Announced->Refresh([this] { frmRegs->DisplayRegs(); });
+}
+
+void MainWindow::RefreshRAMDisplay() {
+    Announced->Refresh([this] { frmRAM->RefreshRAMDisplay(); });
+}
+
+void MainWindow::GotoLine(std::int16_t line) {
+    txtCode->GotoLine(line);
+}
+
+void MainWindow::ClearSelection() {
+    // Setting the cursor costs a repaint of the editor even when nothing changes.
+    if (txtCode->textCursor().hasSelection())
+        Announced->Refresh([this] { txtCode->SetSelLength(0); });
+}
+
+MachineState& MainWindow::Machine() {
+    return Sim.Machine;
+}
+
+RunButtons MainWindow::Buttons() const {
+    return {Run->Compile->isEnabled(),         Run->SingleStep->isEnabled(),
+            Run->SlowRun->isEnabled(),         Run->Run->isEnabled(),
+            Tools->CodeAssistant->isEnabled(), Tools->Delay->isEnabled(),
+            Run->Reset->isEnabled(),           Run->Halt->isEnabled()};
+}
+
+void MainWindow::ApplyButtons(const RunButtons& buttons) {
+    // Stop comes on first when a run starts and goes off last when it ends.
+    if (buttons.Halt)
+        Run->Halt->setEnabled(true);
+    Run->Compile->setEnabled(buttons.Compile);
+    Run->SingleStep->setEnabled(buttons.SingleStep);
+    Run->SlowRun->setEnabled(buttons.SlowRun);
+    Run->Run->setEnabled(buttons.Run);
+    Tools->CodeAssistant->setEnabled(buttons.CodeAssistant);
+    Tools->Delay->setEnabled(buttons.Delay);
+    Run->Reset->setEnabled(buttons.Reset);
+    if (!buttons.Halt)
+        Run->Halt->setEnabled(false);
+}
+
+void MainWindow::ShowRunStatus(std::int64_t tstates) {
+    lblRunStatus->setText(QStringLiteral("Running: %1 T-states").arg(tstates));
+}
+
+void MainWindow::ClearRunStatus() {
+    lblRunStatus->clear();
+}
+
+// Assembling and execution control. No second run, step or assembly starts
+// inside a running one: their buttons and menu items are off meanwhile, and
+// the handlers check again, since a run hands events to Qt.
+void MainWindow::AssembleCode() {
+    if (Running || ShuttingDown)
+        return;
+    LabelSplit split;
+    const bool ok = AssembleEditorText(txtCode->Text(), Sim.Machine, Sim.Assembler, split);
+    // The user sees the labels moved onto lines of their own, as one edit
+    // that Undo takes back; like any edit it disables the run commands.
+    txtCode->InsertLineBreaks(split.InsertPositions);
+    Control.LineMapChanged();
+    ApplyButtons(ButtonsAfterAssembly(Buttons(), ok));
+    if (!ok) {
+        GotoLine(Sim.Assembler.AsmErrorLine);
+        const std::string& message = Sim.Assembler.AsmErrorMessage;
+        Tk.MessageBox(QString::fromLatin1(message.data(), static_cast<qsizetype>(message.size())),
+                      MsgButtons::Ok, MsgIcon::Critical, QStringLiteral("Error"));
+        txtCode->setFocus();
+        return;
+    }
+    DisplayRegs();
+}
+
+bool MainWindow::BeginRun() {
+    if (Running || ShuttingDown)
+        return false;
+    Running = true;
+    Host.BeginRun();
+    return true;
+}
+
+void MainWindow::EndRun() {
+    Running = false;
+    Host.EndRun();
+    // A screen reader hears the state the run ended in now, not at the end
+    // of the interval.
+    Announced->Flush();
+    // Exit arrived during the run: the program ends now that nothing of the
+    // loop is left on the stack.
+    if (ShuttingDown)
+        Tk.Quit();
+}
+
+void MainWindow::RunCode() {
+    if (!BeginRun())
+        return;
+    Control.RunCode(Host);
+    EndRun();
+}
+
+void MainWindow::StepCode() {
+    if (Running || ShuttingDown)
+        return;
+    Control.StepCode(Host);
+}
+
+void MainWindow::SlowRunCode() {
+    if (!BeginRun())
+        return;
+    Control.SlowRunCode(Host);
+    EndRun();
+}
+
+void MainWindow::StopCode() {
+    Control.Stop();
+}
+
+void MainWindow::ResetCode() {
+    if (Running)
+        return;
+    Control.ResetCode(Host);
+}
+
+void MainWindow::InsertIntoSource(const QString& text) {
+    txtCode->ReplaceSelection(text);
+}
+
+} // namespace pelmora

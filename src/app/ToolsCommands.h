@@ -1,0 +1,36 @@
+#pragma once
+
+#include "app/CommandGroup.h"
+
+#include <cstdint>
+
+namespace pelmora {
+
+class CommandButton;
+class MainWindow;
+class Toolkit;
+
+// The Tools menu and the last two buttons of the row: the calculator, the
+// Delay Designer and the Code Assistant.
+class ToolsCommands final : public CommandGroup {
+    Q_OBJECT
+public:
+    ToolsCommands(MainWindow& window, Toolkit& toolkit, QWidget* buttonRow);
+
+    void PlaceInMenus(WindowMenus& menus) override;
+
+    void mnuCalculator_Click();
+    void cmdDelay_Click();
+    void cmdCodeAssistant_Click();
+
+    QAction *Calculator, *Delay, *CodeAssistant;
+    CommandButton *cmdCodeAssistant, *cmdDelay;
+
+private:
+    MainWindow& Window;
+    Toolkit& Tk;
+    // The Delay Designer's count of the labels it generated.
+    std::int16_t DelayLabelCount = 0;
+};
+
+} // namespace pelmora

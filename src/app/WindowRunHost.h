@@ -1,0 +1,61 @@
+#pragma once
+
+#include "control/ExecutionControl.h"
+
+#include <QElapsedTimer>
+#include <cstdint>
+
+namespace pelmora {
+
+class MainWindow;
+class Toolkit;
+
+// The main window as the host of the run loops. Full-speed Run asks it for
+// events every so many instructions; handing them to Qt costs far more than
+// an instruction, so it does that only when a few milliseconds have passed,
+// and picks the count so that the clock is read about once a millisecond.
+// Stop, edits and Exit thus arrive within a few milliseconds while the loop
+// keeps close to the executor's own speed.
+class WindowRunHost {
+public:
+    // How often the clock is read during Run, and how often events are handed to Qt.
+    static constexpr std::int64_t CheckEveryNs = 1'000'000;
+    static constexpr std::int64_t EventsEveryNs = 2'000'000;
+    // The status bar's T-state count follows Run this often (Slow Run: at
+    // every instruction).
+    static constexpr std::int64_t StatusEveryNs = 250'000'000;
+    static constexpr std::int64_t MaxInterval = std::int64_t{1} << 22;
+
+    WindowRunHost(MainWindow& window, Toolkit& toolkit, MachineState& machine);
+
+    // Around a Run or a Slow Run: the clocks and the status bar.
+    void BeginRun();
+    void EndRun();
+
+    std::int64_t PollEvents();
+    void ProcessEvents();
+    void DisplayRegs();
+    void RefreshRAMDisplay();
+    void ShowTimingReport(const TimingReport& report);
+    void ClearSelection();
+    void SetButtons(const RunButtons& buttons);
+    void GotoLine(int line);
+
+private:
+    // statusNow: show the T-state count whatever the time since the last.
+    void HandEventsToQt(std::int64_t now, bool statusNow);
+    void ShowPendingButtons();
+
+    MainWindow& Window;
+    Toolkit& Tk;
+    MachineState& Machine;
+    QElapsedTimer Clock;
+    std::int64_t Instructions = 1024;
+    std::int64_t LastCheck = 0;
+    std::int64_t LastEvents = 0;
+    std::int64_t LastStatus = 0;
+    bool StatusShown = false;
+    bool RunningPending = false; // the running button state is not shown yet
+};
+
+} // namespace pelmora

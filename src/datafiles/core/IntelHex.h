@@ -1,0 +1,34 @@
+#pragma once
+
+#include "assembler/AssembledProgram.h"
+#include "datafiles/core/DataFile.h"
+#include "processor/MachineState.h"
+
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace pelmora {
+
+// Intel HEX, the form trainer kits, EPROM programmers and other tools read.
+
+// The bytes of the ranges, in list order, as data records (type 00) of at
+// most 16 bytes, each range starting a record of its own; then the one end
+// record ":00000001FF". Upper-case hex, CR LF after every record. A range
+// whose end lies below its start gives no record, as in a data file.
+std::string FormatIntelHex(const MachineState& machine, std::span<const DataRange> ranges);
+
+// Reads an Intel HEX text into machine.Memory. Data records (00), the end
+// record (01), extended segment and linear addresses (02, 04) with a zero
+// base, and start addresses (03, 05, which Pelmora ignores: it always starts
+// at 8000h) are read; LF or CR LF line breaks, blank lines and blanks at the
+// end of a line are fine. Every record is checked before anything is stored:
+// on a fault memory is untouched and the result names the line and the fault
+// ("Line 7: checksum is 3A, should be 2F"). Empty when the text was stored.
+std::string LoadIntelHex(std::string_view text, MachineState& machine);
+
+// The range of an assembled program, 8000h to its last byte; empty (its end
+// below its start) for a program without code.
+DataRange ProgramRange(const AssembledProgram& program);
+
+} // namespace pelmora

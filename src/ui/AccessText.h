@@ -1,0 +1,10 @@
+#pragma once
+
+#include <QString>
+
+namespace pelmora {
+
+// A caption as a screen reader should say it: "S&low Run" -> "Slow Run".
+QString SpokenCaption(const QString& caption);
+
+} // namespace pelmora

@@ -1,0 +1,146 @@
+#include "ui/QtToolkit.h"
+
+#include <QApplication>
+#include <QDateTime>
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMessageBox>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QUrl>
+
+namespace pelmora {
+
+namespace {
+
+QString TitleOrAppName(const QString& title) {
+    return title.isEmpty() ? QStringLiteral("Pelmora") : title;
+}
+
+QString StartFolder(const FileDialogState& dialog) {
+    if (!dialog.FileName.isEmpty())
+        return dialog.FileName;
+    return dialog.InitialFolder;
+}
+
+} // namespace
+
+MsgResult QtToolkit::MessageBox(const QString& text, MsgButtons buttons, MsgIcon icon,
+                                const QString& title) {
+    QMessageBox box(DialogParent);
+    box.setObjectName(QStringLiteral("msgBox"));
+    box.setWindowTitle(TitleOrAppName(title));
+    box.setText(text);
+    // The box itself carries the message too, so a screen reader that
+    // announces only the dialog still reads it.
+    box.setAccessibleName(TitleOrAppName(title));
+    box.setAccessibleDescription(text);
+    switch (icon) {
+    case MsgIcon::None:
+        box.setIcon(QMessageBox::NoIcon);
+        break;
+    case MsgIcon::Information:
+        box.setIcon(QMessageBox::Information);
+        break;
+    case MsgIcon::Critical:
+        box.setIcon(QMessageBox::Critical);
+        break;
+    case MsgIcon::Question:
+        box.setIcon(QMessageBox::Question);
+        break;
+    case MsgIcon::Exclamation:
+        box.setIcon(QMessageBox::Warning);
+        break;
+    }
+    if (buttons == MsgButtons::YesNoCancel) {
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        box.setDefaultButton(QMessageBox::Yes);
+        box.setEscapeButton(QMessageBox::Cancel);
+    } else {
+        box.setStandardButtons(QMessageBox::Ok);
+    }
+    switch (box.exec()) {
+    case QMessageBox::Yes:
+        return MsgResult::Yes;
+    case QMessageBox::No:
+        return MsgResult::No;
+    case QMessageBox::Cancel:
+        return MsgResult::Cancel;
+    default:
+        return buttons == MsgButtons::YesNoCancel ? MsgResult::Cancel : MsgResult::Ok;
+    }
+}
+
+QString QtToolkit::InputBox(const QString& prompt, const QString& title,
+                            const QString& defaultText) {
+    QString shown = prompt;
+    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    QInputDialog box(DialogParent);
+    box.setObjectName(QStringLiteral("inputBox"));
+    box.setInputMode(QInputDialog::TextInput);
+    box.setWindowTitle(TitleOrAppName(title));
+    box.setLabelText(shown);
+    box.setTextValue(defaultText);
+    box.setAccessibleName(TitleOrAppName(title));
+    box.setAccessibleDescription(shown);
+    // The answer box is named by the prompt's first line ("Enter starting
+    // address"), the rest (the column list) is its description.
+    if (auto* answer = box.findChild<QLineEdit*>()) {
+        answer->setObjectName(QStringLiteral("inputAnswer"));
+        answer->setAccessibleName(shown.section(QLatin1Char('\n'), 0, 0));
+        answer->setAccessibleDescription(shown.section(QLatin1Char('\n'), 1));
+    }
+    return box.exec() == QDialog::Accepted ? box.textValue() : QString();
+}
+
+bool QtToolkit::ShowOpen(FileDialogState& dialog) {
+    const QString chosen = QFileDialog::getOpenFileName(DialogParent, {}, StartFolder(dialog));
+    if (chosen.isEmpty())
+        return false;
+    dialog.FileName = chosen;
+    return true;
+}
+
+bool QtToolkit::ShowSave(FileDialogState& dialog) {
+    // The system's chooser asks before replacing a file; users expect that on Linux.
+    const QString chosen = QFileDialog::getSaveFileName(DialogParent, {}, StartFolder(dialog));
+    if (chosen.isEmpty())
+        return false;
+    dialog.FileName = chosen;
+    return true;
+}
+
+void QtToolkit::ProcessEvents() {
+    QApplication::processEvents();
+}
+
+bool QtToolkit::StartProgram(const QString& program, const QStringList& arguments) {
+    return QProcess::startDetached(program, arguments);
+}
+
+QString QtToolkit::FindProgram(const QString& name) {
+    return QStandardPaths::findExecutable(name);
+}
+
+bool QtToolkit::OpenUrl(const QUrl& url) {
+    return QDesktopServices::openUrl(url);
+}
+
+QString QtToolkit::Now() {
+    // Apart, since some formats put blanks inside the date ("18 Dec 2026").
+    const QLocale locale = QLocale::system();
+    const QDateTime now = QDateTime::currentDateTime();
+    return locale.toString(now.date(), QLocale::ShortFormat) + QLatin1Char('\t') +
+           locale.toString(now.time(), QLocale::ShortFormat);
+}
+
+void QtToolkit::Quit() {
+    QApplication::closeAllWindows();
+    QApplication::quit();
+}
+
+} // namespace pelmora

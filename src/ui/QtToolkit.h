@@ -1,0 +1,23 @@
+#pragma once
+
+#include "ui/Toolkit.h"
+
+namespace pelmora {
+
+class QtToolkit final : public Toolkit {
+public:
+    MsgResult MessageBox(const QString& text, MsgButtons buttons, MsgIcon icon,
+                         const QString& title) override;
+    QString InputBox(const QString& prompt, const QString& title,
+                     const QString& defaultText) override;
+    bool ShowOpen(FileDialogState& dialog) override;
+    bool ShowSave(FileDialogState& dialog) override;
+    void ProcessEvents() override;
+    bool StartProgram(const QString& program, const QStringList& arguments) override;
+    QString FindProgram(const QString& name) override;
+    bool OpenUrl(const QUrl& url) override;
+    QString Now() override;
+    void Quit() override;
+};
+
+} // namespace pelmora

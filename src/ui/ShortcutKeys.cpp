@@ -1,0 +1,36 @@
+#include "ui/ShortcutKeys.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMenuBar>
+#include <QWidget>
+
+namespace pelmora {
+
+ShortcutKeys::ShortcutKeys(QWidget* window, QList<QAction*> actions, QObject* parent)
+    : QObject(parent), Window(window) {
+    for (QAction* action : actions)
+        Actions.append(action);
+    qApp->installEventFilter(this);
+}
+
+bool ShortcutKeys::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::ShortcutOverride || !watched->isWidgetType())
+        return false;
+    // The menu bar, while it has the keyboard, keeps these keys from the editor too.
+    if (static_cast<QWidget*>(watched)->window() != Window || qobject_cast<QMenuBar*>(watched))
+        return false;
+    const auto* key = static_cast<QKeyEvent*>(event);
+    const QKeySequence pressed(key->keyCombination());
+    for (const QPointer<QAction>& action : Actions) {
+        if (action && action->shortcut() == pressed) {
+            // Not accepted: the key goes on to the action's shortcut.
+            event->ignore();
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace pelmora

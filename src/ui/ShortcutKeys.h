@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+
+class QAction;
+class QWidget;
+
+namespace pelmora {
+
+// Text boxes claim keys such as Ctrl+X, C, V and A for themselves. In a
+// window whose actions own those keys (the Edit menu, which always works on
+// the source), this hands them on to the actions from every control of the
+// window. Installed on the application while it lives.
+class ShortcutKeys : public QObject {
+    Q_OBJECT
+public:
+    ShortcutKeys(QWidget* window, QList<QAction*> actions, QObject* parent);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QWidget* Window;
+    QList<QPointer<QAction>> Actions;
+};
+
+} // namespace pelmora

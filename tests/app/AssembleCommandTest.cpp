@@ -1,0 +1,100 @@
+#include "app/RunFixture.h"
+#include "panel/MemoryPanel.h"
+#include "panel/RegisterPanel.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QSignalSpy>
+
+namespace pelmora::testing {
+namespace {
+
+using AssembleCommandTest = RunTest;
+
+TEST_F(AssembleCommandTest, SuccessMakesTheMachineReady) {
+    MainWindow& w = Load("MVI A,05\r\nHLT");
+    Machine().PC = 0x1234;
+    Machine().SP = 0x2222;
+    Machine().TStates = 99;
+    Machine().B = 0x42;
+    Control<CommandButton>(w, "cmdCompile")->click();
+
+    EXPECT_TRUE(Tk.Messages.isEmpty());
+    EXPECT_EQ(Buttons(w), ReadyButtons);
+    EXPECT_EQ(Machine().Memory[0x8000], 0x3E);
+    EXPECT_EQ(Machine().Memory[0x8002], 0x76);
+    EXPECT_EQ(Control<QLineEdit>(w, "txtPC")->text(), QStringLiteral("8000"));
+    EXPECT_EQ(Control<QLineEdit>(w, "txtSP")->text(), QStringLiteral("FFF0"));
+    EXPECT_EQ(Control<QLineEdit>(w, "txtTstates")->text(), QStringLiteral("0"));
+    EXPECT_EQ(Machine().B, 0x42); // registers keep their values
+}
+
+TEST_F(AssembleCommandTest, ErrorSelectsTheLineAndShowsTheMessage) {
+    MainWindow& w = Assembled("MVI A,05\r\nHLT");
+    ASSERT_EQ(Buttons(w), ReadyButtons);
+
+    Control<SourceEditor>(w, "txtCode")->SetText("MVI A,05\r\nFOO B\r\nHLT");
+    Control<QLineEdit>(w, "txtA")->setFocus();
+    Control<CommandButton>(w, "cmdCompile")->click();
+
+    ASSERT_EQ(Tk.Messages.size(), 1);
+    EXPECT_EQ(Tk.Messages[0].Text, QStringLiteral("Bad opcode - FOO"));
+    EXPECT_EQ(Tk.Messages[0].Title, QStringLiteral("Error"));
+    EXPECT_EQ(Tk.Messages[0].Icon, MsgIcon::Critical);
+    EXPECT_EQ(Tk.Messages[0].Buttons, MsgButtons::Ok);
+    EXPECT_EQ(Control<SourceEditor>(w, "txtCode")->SelStart(),
+              10); // line 2, without its line break
+    EXPECT_EQ(Control<SourceEditor>(w, "txtCode")->SelLength(), 5);
+    EXPECT_TRUE(Control<SourceEditor>(w, "txtCode")->hasFocus());
+    EXPECT_EQ(Buttons(w), ButtonsAtStart);
+}
+
+TEST_F(AssembleCommandTest, LabelsGoOnLinesOfTheirOwnAsOneEdit) {
+    const std::string source = "LOOP: MOV A,B\r\nJMP LOOP\r\n; wait: here";
+    MainWindow& w = Load(source);
+    Control<CommandButton>(w, "cmdCompile")->click();
+
+    // The colon in the comment counts too, so "here" becomes an instruction.
+    EXPECT_EQ(Control<SourceEditor>(w, "txtCode")->Text(),
+              "LOOP: \r\nMOV A,B\r\nJMP LOOP\r\n; wait: \r\nhere");
+    ASSERT_EQ(Tk.Messages.size(), 1);
+    EXPECT_EQ(Tk.LastMessage(), QStringLiteral("Bad opcode - HERE"));
+    EXPECT_EQ(Control<SourceEditor>(w, "txtCode")->SelStart(),
+              Control<SourceEditor>(w, "txtCode")->TextLength() - 4);
+    EXPECT_EQ(Control<SourceEditor>(w, "txtCode")->SelLength(), 4);
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Pelmora - [Untitled*]"));
+
+    Control<SourceEditor>(w, "txtCode")->undo();
+    EXPECT_EQ(Control<SourceEditor>(w, "txtCode")->Text(), source);
+
+    // Once split, assembling again changes nothing more.
+    Control<SourceEditor>(w, "txtCode")->SetText("LOOP: \r\nMOV A,B\r\nJMP LOOP");
+    Control<CommandButton>(w, "cmdCompile")->click();
+    EXPECT_EQ(Control<SourceEditor>(w, "txtCode")->Text(), "LOOP: \r\nMOV A,B\r\nJMP LOOP");
+    EXPECT_EQ(Tk.Messages.size(), 1);
+    EXPECT_EQ(Sim->Assembler.LineMap[0x8000], 2);
+    EXPECT_EQ(Sim->Assembler.LineMap[0x8001], 3);
+}
+
+TEST_F(AssembleCommandTest, TheButtonRefreshesTheGridAndTheMenuItemDoesNot) {
+    MainWindow& w = Load("MVI A,05\r\nHLT");
+    QSignalSpy refreshed(&w.MemoryFrame().Model(), &QAbstractItemModel::dataChanged);
+
+    Control<QAction>(w, "mnuCompile")->trigger();
+    EXPECT_EQ(refreshed.count(), 0);
+    EXPECT_EQ(Buttons(w), ReadyButtons);
+
+    Control<CommandButton>(w, "cmdCompile")->click();
+    EXPECT_EQ(refreshed.count(), 1);
+}
+
+TEST_F(AssembleCommandTest, AnEditDisablesTheRunCommands) {
+    MainWindow& w = Assembled("MVI A,05\r\nHLT");
+    Control<SourceEditor>(w, "txtCode")->setFocus();
+    QTest::keyClick(Control<SourceEditor>(w, "txtCode"), Qt::Key_Space);
+    EXPECT_EQ(Buttons(w), ButtonsAtStart);
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Pelmora - [Untitled*]"));
+}
+
+} // namespace
+} // namespace pelmora::testing

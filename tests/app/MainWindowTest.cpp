@@ -1,0 +1,227 @@
+#include "app/CommandButton.h"
+#include "app/WindowFixture.h"
+#include "panel/MemoryPanel.h"
+#include "panel/RegisterPanel.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QSignalSpy>
+#include <QTableView>
+
+namespace pelmora::testing {
+namespace {
+
+using MainWindowTest = WindowTest;
+
+TEST_F(MainWindowTest, LayoutIsFixed) {
+    MainWindow& w = Open();
+    EXPECT_EQ(w.ClientArea()->size(), QSize(792, 554));
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Pelmora - [Untitled]"));
+    EXPECT_EQ(w.objectName(), QStringLiteral("frmMain"));
+
+    struct Place {
+        const char* Name;
+        QRect Where;
+    };
+    const Place places[] = {
+        {"cmdCompile", {8, 8, 89, 25}},
+        {"cmdSingleStep", {96, 8, 89, 25}},
+        {"cmdRun", {184, 8, 89, 25}},
+        {"cmdSlowRun", {272, 8, 89, 25}},
+        {"cmdHalt", {360, 8, 89, 25}},
+        {"cmdReset", {448, 8, 89, 25}},
+        {"cmdCodeAssistant", {536, 8, 137, 25}},
+        {"cmdDelay", {672, 8, 113, 25}},
+        {"txtCode", {8, 40, 465, 505}},
+        {"frmRegs", {480, 40, 305, 129}},
+        {"frmRAM", {480, 176, 305, 369}},
+    };
+    for (const Place& p : places) {
+        auto* widget = w.ClientArea()->findChild<QWidget*>(QString::fromLatin1(p.Name));
+        ASSERT_TRUE(widget) << p.Name;
+        EXPECT_EQ(widget->geometry(), p.Where) << p.Name;
+    }
+    EXPECT_EQ(Control<QLineEdit>(w, "txtA")->geometry(), QRect(32, 24, 25, 21));
+    EXPECT_EQ(Control<QPushButton>(w, "txtCyf")->geometry(), QRect(248, 32, 17, 17));
+    EXPECT_EQ(Control<QTableView>(w, "grdRAM")->geometry(), QRect(0, 32, 305, 337));
+
+    w.resize(1200, 900); // nothing grows
+    EXPECT_EQ(w.ClientArea()->size(), QSize(792, 554));
+}
+
+TEST_F(MainWindowTest, ButtonsAtStartUp) {
+    MainWindow& w = Open();
+    struct Button {
+        CommandButton* Button;
+        const char* Caption;
+        bool Enabled;
+    };
+    const Button buttons[] = {
+        {Control<CommandButton>(w, "cmdCompile"), "&Assemble", true},
+        {Control<CommandButton>(w, "cmdSingleStep"), "&Single Step", false},
+        {Control<CommandButton>(w, "cmdRun"), "&Run", false},
+        {Control<CommandButton>(w, "cmdSlowRun"), "S&low Run", false},
+        {Control<CommandButton>(w, "cmdHalt"), "S&top", false},
+        {Control<CommandButton>(w, "cmdReset"), "R&eset", false},
+        {Control<CommandButton>(w, "cmdCodeAssistant"), "Start &Code Assistant", true},
+        {Control<CommandButton>(w, "cmdDelay"), "&Delay Designer", true},
+    };
+    for (const Button& b : buttons) {
+        EXPECT_EQ(b.Button->text(), QString::fromLatin1(b.Caption));
+        EXPECT_EQ(b.Button->isEnabled(), b.Enabled) << b.Caption;
+    }
+    EXPECT_EQ(Control<CommandButton>(w, "cmdCodeAssistant")->accessibleName(),
+              QStringLiteral("Start Code Assistant"));
+}
+
+// Each menu as text: "caption|shortcut", "-" for a separator.
+QStringList Items(QMenu* menu) {
+    QStringList items;
+    for (QAction* a : menu->actions()) {
+        if (a->isSeparator())
+            items << QStringLiteral("-");
+        else
+            items << a->text() + QLatin1Char('|') + a->shortcut().toString();
+    }
+    return items;
+}
+
+TEST_F(MainWindowTest, MenuBarItems) {
+    MainWindow& w = Open();
+    QStringList menus;
+    for (QAction* a : w.menuBar()->actions())
+        menus << a->text();
+    EXPECT_EQ(menus, (QStringList{"&File", "&Edit", "&CPU", "&Tools", "&Memory", "&About"}));
+    EXPECT_EQ(Control<QAction>(w, "mnuAbout")->menu(), nullptr);
+
+    EXPECT_EQ(Items(Control<QMenu>(w, "mnuFile")),
+              (QStringList{"&New|Ctrl+N", "-", "&Open...|Ctrl+O", "&Save|Ctrl+S", "Save &As...|",
+                           "-", "Exit|"}));
+    EXPECT_EQ(
+        Items(Control<QMenu>(w, "mnuEdit")),
+        (QStringList{"Cu&t|Ctrl+X", "&Copy|Ctrl+C", "&Paste|Ctrl+V", "-", "&Select All|Ctrl+A"}));
+    EXPECT_EQ(Items(Control<QMenu>(w, "mnuCPU")),
+              (QStringList{"&Assemble|F4", "-", "&Run|F5", "S&low Run|F3", "&Single Step|F8", "-",
+                           "&Stop|", "&Reset|"}));
+    EXPECT_EQ(Items(Control<QMenu>(w, "mnuTools")),
+              (QStringList{"C&alculator|", "&Delay Designer|", "&Code Assistant|"}));
+    EXPECT_EQ(Items(Control<QMenu>(w, "mnuMemory")),
+              (QStringList{"&Clear|", "&Add Column|", "&Remove Column|", "-", "&Load Data File|",
+                           "&Save To Data File...|"}));
+    EXPECT_EQ(Control<QMenu>(w, "mnuCPU")->actions().at(0)->objectName(),
+              QStringLiteral("mnuCompile"));
+}
+
+TEST_F(MainWindowTest, MenuItemsAndShortcutsFollowTheButtons) {
+    MainWindow& w = Open();
+    QSignalSpy run(Control<QAction>(w, "mnuRun"), &QAction::triggered);
+    EXPECT_FALSE(Control<QAction>(w, "mnuRun")->isEnabled());
+    QTest::keyClick(&w, Qt::Key_F5); // not assembled: F5 does nothing
+    EXPECT_EQ(run.count(), 0);
+
+    w.ApplyButtons(ButtonsAfterAssembly(w.Buttons(), true));
+    for (QAction* on : {Control<QAction>(w, "mnuRun"), Control<QAction>(w, "mnuSlowRun"),
+                        Control<QAction>(w, "mnuSingleStep"), Control<QAction>(w, "mnuReset")})
+        EXPECT_TRUE(on->isEnabled()) << on->objectName().toStdString();
+    EXPECT_FALSE(Control<QAction>(w, "mnuHalt")->isEnabled());
+    QTest::keyClick(&w, Qt::Key_F5);
+    EXPECT_EQ(run.count(), 1);
+
+    w.ApplyButtons(ButtonsRunning);
+    EXPECT_TRUE(Control<CommandButton>(w, "cmdHalt")->isEnabled());
+    EXPECT_TRUE(Control<QAction>(w, "mnuHalt")->isEnabled());
+    for (QAction* off : {Control<QAction>(w, "mnuCompile"), Control<QAction>(w, "mnuRun"),
+                         Control<QAction>(w, "mnuSlowRun"), Control<QAction>(w, "mnuSingleStep"),
+                         Control<QAction>(w, "mnuReset"), Control<QAction>(w, "mnuDelay"),
+                         Control<QAction>(w, "mnuCodeAssistant")})
+        EXPECT_FALSE(off->isEnabled()) << off->objectName().toStdString();
+    EXPECT_TRUE(Control<QAction>(w, "mnuCalculator")->isEnabled());
+    EXPECT_TRUE(Control<QAction>(w, "mnuMemoryClear")->isEnabled());
+
+    w.ApplyButtons(ButtonsReady);
+    EXPECT_FALSE(Control<QAction>(w, "mnuHalt")->isEnabled());
+    EXPECT_TRUE(Control<QAction>(w, "mnuRun")->isEnabled());
+    EXPECT_TRUE(Control<CommandButton>(w, "cmdCodeAssistant")->isEnabled());
+    w.ApplyButtons(ButtonsAfterInvalidation(w.Buttons()));
+    EXPECT_FALSE(Control<QAction>(w, "mnuRun")->isEnabled());
+    EXPECT_TRUE(Control<QAction>(w, "mnuCompile")->isEnabled());
+}
+
+TEST_F(MainWindowTest, EmptyStoreGivesThreeColumnsAndExitWritesThem) {
+    MainWindow& w = Open();
+    EXPECT_EQ(w.MemoryFrame().Model().columnCount(), 8);
+    w.mnuExit_Click();
+    EXPECT_EQ(Tk.QuitCalls, 1);
+    const auto store = ColumnStore();
+    EXPECT_EQ(store->value("colcount").toString(), QStringLiteral("3"));
+    EXPECT_EQ(store->value("2").toString(), QStringLiteral("9100"));
+}
+
+TEST_F(MainWindowTest, NoColumnsRoundTrip) {
+    ColumnStore()->setValue("colcount", "0");
+    MainWindow& w = Open();
+    EXPECT_EQ(w.MemoryFrame().Model().columnCount(), 2);
+    w.mnuExit_Click();
+    const auto store = ColumnStore();
+    EXPECT_EQ(store->allKeys(), QStringList{"colcount"});
+    EXPECT_EQ(store->value("colcount").toString(), QStringLiteral("0"));
+}
+
+TEST_F(MainWindowTest, RemovedMiddleColumnLeavesTheOldKey) {
+    {
+        const auto store = ColumnStore(); // as an earlier run left it
+        store->setValue("colcount", "3");
+        store->setValue("0", "8000");
+        store->setValue("1", "9000");
+        store->setValue("2", "9100");
+    }
+    MainWindow& w = Open();
+    Tk.InputAnswers.enqueue(QStringLiteral("9000"));
+    Control<QAction>(w, "mnuMemoryRemove")->trigger();
+    w.close(); // the close box goes the Exit way
+    EXPECT_EQ(Tk.QuitCalls, 1);
+    {
+        const auto store = ColumnStore();
+        EXPECT_EQ(store->value("colcount").toString(), QStringLiteral("2"));
+        EXPECT_EQ(store->value("0").toString(), QStringLiteral("8000"));
+        EXPECT_EQ(store->value("1").toString(), QStringLiteral("9100"));
+        EXPECT_EQ(store->value("2").toString(), QStringLiteral("9100")); // untouched
+    }
+    Window.reset();
+    MainWindow& again = Open();
+    EXPECT_EQ(again.Columns.Joined(), "8000, 9100");
+    EXPECT_EQ(again.MemoryFrame().Model().columnCount(), 6);
+}
+
+TEST_F(MainWindowTest, LowerCaseStartIsKeptAsTyped) {
+    MainWindow& w = Open();
+    Tk.InputAnswers.enqueue(QStringLiteral("a000"));
+    Control<QAction>(w, "mnuMemoryAdd")->trigger();
+    w.mnuExit_Click();
+    EXPECT_EQ(ColumnStore()->value("3").toString(), QStringLiteral("a000"));
+    Window.reset();
+    MainWindow& again = Open();
+    EXPECT_EQ(again.Columns.ColStart[3], "a000");
+    EXPECT_EQ(again.MemoryFrame().Model().index(0, 6).data().toString(), QStringLiteral("A000"));
+}
+
+TEST_F(MainWindowTest, DamagedStoreStartsWithDefaults) {
+    {
+        const auto store = ColumnStore();
+        store->setValue("colcount", "many");
+        store->setValue("1", "GHIJ");
+    }
+    MainWindow& w = Open();
+    EXPECT_EQ(w.Columns.Joined(), "8000, 9000, 9100");
+
+    ColumnStore()->setValue("colcount", "2");
+    Window.reset();
+    MainWindow& again = Open();
+    EXPECT_EQ(again.Columns.Joined(), "8000, 9000");
+}
+
+} // namespace
+} // namespace pelmora::testing

@@ -12,6 +12,7 @@ enum ExitCode : int {
     kExitAssemblyError = 1,
     kExitUsage = 2,
     kExitStepLimit = 3,
+    ExitBreakpoint = 4,
 };
 
 // The whole runner: parse, read, assemble, apply, run, print.

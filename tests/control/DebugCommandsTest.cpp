@@ -356,9 +356,9 @@ INSTANTIATE_TEST_SUITE_P(
                                   RunToNowhere}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// Each command calls the run loop's observer at every poll (what step back
-// records).
-TEST_F(DebugCommandsTest, ObserverSeesTheCommandsPolls) {
+// Each command hands the run loop's observer (what step back records) and a
+// step limit on to it.
+TEST_F(DebugCommandsTest, ObserverAndStepLimitReachTheRunLoop) {
     struct Counter {
         int Polls = 0;
         void BeforePoll(MachineState&, std::int64_t) { ++Polls; }
@@ -366,14 +366,21 @@ TEST_F(DebugCommandsTest, ObserverSeesTheCommandsPolls) {
     } counter;
     Assemble(Recursive);
     Steps(1);
-    control.StepOverCode(host, counter);
-    EXPECT_GT(counter.Polls, 0);
-    const int afterStepOver = counter.Polls;
-    control.ResetCode(host);
-    control.RunToCursorCode(host, 0x8005, counter);
-    EXPECT_GT(counter.Polls, afterStepOver);
-    control.StepOutCode(host, counter, 3);
-    EXPECT_EQ(control.StepOutCode(host, counter, 3).End, DebugEnd::StepLimit);
+    const std::function<void()> commands[] = {
+        [&] { control.StepOverCode(host, counter); },
+        [&] { control.RunToCursorCode(host, 0x8005, counter); },
+        [&] {
+            const DebugResult r = control.StepOutCode(host, counter, 3);
+            EXPECT_EQ(r.End, DebugEnd::StepLimit);
+            EXPECT_EQ(r.Address, 0x8007); // after MVI, CALL, DCR
+        },
+    };
+    for (const auto& command : commands) {
+        const int before = counter.Polls;
+        command();
+        EXPECT_GT(counter.Polls, before);
+        control.ResetCode(host);
+    }
 }
 
 } // namespace

@@ -1,7 +1,8 @@
 // The Run loop against the bare executor: the loop's own cost per
 // instruction is the difference. Also what breakpoints and Step Out's watch
 // cost a run (the stop map is read after every instruction whatever it
-// holds, so neither should show).
+// holds, so neither should show), and Step Over of a long call set against
+// Run and Slow Run of the same code.
 
 #include "control/ExecutionControl.h"
 #include "processor/Burst.h"
@@ -106,6 +107,77 @@ void BM_RunCodeUntilReturn(benchmark::State& state) {
     TimeRuns(state, control, request);
 }
 BENCHMARK(BM_RunCodeUntilReturn)->Unit(benchmark::kMillisecond);
+
+// Step Over against Run and Slow Run on one long subroutine:
+//   8000 CALL LONG / 8003 HLT
+//   8004 LONG: MVI D,04 / OUTER: LXI B,FFFF / INNER: DCX B / MOV A,B / ORA C
+//        JNZ INNER / DCR D / JNZ OUTER / RET
+// about a million instructions inside the call.
+std::unique_ptr<Simulator> LongCallProgram() {
+    auto sim = std::make_unique<Simulator>();
+    const std::uint8_t code[] = {0xCD, 0x04, 0x80, 0x76, 0x16, 0x04, 0x01, 0xFF, 0xFF, 0x0B,
+                                 0x78, 0xB1, 0xC2, 0x09, 0x80, 0x15, 0xC2, 0x06, 0x80, 0xC9};
+    std::copy(std::begin(code), std::end(code), sim->Machine.Memory.begin() + 0x8000);
+    const std::uint16_t starts[] = {0x8000, 0x8003, 0x8004, 0x8006, 0x8009, 0x800A,
+                                    0x800B, 0x800C, 0x800F, 0x8010, 0x8013};
+    std::int16_t line = 1;
+    for (const std::uint16_t a : starts)
+        sim->Assembler.LineMap[a] = line++;
+    sim->Machine.ResetForRun();
+    return sim;
+}
+
+struct QuietSteppingHost : QuietHost {
+    void GotoLine(int) {}
+    void ProcessEvents() {}
+};
+
+// Run from 8000h to the HLT: the speed to match.
+void BM_RunLongCall(benchmark::State& state) {
+    auto sim = LongCallProgram();
+    ExecutionControl control(*sim);
+    QuietHost host;
+    std::int64_t steps = 0;
+    for (auto _ : state) {
+        steps += control.RunCode(host).Steps; // ends at the HLT, then Reset
+    }
+    state.SetItemsProcessed(steps);
+}
+BENCHMARK(BM_RunLongCall)->Unit(benchmark::kMillisecond);
+
+// Step Over of the CALL: the same code through the Run loop, stopping on
+// the return to 8003h.
+void BM_StepOverLongCall(benchmark::State& state) {
+    auto sim = LongCallProgram();
+    ExecutionControl control(*sim);
+    QuietSteppingHost host;
+    std::int64_t steps = 0;
+    for (auto _ : state) {
+        sim->Machine.ResetForRun();
+        const DebugResult r = control.StepOverCode(host);
+        if (r.End != DebugEnd::Reached || r.Address != 0x8003)
+            state.SkipWithError("Step Over did not return to 8003h");
+        steps += r.Steps;
+    }
+    state.SetItemsProcessed(steps);
+}
+BENCHMARK(BM_StepOverLongCall)->Unit(benchmark::kMillisecond);
+
+// Slow Run through the same call, one instruction at a time with a host
+// that refreshes nothing: Slow Run's speed before the window's refreshes,
+// which cost far more than this.
+void BM_SlowRunLongCall(benchmark::State& state) {
+    auto sim = LongCallProgram();
+    ExecutionControl control(*sim);
+    QuietSteppingHost host;
+    std::int64_t steps = 0;
+    for (auto _ : state) {
+        sim->Machine.ResetForRun();
+        steps += control.SlowRunCode(host).Steps;
+    }
+    state.SetItemsProcessed(steps);
+}
+BENCHMARK(BM_SlowRunLongCall)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

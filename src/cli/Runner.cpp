@@ -4,6 +4,7 @@
 #include "assembler/AssemblyText.h"
 #include "assembler/Listing.h"
 #include "cli/ShownText.h"
+#include "control/Breakpoints.h"
 #include "control/ExecutionControl.h"
 #include "datafiles/core/DataFile.h"
 #include "datafiles/core/IntelHex.h"
@@ -252,8 +253,8 @@ private:
     bool First = true;
 };
 
-void PrintJson(std::FILE* out, const FinalState& s, RunEnd end, const MachineState& m,
-               const std::vector<DumpRange>& dumps) {
+void PrintJson(std::FILE* out, const FinalState& s, RunEnd end, int breakpointLine,
+               const MachineState& m, const std::vector<DumpRange>& dumps) {
     JsonWriter j;
     j.Open('{').Key("registers").Open('{');
     const std::pair<const char*, std::uint8_t> regs[] = {{"A", s.A}, {"F", s.F}, {"B", s.B},
@@ -275,6 +276,10 @@ void PrintJson(std::FILE* out, const FinalState& s, RunEnd end, const MachineSta
         .Number(
             FormatSignificant15(TimingReport{s.TStates, RunMicrosecondsPerTState}.Microseconds()));
     j.Key("end").String(EndName(end));
+    if (end == RunEnd::Breakpoint) {
+        j.Key("breakpoint").Open('{').Key("address").String(Hex(s.PC, 4));
+        j.Key("line").Number(std::to_string(breakpointLine)).Close('}');
+    }
     j.Key("dumps").Open('[');
     for (const DumpRange& r : dumps) {
         j.Open('{').Key("start").String(Hex(r.Start, 4)).Key("end").String(Hex(r.End, 4));
@@ -318,6 +323,28 @@ bool WriteHexOutputs(const std::vector<HexOutput>& outputs, const AssembledProgr
         }
     }
     return true;
+}
+
+// The --break addresses, then the address of each --break-line: the
+// instruction of that line of SOURCE or the first one after it.
+std::vector<std::uint16_t> BreakAddresses(const RunnerOptions& o, const AssembledProgram& program,
+                                          const SourceLines& lines, std::FILE* err) {
+    std::vector<std::uint16_t> addresses = o.Breaks;
+    const std::span<const int> fileLines = lines.FileLines();
+    for (const int line : o.BreakLines) {
+        // The first assembler line of that file line: a label split off it comes first.
+        const auto first = std::lower_bound(fileLines.begin(), fileLines.end(), line);
+        if (const auto address = AddressOfLine(program.Instructions,
+                                               static_cast<int>(first - fileLines.begin()) + 1)) {
+            addresses.push_back(*address);
+        } else {
+            std::fprintf(err,
+                         "%s: no instruction on line %d or after it: --break-line %d stops "
+                         "nowhere\n",
+                         Program, line, line);
+        }
+    }
+    return addresses;
 }
 
 void ApplySetting(MachineState& m, const StateSetting& s) {
@@ -444,11 +471,13 @@ int RunnerMainUnchecked(const std::vector<std::string>& args, std::FILE* out, st
     std::FILE* trace = o.Trace ? (o.Json ? err : out) : nullptr;
     RunnerHost host(*sim, lines, trace);
     ExecutionControl control(*sim);
+    control.SetBreakpoints(BreakAddresses(o, program, lines, err));
     NoRunObserver observer;
     const RunResult result = control.RunCode(host, host.Request(o.MaxSteps), observer);
+    const int breakpointLine = lines.FileLine(LineOfAddress(program.Instructions, host.Final().PC));
 
     if (o.Json) {
-        PrintJson(out, host.Final(), result.End, m, o.Dumps);
+        PrintJson(out, host.Final(), result.End, breakpointLine, m, o.Dumps);
     } else {
         PrintText(out, host.Final(), host.Report(), m, o.Dumps);
     }
@@ -458,6 +487,11 @@ int RunnerMainUnchecked(const std::vector<std::string>& args, std::FILE* out, st
         std::fprintf(err, "%s: step limit of %lld instructions reached\n", Program,
                      static_cast<long long>(o.MaxSteps));
         code = ExitStepLimit;
+    } else if (result.End == RunEnd::Breakpoint) {
+        std::fflush(out);
+        std::fprintf(err, "%s: %s\n", Program,
+                     BreakpointMessage(breakpointLine, host.Final().PC).c_str());
+        code = ExitBreakpoint;
     }
     return WriteHexOutputs(o.HexOutputs, program, m, err) ? code : ExitUsage;
 }

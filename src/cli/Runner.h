@@ -12,6 +12,7 @@ enum ExitCode : int {
     ExitAssemblyError = 1,
     ExitUsage = 2,
     ExitStepLimit = 3,
+    ExitBreakpoint = 4,
 };
 
 // The whole runner: parse, read, assemble, apply, run, print.

@@ -19,8 +19,8 @@ Pelmora does, runs it as the Run command does, and prints the final state.
 After assembling, the options are applied in this order, each kind in the
 order given: --load and --load-hex (together, in the order given), --mem,
 --port, --set. Then PC = 8000, SP = FFF0, the T-state count is 0, and the
-program runs until HLT, until PC leaves the assembled code, or until the
-step limit.
+program runs until HLT, until PC leaves the assembled code, until the step
+limit, or until it comes to a breakpoint.
 
 Options:
   --load DATAFILE         load a data file into memory
@@ -31,6 +31,11 @@ Options:
   --set R=HH              set register R (A, B, C, D, E, H or L)
   --set FLAG=0|1          set flag FLAG (S, Z, AC, P or CY)
   --max-steps N           run at most N instructions (decimal; default 100000000)
+  --break ADDR            stop before executing the instruction at ADDR
+                          (never on the one the run starts on)
+  --break-line N          stop before executing the instruction of line N
+                          of SOURCE (decimal), or the first one after it
+                          when the line holds none (blank, comment, label)
   --dump START-END        after the run, print memory START to END as a
                           data-file line: "START : BB BB ... "
   --hex-out FILE[=START-END[,START-END...]]
@@ -67,6 +72,9 @@ Exit status:
      that is not a regular file or is over 4 MiB), or output that cannot
      be written
   3  the step limit was reached (the state is still printed)
+  4  stopped at a breakpoint: the state is printed as at the step limit,
+     and standard error names the breakpoint, for example with
+     pelmora-run: Breakpoint at line 12 (8005h)
 )";
 
 namespace {
@@ -210,6 +218,26 @@ std::optional<UsageError> ParseHexOut(std::string_view value, RunnerOptions& o) 
     return std::nullopt;
 }
 
+std::optional<UsageError> ParseBreak(std::string_view value, RunnerOptions& o) {
+    const auto address = ParseHexAddress(value);
+    if (!address) {
+        return Bad("--break", value, "the address must be 0 to FFFF in hexadecimal");
+    }
+    o.Breaks.push_back(*address);
+    return std::nullopt;
+}
+
+std::optional<UsageError> ParseBreakLine(std::string_view value, RunnerOptions& o) {
+    int line = 0;
+    const auto* last = value.data() + value.size();
+    const auto [ptr, ec] = std::from_chars(value.data(), last, line);
+    if (value.empty() || ec != std::errc() || ptr != last || line < 1) {
+        return Bad("--break-line", value, "expected a decimal line number of 1 or more");
+    }
+    o.BreakLines.push_back(line);
+    return std::nullopt;
+}
+
 std::optional<UsageError> ParseMaxSteps(std::string_view value, RunnerOptions& o) {
     std::int64_t n = 0;
     const auto* last = value.data() + value.size();
@@ -272,6 +300,10 @@ std::variant<RunnerOptions, UsageError> ParseArguments(const std::vector<std::st
             parse = ParseDump;
         } else if (name == "--hex-out") {
             parse = ParseHexOut;
+        } else if (name == "--break") {
+            parse = ParseBreak;
+        } else if (name == "--break-line") {
+            parse = ParseBreakLine;
         } else if (name == "--max-steps") {
             if (maxStepsSeen) {
                 return UsageError{"option --max-steps given more than once"};

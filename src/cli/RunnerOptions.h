@@ -54,6 +54,8 @@ struct RunnerOptions {
     std::vector<StateSetting> Settings;
     std::vector<DumpRange> Dumps;
     std::vector<HexOutput> HexOutputs;
+    std::vector<std::uint16_t> Breaks; // --break ADDR
+    std::vector<int> BreakLines;       // --break-line N, lines of SOURCE
     std::int64_t MaxSteps = DefaultMaxSteps;
     bool Json = false;
     bool Trace = false;

@@ -52,6 +52,7 @@
 //   bursts (where the comment in RunLoop says), so a burst never checks for
 //   them.
 
+#include "control/DebugResult.h"
 #include "control/Simulator.h"
 #include "control/TimingReport.h"
 #include "processor/Burst.h"
@@ -245,6 +246,23 @@ public:
     // PC = 8000h, SP = FFF0h, TStates = 0, DisplayRegs, Halted cleared.
     // Registers, flags, memory, ports and the editor's selection stay.
     template <RunHost Host> void ResetCode(Host& host);
+
+    // The debugger's commands (DebugCommands.h), at Run's speed through the
+    // Run loop: breakpoints stop them (never on the instruction they start
+    // on), Stop ends them, and a program that ends by itself ends as after
+    // Run. Step Over: a CALL or a taken conditional call runs until it
+    // returns to the next instruction with SP back at its level; anything
+    // else is StepCode. Step Out: until a return leaves SP above its level
+    // at the start. Run to Cursor: until PC reaches address.
+    template <SteppingHost Host, RunObserver Observer = NoRunObserver>
+    DebugResult StepOverCode(Host& host, Observer&& observer = {},
+                             std::int64_t stepLimit = NoStepLimit);
+    template <SteppingHost Host, RunObserver Observer = NoRunObserver>
+    DebugResult StepOutCode(Host& host, Observer&& observer = {},
+                            std::int64_t stepLimit = NoStepLimit);
+    template <SteppingHost Host, RunObserver Observer = NoRunObserver>
+    DebugResult RunToCursorCode(Host& host, std::uint16_t address, Observer&& observer = {},
+                                std::int64_t stepLimit = NoStepLimit);
 
 private:
     template <RunHost Host, RunObserver Observer, typename Burst>
@@ -455,3 +473,5 @@ template <RunHost Host> void ExecutionControl::ResetCode(Host& host) {
 }
 
 } // namespace pelmora
+
+#include "control/DebugCommands.h"

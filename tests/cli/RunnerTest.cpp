@@ -199,6 +199,10 @@ TEST_F(RunnerTest, UsageErrorsAndUnreadableFilesExitWith2) {
         {"--hex-out", "out.hex=8000-10000", src},
         {"--hex-out", "out.hex=8000-8001,", src},
         {"--hex-out", "=8000-8001", src},
+        {"--break", "10000", src},
+        {"--break", "LOOP", src},
+        {"--break-line", "0", src},
+        {"--break-line", "3a", src},
     };
     for (const auto& args : cases) {
         SCOPED_TRACE(args.empty() ? "(none)" : args.front());
@@ -376,6 +380,63 @@ TEST_F(RunnerTest, StepLimitStillPrintsTheState) {
     const std::string two = Write("two.asm", "NOP\nHLT\n");
     EXPECT_EQ(Run({"--max-steps=2", two}).Exit, 0);
     EXPECT_EQ(Run({"--max-steps=1", two}).Exit, 3);
+}
+
+// The run stops before the first breakpoint it meets, never on the
+// instruction it starts on, and prints the state as at the step limit.
+TEST_F(RunnerTest, BreakpointsStopTheRunWithStatus4) {
+    const std::string src = Write("loop.asm", "        MVI B,03\n"
+                                              "; the loop\n"
+                                              "LOOP:   DCR B\n"
+                                              "        NOP\n"
+                                              "        JNZ LOOP\n"
+                                              "        HLT\n");
+    const std::string atDcr = "A=00 F=00 B=03 C=00 D=00 E=00 H=00 L=00 SP=FFF0 PC=8002\n"
+                              "S=0 Z=0 AC=0 P=0 CY=0\n"
+                              "T-states: 7\n";
+    struct Case {
+        std::vector<std::string> Options;
+        int Exit;
+        std::string Out; // the start of standard output
+        std::string Err;
+    };
+    const Case cases[] = {
+        // A comment line stops at the next instruction; a label shares its line.
+        {{"--break-line", "2"}, 4, atDcr, "pelmora-run: Breakpoint at line 3 (8002h)\n"},
+        {{"--break-line=3"}, 4, atDcr, "pelmora-run: Breakpoint at line 3 (8002h)\n"},
+        // Past the label split off line 3, file lines still count as in the file.
+        {{"--break-line", "4"},
+         4,
+         "A=00 F=00 B=02 ",
+         "pelmora-run: Breakpoint at line 4 (8003h)\n"},
+        {{"--break", "8005", "--break", "8003"},
+         4,
+         "A=00 F=00 B=02 ",
+         "pelmora-run: Breakpoint at line 4 (8003h)\n"},
+        {{"--break", "8000"}, 0, "A=00 F=44 B=00 ", ""},
+        {{"--break-line", "7"},
+         0,
+         "A=00 F=44 B=00 ",
+         "pelmora-run: no instruction on line 7 or after it: --break-line 7 stops nowhere\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Options.front());
+        std::vector<std::string> args = c.Options;
+        args.push_back(src);
+        const Outcome o = Run(args);
+        EXPECT_EQ(o.Exit, c.Exit);
+        EXPECT_EQ(o.Out.substr(0, c.Out.size()), c.Out);
+        EXPECT_EQ(o.Out.find("End of code") != std::string::npos, c.Exit == 0);
+        EXPECT_EQ(o.Err, c.Err);
+    }
+    EXPECT_EQ(Run({"--break-line", "2", src}).Out, atDcr);
+
+    const Outcome j = Run({"--json", "--break", "8003", src});
+    EXPECT_EQ(j.Exit, 4);
+    EXPECT_THAT(j.Out,
+                ::testing::EndsWith(
+                    "\"end\":\"breakpoint\",\"breakpoint\":{\"address\":\"8003\",\"line\":4},"
+                    "\"dumps\":[]}\n"));
 }
 
 TEST_F(RunnerTest, JsonHoldsTheSameFacts) {

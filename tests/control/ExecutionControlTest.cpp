@@ -1,5 +1,7 @@
 #include "control/ExecutionControl.h"
 
+#include "control/FakeHost.h"
+
 #include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
@@ -11,52 +13,8 @@
 namespace pelmora {
 namespace {
 
-// A host that records what the loops ask of the window. The programs use
-// the real executor with four opcodes: 00 NOP (4), 3E nn MVI A (7),
-// C3 lo hi JMP (10), 76 HLT (5).
-struct FakeHost {
-    explicit FakeHost(Simulator& s) : Sim(s) {}
-
-    Simulator& Sim;
-    std::vector<std::string> Log;
-    std::vector<TimingReport> Reports;
-    std::vector<int> Lines;
-    std::uint16_t PcAtReport = 0;
-    std::int64_t Budget = 1;
-    int Polls = 0;
-    int Processed = 0;
-    std::function<void()> OnPoll;
-    std::function<void()> OnProcess;
-
-    std::int64_t PollEvents() {
-        ++Polls;
-        if (OnPoll) {
-            OnPoll();
-        }
-        return Budget;
-    }
-    void ProcessEvents() {
-        ++Processed;
-        if (OnProcess) {
-            OnProcess();
-        }
-    }
-    void DisplayRegs() { Log.push_back("regs"); }
-    void RefreshRAMDisplay() { Log.push_back("ram"); }
-    void ShowTimingReport(const TimingReport& r) {
-        PcAtReport = Sim.Machine.PC;
-        Reports.push_back(r);
-        Log.push_back("report");
-    }
-    void ClearSelection() { Log.push_back("unselect"); }
-    void SetButtons(const RunButtons& b) {
-        Log.push_back(b == ButtonsRunning ? "running" : b == ButtonsReady ? "ready" : "other");
-    }
-    void GotoLine(int line) { Lines.push_back(line); }
-};
-
-static_assert(SteppingHost<FakeHost>);
-
+// The programs use the real executor with four opcodes: 00 NOP (4),
+// 3E nn MVI A (7), C3 lo hi JMP (10), 76 HLT (5).
 class ExecutionControlTest : public ::testing::Test {
 protected:
     // One instruction per source line, from 8000h; lines count from 1.

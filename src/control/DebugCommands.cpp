@@ -1,0 +1,21 @@
+#include "control/DebugCommands.h"
+
+#include "processor/Instructions.h"
+
+namespace pelmora {
+
+std::optional<std::uint16_t> TakenCallReturn(const MachineState& m) {
+    // The conditions as the executor decides them.
+    using instructions::Holds;
+    static constexpr bool (*Conditions[])(const MachineState&) = {
+        Holds<0, MachineState>, Holds<1, MachineState>, Holds<2, MachineState>,
+        Holds<3, MachineState>, Holds<4, MachineState>, Holds<5, MachineState>,
+        Holds<6, MachineState>, Holds<7, MachineState>};
+    const unsigned op = m.Memory[m.PC];
+    const bool call = op == 0xCD || ((op & 0xC7) == 0xC4 && Conditions[(op >> 3) & 7](m));
+    if (!call)
+        return std::nullopt;
+    return static_cast<std::uint16_t>(m.PC + 3);
+}
+
+} // namespace pelmora

@@ -319,8 +319,9 @@ protected:
             default:
                 Run(50 + Pick(400));
             }
-            if (command != 3) // the next command takes those edits in
+            if (command != 3) { // the next command takes those edits in
                 ASSERT_EQ(Kept->Log().Position(), Expected->Size() - 1) << "command " << command;
+            }
         }
     }
 

@@ -55,6 +55,7 @@ struct RunnerOptions {
     std::vector<DumpRange> Dumps;
     std::vector<HexOutput> HexOutputs;
     std::int64_t MaxSteps = kDefaultMaxSteps;
+    std::int64_t Back = 0; // --back N
     bool Json = false;
     bool Trace = false;
     bool Listing = false;

@@ -38,6 +38,8 @@ public:
             Steps = steps;
         }
         void AfterPoll(const MachineState& m, std::int64_t) { Log.Sync(m); }
+        // Before the report's Reset: the run's last instructions as at a poll.
+        void RunEnded(const MachineState& m, std::int64_t steps) { BeforePoll(m, steps); }
         std::int64_t StepsSeen() const { return Steps; }
 
     private:

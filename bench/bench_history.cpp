@@ -3,7 +3,8 @@
 // BM_RunWithHistory: Run with the history kept against Run without, paired in
 // every iteration (the order alternates), at the window's pace (the count of
 // instructions between two polls adapted to a poll a millisecond, as the
-// window's host does) and at the runner's (2^20 instructions a poll).
+// window's host does) and at the runner's (2^20 instructions a poll), for
+// runs of about 10 and 100 million instructions.
 // Counters: instructions per second of each, and with_vs_without, the median
 // of the paired ratios.
 //
@@ -119,7 +120,7 @@ double Median(std::vector<double> values) {
 }
 
 void BM_RunWithHistory(benchmark::State& state) {
-    auto sim = CountingProgram(30); // about 10 million instructions a run
+    auto sim = CountingProgram(OuterPassesFor(state.range(1) * 1'000'000));
     const MachineState start = sim->Machine;
     ExecutionControl control(*sim);
     History history(*sim, control);
@@ -163,9 +164,10 @@ void BM_RunWithHistory(benchmark::State& state) {
     state.counters["snapshots"] = static_cast<double>(history.Log().SnapshotCount());
 }
 BENCHMARK(BM_RunWithHistory)
-    ->ArgName("fixed_pace")
-    ->Arg(0)
-    ->Arg(std::int64_t{1} << 20)
+    ->ArgNames({"fixed_pace", "million"})
+    ->Args({0, 10})
+    ->Args({0, 100})
+    ->Args({std::int64_t{1} << 20, 10})
     ->UseManualTime()
     ->MinTime(2.0)
     ->Unit(benchmark::kMillisecond);

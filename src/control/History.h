@@ -6,12 +6,12 @@
 // History stands beside the ExecutionControl it records. Run, Slow Run,
 // Single Step and Reset go through it: each first takes the user's edits
 // since the last command into the history, then runs the command with a
-// Recorder as the run loop's observer (a snapshot and a comparison at each
-// poll, nothing per instruction), then notes the steps since the last poll
-// and what the command did besides (the Reset after a timing report). Any
-// other command of ExecutionControl that takes an observer goes through
-// Record. Whoever changes the machine outside these commands needs to do
-// nothing: the next command, or Step Back, finds the change.
+// Recorder as the run loop's observer (a copy and a comparison at each poll
+// and at the end of Run's loop, nothing per instruction), then notes what
+// the command did besides (the Reset after a timing report). Any other
+// command of ExecutionControl that takes an observer goes through Record.
+// Whoever changes the machine outside these commands needs to do nothing:
+// the next command, or Step Back, finds the change.
 
 #include "control/ExecutionControl.h"
 #include "control/HistoryLog.h"

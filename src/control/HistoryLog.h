@@ -91,8 +91,9 @@ public:
     // log's copy, so that what the loop changed besides shows as an edit.
     void Ran(const MachineState& m, std::int64_t steps);
     // At the end of a command: the steps executed since the log last knew the
-    // machine are executed again on its copy, then Sync: what else the
-    // command did (the Reset after the timing report) is an edit.
+    // machine (Single Step's one) are executed again on its copy, then Sync:
+    // what else the command did (the Reset after the timing report) is an
+    // edit.
     void Ended(const MachineState& m, std::int64_t steps);
 
     // Syncs, then puts the machine count positions back (no further than the

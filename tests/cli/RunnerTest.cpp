@@ -474,14 +474,17 @@ TEST_F(RunnerTest, BackPrintsWhatTheRunWithThatManyFewerStepsPrints) {
             << c.Name;
         for (const std::int64_t n : c.Backs) {
             SCOPED_TRACE(std::string(c.Name) + ", back " + std::to_string(n));
-            const Outcome back =
-                Run(with(c.Options, {"--back", std::to_string(n), "--hex-out", "back.hex"}));
-            const Outcome fewer = Run(with(
-                options, {"--max-steps", std::to_string(c.Steps - n), "--hex-out", "fewer.hex"}));
+            const fs::path backHex = dir / "back.hex", fewerHex = dir / "fewer.hex";
+            const Outcome back = Run(with(c.Options, {"--back", std::to_string(n), "--hex-out",
+                                                      backHex.string() + "=8000-80FF,9000-90FF"}));
+            const Outcome fewer =
+                Run(with(options, {"--max-steps", std::to_string(c.Steps - n), "--hex-out",
+                                   fewerHex.string() + "=8000-80FF,9000-90FF"}));
             EXPECT_EQ(back.out, fewer.out);
             EXPECT_EQ(back.exit, whole.exit);
             EXPECT_EQ(back.err, whole.err);
-            EXPECT_EQ(Slurp(dir / "back.hex"), Slurp(dir / "fewer.hex"));
+            EXPECT_EQ(Slurp(backHex), Slurp(fewerHex));
+            EXPECT_NE(Slurp(backHex), "");
         }
         // Back past the start: the state after assembly, and a note.
         const Outcome past = Run(with(c.Options, {"--back", std::to_string(c.Steps + 5)}));

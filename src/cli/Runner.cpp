@@ -6,6 +6,7 @@
 #include "cli/ShownText.h"
 #include "control/Breakpoints.h"
 #include "control/ExecutionControl.h"
+#include "control/History.h"
 #include "datafiles/core/DataFile.h"
 #include "datafiles/core/IntelHex.h"
 #include "editor/core/SourceText.h"
@@ -111,6 +112,8 @@ struct FinalState {
     bool S, Z, AC, P, CY;
     std::uint16_t SP, PC;
     std::int64_t TStates;
+
+    friend bool operator==(const FinalState&, const FinalState&) = default;
 };
 
 FinalState Capture(const MachineState& m) {
@@ -361,6 +364,24 @@ void ApplySetting(MachineState& m, const StateSetting& s) {
     m.SetReg(static_cast<int>(Order.find(s.Name[0])), s.Value);
 }
 
+// --back N: the machine N instructions before the state the run ended in
+// (its Reset undone first, as Step Back does).
+void StepBackAfterRun(History& history, MachineState& m, const RunResult& run,
+                      const FinalState& ended, std::int64_t back, std::FILE* err) {
+    if (back > run.Steps) {
+        std::fprintf(err,
+                     "%s: --back %lld: only %lld instructions ran; this is the state after "
+                     "assembly\n",
+                     Program, static_cast<long long>(back), static_cast<long long>(run.Steps));
+    }
+    // Positions: the instructions that changed something (not those that
+    // repeat an opcode the executor does not implement), then the Reset.
+    const std::int64_t reset = run.Reported && !(Capture(m) == ended) ? 1 : 0;
+    const std::int64_t changed = history.Log().Position() - reset;
+    const std::int64_t target = std::min(changed, std::max<std::int64_t>(0, run.Steps - back));
+    history.Log().StepBack(m, history.Log().Position() - target);
+}
+
 } // namespace
 
 namespace {
@@ -473,13 +494,31 @@ int RunnerMainUnchecked(const std::vector<std::string>& args, std::FILE* out, st
     ExecutionControl control(*sim);
     control.SetBreakpoints(BreakAddresses(o, program, lines, err));
     NoRunObserver observer;
-    const RunResult result = control.RunCode(host, host.Request(o.MaxSteps), observer);
+    History history(*sim, control); // kept for --back only
+    RunResult result;
+    if (o.Back > 0) {
+        history.Start();
+        result = history.RunCode(host, host.Request(o.MaxSteps));
+    } else {
+        result = control.RunCode(host, host.Request(o.MaxSteps), observer);
+    }
     const int breakpointLine = lines.FileLine(LineOfAddress(program.Instructions, host.Final().PC));
+    FinalState shown = host.Final();
+    std::optional<TimingReport> report = host.Report();
+    RunEnd end = result.End;
+    if (o.Back > 0) {
+        // Shown as the run of that many instructions shows it: it stopped at
+        // its step limit, without a report.
+        StepBackAfterRun(history, m, result, shown, o.Back, err);
+        shown = Capture(m);
+        report.reset();
+        end = RunEnd::StepLimit;
+    }
 
     if (o.Json) {
-        PrintJson(out, host.Final(), result.End, breakpointLine, m, o.Dumps);
+        PrintJson(out, shown, end, breakpointLine, m, o.Dumps);
     } else {
-        PrintText(out, host.Final(), host.Report(), m, o.Dumps);
+        PrintText(out, shown, report, m, o.Dumps);
     }
     int code = ExitEnded;
     if (result.End == RunEnd::StepLimit) {

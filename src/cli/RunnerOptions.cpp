@@ -36,6 +36,14 @@ Options:
   --break-line N          stop before executing the instruction of line N
                           of SOURCE (decimal), or the first one after it
                           when the line holds none (blank, comment, label)
+  --back N                after the run, however it ended, step back N
+                          instructions (decimal; the Reset after the report
+                          is undone first) and print that state as the run
+                          with N fewer steps (--max-steps) prints it: no
+                          report line, "step limit" as the end in JSON,
+                          dumps and --hex-out from memory there. Back past
+                          the start: the state after assembly, with a note
+                          on standard error. The exit status is the run's.
   --dump START-END        after the run, print memory START to END as a
                           data-file line: "START : BB BB ... "
   --hex-out FILE[=START-END[,START-END...]]
@@ -55,9 +63,10 @@ Options:
   --help                  show this help and exit
   --version               show the version and exit
 
-Options that take a value may be repeated (but --max-steps) and accept it as
-the next argument or after "=". Addresses, bytes, ports and register values
-are hexadecimal without prefix or suffix; line numbers are those of SOURCE.
+Options that take a value may be repeated (but --max-steps and --back) and
+accept it as the next argument or after "=". Addresses, bytes, ports and
+register values are hexadecimal without prefix or suffix; line numbers are
+those of SOURCE.
 With --listing and a run, an empty line stands between the listing and the
 state.
 
@@ -238,15 +247,24 @@ std::optional<UsageError> ParseBreakLine(std::string_view value, RunnerOptions& 
     return std::nullopt;
 }
 
-std::optional<UsageError> ParseMaxSteps(std::string_view value, RunnerOptions& o) {
+std::optional<UsageError> ParseCount(std::string_view option, std::string_view value,
+                                     std::int64_t& count) {
     std::int64_t n = 0;
     const auto* last = value.data() + value.size();
     const auto [ptr, ec] = std::from_chars(value.data(), last, n);
     if (value.empty() || ec != std::errc() || ptr != last || n < 0) {
-        return Bad("--max-steps", value, "expected a decimal count of 0 or more");
+        return Bad(option, value, "expected a decimal count of 0 or more");
     }
-    o.MaxSteps = n;
+    count = n;
     return std::nullopt;
+}
+
+std::optional<UsageError> ParseMaxSteps(std::string_view value, RunnerOptions& o) {
+    return ParseCount("--max-steps", value, o.MaxSteps);
+}
+
+std::optional<UsageError> ParseBack(std::string_view value, RunnerOptions& o) {
+    return ParseCount("--back", value, o.Back);
 }
 
 } // namespace
@@ -255,6 +273,7 @@ std::variant<RunnerOptions, UsageError> ParseArguments(const std::vector<std::st
     RunnerOptions o;
     std::vector<std::string> sources;
     bool maxStepsSeen = false;
+    bool backSeen = false;
     bool optionsEnded = false;
 
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -310,6 +329,12 @@ std::variant<RunnerOptions, UsageError> ParseArguments(const std::vector<std::st
             }
             maxStepsSeen = true;
             parse = ParseMaxSteps;
+        } else if (name == "--back") {
+            if (backSeen) {
+                return UsageError{"option --back given more than once"};
+            }
+            backSeen = true;
+            parse = ParseBack;
         } else if (name != "--load" && name != "--load-hex") {
             return UsageError{"unknown option " + name};
         }
@@ -341,6 +366,9 @@ std::variant<RunnerOptions, UsageError> ParseArguments(const std::vector<std::st
     if (o.Json && (o.Listing || o.NoRun)) {
         return UsageError{std::string("option ") + (o.Listing ? "--listing" : "--no-run") +
                           " cannot be combined with --json"};
+    }
+    if (o.NoRun && backSeen) {
+        return UsageError{"option --back cannot be combined with --no-run"};
     }
     if (sources.empty()) {
         return UsageError{"no SOURCE file given"};

@@ -57,6 +57,7 @@ struct RunnerOptions {
     std::vector<std::uint16_t> Breaks; // --break ADDR
     std::vector<int> BreakLines;       // --break-line N, lines of SOURCE
     std::int64_t MaxSteps = DefaultMaxSteps;
+    std::int64_t Back = 0; // --back N
     bool Json = false;
     bool Trace = false;
     bool Listing = false;

@@ -42,9 +42,11 @@
 // - Step back: an observer (RunObserver) is called at every poll, before
 //   the host hands events to Qt (BeforePoll: take a snapshot) and after
 //   (AfterPoll: compare, to catch what the user edited during the poll);
-//   Slow Run calls it around its event processing too. Replaying history
-//   re-executes exactly k instructions with ExecuteSteps (processor/
-//   Burst.h), which ignores nothing but Halted and goes on after it.
+//   Slow Run calls it around its event processing too, and Run tells it
+//   when its loop has ended (RunEnded), before the report's Reset.
+//   Replaying history re-executes exactly k instructions with ExecuteSteps
+//   (processor/Burst.h), which ignores nothing but Halted and goes on
+//   after it.
 // - A fuller instruction set and interrupts: the opcode set is a type
 //   (processor/InstructionSet.h) given to the handlers and the bursts; a
 //   second set gets its own instantiations, chosen once per run. Its EI and
@@ -132,16 +134,20 @@ concept SteppingHost = RunHost<H> && requires(H& host, int line) {
 };
 
 // Told about every poll of a run: before the host processes events and
-// after. The machine may change in between (the user's edits).
+// after. The machine may change in between (the user's edits). And told
+// when Run's loop has ended, before the timing report and its Reset: the
+// instructions since the last poll are the only change since AfterPoll.
 template <typename O>
 concept RunObserver = requires(O& observer, MachineState& machine, std::int64_t steps) {
     observer.BeforePoll(machine, steps);
     observer.AfterPoll(machine, steps);
+    observer.RunEnded(machine, steps);
 };
 
 struct NoRunObserver {
     void BeforePoll(const MachineState&, std::int64_t) {}
     void AfterPoll(const MachineState&, std::int64_t) {}
+    void RunEnded(const MachineState&, std::int64_t) {}
 };
 
 // Bits of the stop map's entries.
@@ -381,6 +387,7 @@ RunResult ExecutionControl::RunCode(Host& host, const RunRequest& request, Obser
             [](MachineState& mm, std::int64_t n, const StopMap& s) { return RunBurst(mm, n, s); });
     }
     MarkTemporaryStops(request.TemporaryStops, false);
+    observer.RunEnded(m, result.Steps);
 
     host.DisplayRegs();
     host.RefreshRAMDisplay();

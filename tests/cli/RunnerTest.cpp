@@ -185,6 +185,9 @@ TEST_F(RunnerTest, UsageErrorsAndUnreadableFilesExitWith2) {
         {"--dump", "8000", src},
         {"--max-steps", "-1", src},
         {"--max-steps", "12x", src},
+        {"--back", "-1", src},
+        {"--back", "2", "--back=3", src},
+        {"--back", "1", "--no-run", src},
         {src, "--mem"},
         {(Dir / "missing.asm").string()},
         {"--load", (Dir / "missing.dat").string(), src},
@@ -469,6 +472,90 @@ TEST_F(RunnerTest, TraceShowsAddressLineAndTextBeforeEachInstruction) {
     const Outcome j = Run({"--trace", "--json", src});
     EXPECT_EQ(j.Out.front(), '{');
     EXPECT_EQ(j.Err.rfind("8000 1: MVI B,02\n", 0), 0u);
+}
+
+// --back N prints what the same run with N fewer steps prints, dumps, JSON
+// and Intel HEX included, however the run ended; the exit status stays the
+// run's. Steps: the instructions of the whole run.
+TEST_F(RunnerTest, BackPrintsWhatTheRunWithThatManyFewerStepsPrints) {
+    struct Case {
+        const char* Name;
+        const char* Source;
+        std::vector<std::string> Options;
+        std::int64_t Steps;
+        std::vector<std::int64_t> Backs;
+    };
+    const Case cases[] = {
+        {"a loop that ends in HLT",
+         "MVI A,05\nLOOP: DCR A\nJNZ LOOP\nSTA 9000\nHLT\n",
+         {"--dump", "9000-9000"},
+         13,
+         {1, 2, 7, 12, 13}},
+        {"memory and ports, leaving the code",
+         "LXI H,9000\nMVI B,06\nLOOP: MOV M,B\nOUT 20\nINX H\nINR A\nDCR B\nJNZ LOOP\n",
+         {"--json", "--dump", "9000-9007", "--port", "20=77"},
+         38,
+         {1, 3, 20}},
+        {"calls and the stack, with the options in the start",
+         "LXI SP,9100\nCALL SUB\nCALL SUB\nHLT\nSUB: PUSH B\nINR C\nPOP B\nINR B\nRET\n",
+         {"--set", "C=40", "--set", "CY=1", "--mem", "90FE=AA,BB", "--dump", "90F8-90FF"},
+         14,
+         {1, 4, 9, 13}},
+        {"an endless loop cut by the step limit",
+         "LOOP: INR A\nSTA 9000\nJMP LOOP\n",
+         {"--max-steps", "50", "--dump", "9000-9000"},
+         50,
+         {1, 7, 49, 50}},
+        // RIM patched over INR A: the run repeats it until the step limit.
+        {"stuck on an opcode that is not implemented",
+         "MVI A,01\nNOP\nINR A\nHLT\n",
+         {"--mem", "8003=20", "--max-steps", "40"},
+         40,
+         {1, 38, 39, 40}},
+    };
+    for (const Case& c : cases) {
+        const std::string src = Write("back.asm", c.Source);
+        std::vector<std::string> options;
+        for (std::size_t i = 0; i < c.Options.size(); ++i) {
+            if (c.Options[i] == "--max-steps") {
+                ++i;
+            } else {
+                options.push_back(c.Options[i]);
+            }
+        }
+        const auto with = [&](std::vector<std::string> args, std::vector<std::string> more) {
+            args.insert(args.end(), more.begin(), more.end());
+            args.push_back(src);
+            return args;
+        };
+        const Outcome whole = Run(with(c.Options, {}));
+        ASSERT_EQ(Run(with(options, {"--max-steps", std::to_string(c.Steps)})).Out, whole.Out)
+            << c.Name;
+        ASSERT_EQ(Run(with(options, {"--max-steps", std::to_string(c.Steps - 1)})).Exit, 3)
+            << c.Name;
+        for (const std::int64_t n : c.Backs) {
+            SCOPED_TRACE(std::string(c.Name) + ", back " + std::to_string(n));
+            const fs::path backHex = Dir / "back.hex", fewerHex = Dir / "fewer.hex";
+            const Outcome back = Run(with(c.Options, {"--back", std::to_string(n), "--hex-out",
+                                                      backHex.string() + "=8000-80FF,9000-90FF"}));
+            const Outcome fewer =
+                Run(with(options, {"--max-steps", std::to_string(c.Steps - n), "--hex-out",
+                                   fewerHex.string() + "=8000-80FF,9000-90FF"}));
+            EXPECT_EQ(back.Out, fewer.Out);
+            EXPECT_EQ(back.Exit, whole.Exit);
+            EXPECT_EQ(back.Err, whole.Err);
+            EXPECT_EQ(Slurp(backHex), Slurp(fewerHex));
+            EXPECT_NE(Slurp(backHex), "");
+        }
+        // Back past the start: the state after assembly, and a note.
+        const Outcome past = Run(with(c.Options, {"--back", std::to_string(c.Steps + 5)}));
+        EXPECT_EQ(past.Out, Run(with(options, {"--max-steps", "0"})).Out) << c.Name;
+        EXPECT_NE(past.Err.find("pelmora-run: --back " + std::to_string(c.Steps + 5) + ": only " +
+                                std::to_string(c.Steps) +
+                                " instructions ran; this is the state after assembly\n"),
+                  std::string::npos)
+            << past.Err;
+    }
 }
 
 TEST_F(RunnerTest, HelpVersionAndManPageAgree) {

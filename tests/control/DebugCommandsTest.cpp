@@ -363,6 +363,7 @@ TEST_F(DebugCommandsTest, ObserverAndStepLimitReachTheRunLoop) {
         int Polls = 0;
         void BeforePoll(MachineState&, std::int64_t) { ++Polls; }
         void AfterPoll(MachineState&, std::int64_t) {}
+        void RunEnded(MachineState&, std::int64_t) {}
     } counter;
     Assemble(Recursive);
     Steps(1);

@@ -392,14 +392,20 @@ TEST_F(ExecutionControlTest, ReturnAboveEndsWhenTheSubroutineReturns) {
 }
 
 // The observer sees every poll, before and after the host's events, with
-// the count so far; what it changes there is what the run goes on with.
+// the count so far; what it changes there is what the run goes on with. Run
+// tells it the end of its loop too, before the report's Reset.
 TEST_F(ExecutionControlTest, ObserverIsCalledAroundEveryPoll) {
     struct Recorder {
-        std::vector<std::int64_t> Before, After;
+        std::vector<std::int64_t> Before, After, Ended;
+        std::uint16_t PCAtEnd = 0;
         void BeforePoll(MachineState&, std::int64_t steps) { Before.push_back(steps); }
         void AfterPoll(MachineState& machine, std::int64_t steps) {
             After.push_back(steps);
             machine.B = 0x77; // an edit made during the poll
+        }
+        void RunEnded(MachineState& machine, std::int64_t steps) {
+            Ended.push_back(steps);
+            PCAtEnd = machine.PC;
         }
     } recorder;
     Load({{0xC3, 0x00, 0x80}});
@@ -410,7 +416,15 @@ TEST_F(ExecutionControlTest, ObserverIsCalledAroundEveryPoll) {
     EXPECT_EQ(r.Steps, 250);
     EXPECT_EQ(recorder.Before, (std::vector<std::int64_t>{1, 101, 201}));
     EXPECT_EQ(recorder.After, recorder.Before);
+    EXPECT_EQ(recorder.Ended, (std::vector<std::int64_t>{250}));
     EXPECT_EQ(M.B, 0x77);
+
+    recorder = {};
+    Load({{0x00}, {0x00}, {0x76}});
+    Control.RunCode(Host, RunRequest{}, recorder);
+    EXPECT_EQ(recorder.Ended, (std::vector<std::int64_t>{3}));
+    EXPECT_EQ(recorder.PCAtEnd, 0x8002); // on the HLT: the Reset comes after
+    EXPECT_EQ(M.PC, 0x8000);
 
     recorder = {};
     Load({{0x00}, {0x76}});

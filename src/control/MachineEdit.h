@@ -1,0 +1,55 @@
+#pragma once
+
+// A change of the machine from outside the executor (the user's edits, a
+// load, Clear, Reset), as history keeps it: every register and flag before
+// and after, and each memory and port byte that changed.
+
+#include "processor/MachineState.h"
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace pelmora {
+
+// The machine without its memory and ports.
+struct MachineRegisters {
+    std::uint8_t A = 0, B = 0, C = 0, D = 0, E = 0, H = 0, L = 0;
+    bool S = false, Z = false, AC = false, P = false, CY = false;
+    std::uint16_t SP = 0, PC = 0;
+    std::int64_t TStates = 0;
+    bool Halted = false;
+
+    friend bool operator==(const MachineRegisters&, const MachineRegisters&) = default;
+};
+
+MachineRegisters RegistersOf(const MachineState& m);
+void SetRegisters(MachineState& m, const MachineRegisters& r);
+
+// Memory byte Offset, or port Offset - PortOffset.
+struct ByteChange {
+    std::uint32_t Offset = 0;
+    std::uint8_t Before = 0;
+    std::uint8_t After = 0;
+};
+
+inline constexpr std::uint32_t PortOffset = 0x10000;
+
+struct MachineEdit {
+    MachineRegisters Before;
+    MachineRegisters After;
+    std::vector<ByteChange> Bytes;
+
+    // Only Halted changed, which nothing on screen shows.
+    bool OnlyHalted() const;
+};
+
+bool SameMachine(const MachineState& a, const MachineState& b);
+
+// What turns before into after; nothing when they are the same.
+std::optional<MachineEdit> DiffMachines(const MachineState& before, const MachineState& after);
+
+void ApplyEdit(const MachineEdit& edit, MachineState& m);
+void RevertEdit(const MachineEdit& edit, MachineState& m);
+
+} // namespace pelmora

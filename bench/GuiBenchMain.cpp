@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // main() of the benchmarks over widgets: offscreen, with settings in a
 // folder of their own so that a window never reads the user's.
 #include <QApplication>

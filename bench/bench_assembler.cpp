@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Assembling an editor text of 32,000 characters: every kind of line, with
 // labels, jumps, calls and comments. Target: at most 1 ms.
 #include "assembler/AssembledProgram.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writing and loading a data file, and Intel HEX, that hold the whole 64 KiB
 // memory.
 #include "datafiles/core/DataFile.h"

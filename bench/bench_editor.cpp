@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Typing into and opening a program of 32,000 characters in the source
 // editor, with the colouring and the change handling of the window.
 #include "editor/SourceEditor.h"

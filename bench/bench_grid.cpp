@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // RefreshRAMDisplay followed by one repaint of the visible grid, as Slow Run
 // does after every instruction. Runs on the offscreen platform.
 #include "control/Simulator.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What keeping the history costs, and what going back takes.
 //
 // BM_RunWithHistory: Run with the history kept against Run without, paired in

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // DisplayRegs followed by one repaint of the register frame, as Slow Run does
 // after every instruction: as it is, with accessibility switched on, and as
 // the window refreshes it, through the announcement throttle. The offscreen

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The executor against the reference interpreter, family by family.
 //
 // Each benchmark runs one endless micro-program of an instruction family

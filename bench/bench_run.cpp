@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Run loop against the bare executor: the loop's own cost per
 // instruction is the difference. Also what breakpoints and Step Out's watch
 // cost a run (the stop map is read after every instruction whatever it

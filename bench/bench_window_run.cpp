@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Run from the main window against the bare fast path and against
 // pelmora-run, and Stop's latency. The window is really shown and events
 // really go to Qt; run it offscreen (the default) or on a screen with

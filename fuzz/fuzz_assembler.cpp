@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Any bytes as an editor text: label split, preparation and assembly must
 // neither crash nor hang, and a success must leave the machine ready to run
 // and give a listing whose every instruction has a row.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Feeds arbitrary bytes to the data file loader: it must neither crash nor
 // hang, and it must never write outside the machine's memory.
 #include "datafiles/core/DataFile.h"

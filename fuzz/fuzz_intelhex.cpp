@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Feeds arbitrary bytes to the Intel HEX reader: it must neither crash nor
 // hang, a refused text must leave memory untouched, and what it accepts must
 // write back to a text that loads to the same memory.

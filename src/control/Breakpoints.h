@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Breakpoints belong to source lines, not to addresses: they stay on their

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Step Over, Step Out and Run to Cursor: the Run loop with a request

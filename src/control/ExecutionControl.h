@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Run, Slow Run, Single Step, Stop and Reset without a window, and the one

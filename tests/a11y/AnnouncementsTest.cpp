@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "a11y/Walk.h"
 #include "app/CommandButton.h"
 #include "app/MainWindow.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // pelmora-run end to end: the real executable on small programs.
 
 #include "support/ExecProgram.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Step Over, Step Out, Run to Cursor and breakpoints on assembled programs,
 // through a host that records what the window would be asked to do.
 

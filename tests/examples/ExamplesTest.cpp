@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The shipped example programs, each run through the real pelmora-run. An
 // example states its input and its result in two comment lines of its header
 // (the form is described in examples/README.md); the run must give every

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The manual shipped with the program: a resource file that lists exactly the
 // pages there are, pages that parse, and links that lead to a page and an
 // anchor, read the way the help window will read them (from the resource).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Intel HEX against srec_cat of Debian's srecord, a tool no one here wrote.
 
 #include "datafiles/core/IntelHex.h"

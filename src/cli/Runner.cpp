@@ -5,6 +5,7 @@
 #include "assembler/Listing.h"
 #include "cli/ShownText.h"
 #include "control/ExecutionControl.h"
+#include "control/FlagExplanation.h"
 #include "datafiles/DataFile.h"
 #include "datafiles/IntelHex.h"
 #include "editor/SourceText.h"
@@ -162,6 +163,45 @@ private:
     FinalState Last{};
 };
 
+// --explain: the machine as it was at the last two polls of the run (the
+// last may come after the last instruction), so that the state before the
+// last instruction is found by executing the few since then again.
+class LastStepWatch {
+public:
+    explicit LastStepWatch(const MachineState& start)
+        : Latest(std::make_unique<MachineState>(start)),
+          Previous(std::make_unique<MachineState>(start)) {}
+
+    void BeforePoll(const MachineState& m, std::int64_t steps) {
+        std::swap(Latest, Previous);
+        PreviousSteps = LatestSteps;
+        *Latest = m;
+        LatestSteps = steps;
+    }
+    void AfterPoll(const MachineState&, std::int64_t) {}
+
+    // The line for the last of the run's steps instructions; none when none ran.
+    std::optional<std::string> Explain(std::int64_t steps) const {
+        if (steps <= 0) {
+            return std::nullopt;
+        }
+        const bool latest = LatestSteps < steps;
+        auto before = std::make_unique<MachineState>(latest ? *Latest : *Previous);
+        ExecuteSteps(*before, steps - 1 - (latest ? LatestSteps : PreviousSteps));
+        return ExplainInstruction(*before).Line();
+    }
+
+private:
+    std::unique_ptr<MachineState> Latest, Previous;
+    std::int64_t LatestSteps = 0, PreviousSteps = 0;
+};
+
+// --explain's line: asked for or not, and none when no instruction ran.
+struct Explained {
+    bool Asked = false;
+    std::optional<std::string> Line;
+};
+
 std::string DumpLine(const MachineState& m, const DumpRange& r) {
     std::string line = Hex(r.Start, 1);
     line += " : ";
@@ -173,11 +213,16 @@ std::string DumpLine(const MachineState& m, const DumpRange& r) {
 }
 
 void PrintText(std::FILE* out, const FinalState& s, const std::optional<TimingReport>& report,
-               const MachineState& m, const std::vector<DumpRange>& dumps) {
+               const MachineState& m, const std::vector<DumpRange>& dumps,
+               const Explained& explained) {
     std::fprintf(out, "A=%02X F=%02X B=%02X C=%02X D=%02X E=%02X H=%02X L=%02X SP=%04X PC=%04X\n",
                  s.A, s.F, s.B, s.C, s.D, s.E, s.H, s.L, s.SP, s.PC);
     std::fprintf(out, "S=%d Z=%d AC=%d P=%d CY=%d\n", s.S, s.Z, s.AC, s.P, s.CY);
     std::fprintf(out, "T-states: %lld\n", static_cast<long long>(s.TStates));
+    if (explained.Asked) {
+        std::fprintf(out, "Explanation: %s\n",
+                     explained.Line.value_or("no instruction was executed").c_str());
+    }
     if (report) {
         std::fprintf(out, "%s\n", report->Text().c_str());
     }
@@ -253,7 +298,7 @@ private:
 };
 
 void PrintJson(std::FILE* out, const FinalState& s, RunEnd end, const MachineState& m,
-               const std::vector<DumpRange>& dumps) {
+               const std::vector<DumpRange>& dumps, const Explained& explained) {
     JsonWriter j;
     j.Open('{').Key("registers").Open('{');
     const std::pair<const char*, std::uint8_t> regs[] = {{"A", s.A}, {"F", s.F}, {"B", s.B},
@@ -275,6 +320,14 @@ void PrintJson(std::FILE* out, const FinalState& s, RunEnd end, const MachineSta
         .Number(
             FormatSignificant15(TimingReport{s.TStates, kRunMicrosecondsPerTState}.Microseconds()));
     j.Key("end").String(EndName(end));
+    if (explained.Asked) {
+        j.Key("explanation");
+        if (explained.Line) {
+            j.String(*explained.Line);
+        } else {
+            j.Number("null");
+        }
+    }
     j.Key("dumps").Open('[');
     for (const DumpRange& r : dumps) {
         j.Open('{').Key("start").String(Hex(r.Start, 4)).Key("end").String(Hex(r.End, 4));
@@ -312,8 +365,8 @@ bool WriteHexOutputs(const std::vector<HexOutput>& outputs, const AssembledProgr
             output.Ranges.empty() ? std::span<const DataRange>(whole) : output.Ranges;
         const std::string error = WriteFileAtomically(output.Path, FormatIntelHex(m, ranges));
         if (!error.empty()) {
-            std::fprintf(err, "%s: cannot write %s: %s\n", kProgram, TerminalText(output.Path).c_str(),
-                         error.c_str());
+            std::fprintf(err, "%s: cannot write %s: %s\n", kProgram,
+                         TerminalText(output.Path).c_str(), error.c_str());
             return false;
         }
     }
@@ -444,13 +497,21 @@ int RunnerMainUnchecked(const std::vector<std::string>& args, std::FILE* out, st
     std::FILE* trace = o.Trace ? (o.Json ? err : out) : nullptr;
     RunnerHost host(*sim, lines, trace);
     ExecutionControl control(*sim);
-    NoRunObserver observer;
-    const RunResult result = control.RunCode(host, host.Request(o.MaxSteps), observer);
+    RunResult result;
+    Explained explained{o.Explain, std::nullopt};
+    if (o.Explain) {
+        LastStepWatch watch(m);
+        result = control.RunCode(host, host.Request(o.MaxSteps), watch);
+        explained.Line = watch.Explain(result.Steps);
+    } else {
+        NoRunObserver observer;
+        result = control.RunCode(host, host.Request(o.MaxSteps), observer);
+    }
 
     if (o.Json) {
-        PrintJson(out, host.Final(), result.End, m, o.Dumps);
+        PrintJson(out, host.Final(), result.End, m, o.Dumps, explained);
     } else {
-        PrintText(out, host.Final(), host.Report(), m, o.Dumps);
+        PrintText(out, host.Final(), host.Report(), m, o.Dumps, explained);
     }
     int code = kExitEnded;
     if (result.End == RunEnd::StepLimit) {

@@ -57,6 +57,7 @@ struct RunnerOptions {
     std::int64_t MaxSteps = kDefaultMaxSteps;
     bool Json = false;
     bool Trace = false;
+    bool Explain = false;
     bool Listing = false;
     bool NoRun = false;
     bool Help = false;

@@ -104,9 +104,10 @@ template <class... Why> constexpr void Tell(const Reason& r, Why*... why) {
 template <class... Why>
 constexpr std::uint8_t WithSZP(std::uint8_t f, std::uint8_t v, Why*... why) {
     if constexpr (Listens<Why...>) {
-        Tell(Reason{FlagS, v > 127, Rule::SignBit, v}, why...);
-        Tell(Reason{FlagZ, v == 0, Rule::ZeroValue, v}, why...);
-        Tell(Reason{FlagP, EvenParity(v), Rule::EvenBits, v}, why...);
+        const std::uint8_t szp = detail::SignZeroParity[v];
+        Tell(Reason{FlagS, (szp & FlagS) != 0, Rule::SignBit, v}, why...);
+        Tell(Reason{FlagZ, (szp & FlagZ) != 0, Rule::ZeroValue, v}, why...);
+        Tell(Reason{FlagP, (szp & FlagP) != 0, Rule::EvenBits, v}, why...);
     }
     return static_cast<std::uint8_t>((f & ~(FlagS | FlagZ | FlagP)) | detail::SignZeroParity[v]);
 }
@@ -127,12 +128,11 @@ template <class... Why> constexpr Result WithCarry(int value, std::uint8_t f, Wh
 template <class... Why>
 constexpr Result Add(std::uint8_t a, std::uint8_t v, bool carryIn, std::uint8_t f, Why*... why) {
     const int c = carryIn ? 1 : 0;
-    const bool ac = (a & 0x0F) + (v & 0x0F) + c >= 10;
+    const int low = (a & 0x0F) + (v & 0x0F) + c;
+    const bool ac = low >= 10;
     f = static_cast<std::uint8_t>((f & ~FlagAC) | (ac ? FlagAC : 0));
     if constexpr (Listens<Why...>)
-        Tell(Reason{FlagAC, ac, Rule::LowDigits, a, v, static_cast<std::uint8_t>(c),
-                    (a & 0x0F) + (v & 0x0F) + c},
-             why...);
+        Tell(Reason{FlagAC, ac, Rule::LowDigits, a, v, static_cast<std::uint8_t>(c), low}, why...);
     return WithCarry(a + v + c, f, why...);
 }
 
@@ -198,16 +198,17 @@ constexpr Result DecimalAdjust(std::uint8_t a, std::uint8_t f, Why*... why) {
     if ((a & 0x0F) > 9 || (f & FlagAC) != 0)
         a = static_cast<std::uint8_t>(a + 6);
     if constexpr (Listens<Why...>) {
-        const auto low = static_cast<std::uint8_t>(((before & 0x0F) > 9 ? DaaLowDigit : 0) |
-                                                   ((f & FlagAC) != 0 ? DaaAC : 0));
-        Tell(Reason{.Value = low != 0, .By = Rule::LowStep, .X = before, .Y = a, .In = low},
+        // The two tests above and below, taken apart to say which held.
+        const auto lowWhy = static_cast<std::uint8_t>(((before & 0x0F) > 9 ? DaaLowDigit : 0) |
+                                                      ((f & FlagAC) != 0 ? DaaAC : 0));
+        Tell(Reason{.Value = lowWhy != 0, .By = Rule::LowStep, .X = before, .Y = a, .In = lowWhy},
              why...);
-        const auto high =
+        const auto highWhy =
             static_cast<std::uint8_t>(((a & 0xF0) > 0x90 ? DaaHighDigit : 0) | (cy ? DaaCY : 0));
-        Tell(Reason{.Value = high != 0,
+        Tell(Reason{.Value = highWhy != 0,
                     .By = Rule::HighStep,
                     .X = a,
-                    .In = high,
+                    .In = highWhy,
                     .Sum = (cy ? 256 : 0) + a + 0x60},
              why...);
     }
@@ -221,34 +222,33 @@ constexpr std::uint8_t WithCarryFlag(std::uint8_t f, bool cy) {
 }
 
 // The rotates: CY takes the bit rotated out, bit 7 to the left, bit 0 to the right.
-template <class... Why> constexpr void TellRotatedOut(std::uint8_t a, int bit, Why*... why) {
+template <class... Why>
+constexpr void TellRotatedOut(std::uint8_t a, int bit, bool out, Why*... why) {
     if constexpr (Listens<Why...>)
-        Tell(Reason{FlagCY, ((a >> bit) & 1) != 0, Rule::RotatedOut, a,
-                    static_cast<std::uint16_t>(bit)},
-             why...);
+        Tell(Reason{FlagCY, out, Rule::RotatedOut, a, static_cast<std::uint16_t>(bit)}, why...);
 }
 template <class... Why>
 constexpr Result RotateLeft(std::uint8_t a, std::uint8_t f, Why*... why) { // RLC
     const int bit = a >> 7;
-    TellRotatedOut(a, 7, why...);
+    TellRotatedOut(a, 7, bit != 0, why...);
     return {static_cast<std::uint8_t>(a << 1 | bit), WithCarryFlag(f, bit != 0)};
 }
 template <class... Why>
 constexpr Result RotateRight(std::uint8_t a, std::uint8_t f, Why*... why) { // RRC
     const int bit = a & 1;
-    TellRotatedOut(a, 0, why...);
+    TellRotatedOut(a, 0, bit != 0, why...);
     return {static_cast<std::uint8_t>(bit << 7 | a >> 1), WithCarryFlag(f, bit != 0)};
 }
 template <class... Why>
 constexpr Result RotateLeftThroughCarry(std::uint8_t a, std::uint8_t f, Why*... why) { // RAL
     const int c = f & FlagCY;
-    TellRotatedOut(a, 7, why...);
+    TellRotatedOut(a, 7, (a & 0x80) != 0, why...);
     return {static_cast<std::uint8_t>(a << 1 | c), WithCarryFlag(f, (a & 0x80) != 0)};
 }
 template <class... Why>
 constexpr Result RotateRightThroughCarry(std::uint8_t a, std::uint8_t f, Why*... why) { // RAR
     const int c = f & FlagCY;
-    TellRotatedOut(a, 0, why...);
+    TellRotatedOut(a, 0, (a & 1) != 0, why...);
     return {static_cast<std::uint8_t>(c << 7 | a >> 1), WithCarryFlag(f, (a & 1) != 0)};
 }
 
@@ -268,22 +268,24 @@ template <class... Why> constexpr std::uint8_t SetCarry(std::uint8_t f, Why*... 
     return static_cast<std::uint8_t>(f | FlagCY);
 }
 template <class... Why> constexpr std::uint8_t ComplementCarry(std::uint8_t f, Why*... why) {
+    const auto after = static_cast<std::uint8_t>(f ^ FlagCY);
     if constexpr (Listens<Why...>)
-        Tell(Reason{FlagCY, (f & FlagCY) == 0, Rule::Complemented, 0, 0,
+        Tell(Reason{FlagCY, (after & FlagCY) != 0, Rule::Complemented, 0, 0,
                     static_cast<std::uint8_t>(f & FlagCY)},
              why...);
-    return static_cast<std::uint8_t>(f ^ FlagCY);
+    return after;
 }
 
 // POP PSW: each flag from its bit of the byte; bits 1, 3 and 5 are dropped.
 template <class... Why> constexpr std::uint8_t FromFlagByte(std::uint8_t byte, Why*... why) {
+    const auto flags = static_cast<std::uint8_t>(byte & FlagBits);
     if constexpr (Listens<Why...>) {
         constexpr std::pair<std::uint8_t, std::uint16_t> bits[] = {
             {FlagS, 7}, {FlagZ, 6}, {FlagAC, 4}, {FlagP, 2}, {FlagCY, 0}};
         for (const auto& [flag, bit] : bits)
-            Tell(Reason{flag, (byte & flag) != 0, Rule::FromByte, byte, bit}, why...);
+            Tell(Reason{flag, (flags & flag) != 0, Rule::FromByte, byte, bit}, why...);
     }
-    return static_cast<std::uint8_t>(byte & FlagBits);
+    return flags;
 }
 
 } // namespace pelmora::alu

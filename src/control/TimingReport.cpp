@@ -14,8 +14,7 @@ std::string FormatSignificant15(double value, std::string_view decimalSeparator)
     // d.dddddddddddddde±XX. to_chars ignores the C locale, which Qt sets to
     // the user's (a German one would write "3,25e+01").
     char buf[40];
-    const auto written =
-        std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, 14);
+    const auto written = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, 14);
     std::string_view s(buf, static_cast<std::size_t>(written.ptr - buf));
 
     std::string out;

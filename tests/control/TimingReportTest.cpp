@@ -1,11 +1,13 @@
 #include "control/TimingReport.h"
 
+#include <gtest/gtest.h>
+
 #include <clocale>
 #include <cstdlib>
 #include <filesystem>
-#include <gtest/gtest.h>
-#include <stdlib.h>
 #include <string>
+
+#include <stdlib.h>
 
 namespace pelmora {
 namespace {
@@ -62,8 +64,8 @@ bool UseCommaLocale(const std::string& folder) {
         if (std::setlocale(LC_NUMERIC, name))
             return true;
     }
-    const std::string compile =
-        "localedef -i de_DE -f UTF-8 '" + folder + "/de_DE.UTF-8' >/dev/null 2>&1";
+    const std::string compile = "localedef -i de_DE -f UTF-8 '" + folder +
+                                "/de_DE.UTF-8' >/dev/null 2>&1";
     if (std::system(compile.c_str()) != 0)
         return false;
     setenv("LOCPATH", folder.c_str(), 1);
@@ -84,9 +86,8 @@ TEST(TimingReportTest, CLibraryLocaleDoesNotChangeTheDigits) {
     std::filesystem::remove_all(folder);
     if (!comma)
         GTEST_SKIP() << "no locale with a decimal comma can be had here";
-    EXPECT_EQ(
-        text,
-        "End of code encountered. The program would take 32,5 microsec on 8085 (100 T-States)");
+    EXPECT_EQ(text,
+              "End of code encountered. The program would take 32,5 microsec on 8085 (100 T-States)");
 }
 
 } // namespace

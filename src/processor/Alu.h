@@ -17,8 +17,8 @@
 // step (control/FlagExplanation.h) is worded from what the rules say here, so
 // it cannot drift from what the executor computes. The listener is an
 // optional last argument, a pointer to anything callable with a Reason. The
-// executor passes none: then the telling is not compiled at all, and the
-// functions are, to the compiler, what they were before they could tell.
+// executor passes none, and then not even a Reason is built: what it runs is
+// the arithmetic alone.
 
 namespace pelmora::alu {
 
@@ -49,9 +49,8 @@ enum class Rule : std::uint8_t {
     Set,          // CY: STC
     Complemented, // CY: the complement of In, CY before (CMC)
     FromByte,     // any flag: bit Y of the flag byte X (POP PSW)
-    LowStep,      // DAA step 1 (Flag 0): A = X, after the step Y; In: DaaLowDigit, DaaAC
-    HighStep,     // DAA step 2 (Flag 0): A = X, Sum = the value adjusted; In: DaaHighDigit,
-                  // DaaCY
+    LowStep,      // DAA step 1 (Flag 0): A was X, is Y after it; In: DaaLowDigit, DaaAC
+    HighStep,     // DAA step 2 (Flag 0): A is X, Sum = CY·256 + X + 60h; In: DaaHighDigit, DaaCY
 };
 
 // Why a DAA step applied (Reason::In of LowStep and HighStep).

@@ -7,6 +7,7 @@
 #include "cli/ShownText.h"
 #include "control/Breakpoints.h"
 #include "control/ExecutionControl.h"
+#include "control/FlagExplanation.h"
 #include "control/History.h"
 #include "datafiles/core/DataFile.h"
 #include "datafiles/core/IntelHex.h"
@@ -167,6 +168,46 @@ private:
     FinalState Last{};
 };
 
+// --explain: the machine as it was at the last two polls of the run (the
+// last may come after the last instruction), so that the state before the
+// last instruction is found by executing the few since then again.
+class LastStepWatch {
+public:
+    explicit LastStepWatch(const MachineState& start)
+        : Latest(std::make_unique<MachineState>(start)),
+          Previous(std::make_unique<MachineState>(start)) {}
+
+    void BeforePoll(const MachineState& m, std::int64_t steps) {
+        std::swap(Latest, Previous);
+        PreviousSteps = LatestSteps;
+        *Latest = m;
+        LatestSteps = steps;
+    }
+    void AfterPoll(const MachineState&, std::int64_t) {}
+    void RunEnded(const MachineState&, std::int64_t) {}
+
+    // The line for the last of the run's steps instructions; none when none ran.
+    std::optional<std::string> Explain(std::int64_t steps) const {
+        if (steps <= 0) {
+            return std::nullopt;
+        }
+        const bool latest = LatestSteps < steps;
+        auto before = std::make_unique<MachineState>(latest ? *Latest : *Previous);
+        ExecuteSteps(*before, steps - 1 - (latest ? LatestSteps : PreviousSteps));
+        return ExplainInstruction(*before).Line();
+    }
+
+private:
+    std::unique_ptr<MachineState> Latest, Previous;
+    std::int64_t LatestSteps = 0, PreviousSteps = 0;
+};
+
+// --explain's line: asked for or not, and none when no instruction ran.
+struct Explained {
+    bool Asked = false;
+    std::optional<std::string> Line;
+};
+
 std::string DumpLine(const MachineState& m, const DumpRange& r) {
     std::string line = Hex(r.Start, 1);
     line += " : ";
@@ -178,11 +219,16 @@ std::string DumpLine(const MachineState& m, const DumpRange& r) {
 }
 
 void PrintText(std::FILE* out, const FinalState& s, const std::optional<TimingReport>& report,
-               const MachineState& m, const std::vector<DumpRange>& dumps) {
+               const MachineState& m, const std::vector<DumpRange>& dumps,
+               const Explained& explained) {
     std::fprintf(out, "A=%02X F=%02X B=%02X C=%02X D=%02X E=%02X H=%02X L=%02X SP=%04X PC=%04X\n",
                  s.A, s.F, s.B, s.C, s.D, s.E, s.H, s.L, s.SP, s.PC);
     std::fprintf(out, "S=%d Z=%d AC=%d P=%d CY=%d\n", s.S, s.Z, s.AC, s.P, s.CY);
     std::fprintf(out, "T-states: %lld\n", static_cast<long long>(s.TStates));
+    if (explained.Asked) {
+        std::fprintf(out, "Explanation: %s\n",
+                     explained.Line.value_or("no instruction was executed").c_str());
+    }
     if (report) {
         std::fprintf(out, "%s\n", report->Text().c_str());
     }
@@ -258,7 +304,8 @@ private:
 };
 
 void PrintJson(std::FILE* out, const FinalState& s, RunEnd end, int breakpointLine,
-               const MachineState& m, const std::vector<DumpRange>& dumps) {
+               const MachineState& m, const std::vector<DumpRange>& dumps,
+               const Explained& explained) {
     JsonWriter j;
     j.Open('{').Key("registers").Open('{');
     const std::pair<const char*, std::uint8_t> regs[] = {{"A", s.A}, {"F", s.F}, {"B", s.B},
@@ -283,6 +330,14 @@ void PrintJson(std::FILE* out, const FinalState& s, RunEnd end, int breakpointLi
     if (end == RunEnd::Breakpoint) {
         j.Key("breakpoint").Open('{').Key("address").String(Hex(s.PC, 4));
         j.Key("line").Number(std::to_string(breakpointLine)).Close('}');
+    }
+    if (explained.Asked) {
+        j.Key("explanation");
+        if (explained.Line) {
+            j.String(*explained.Line);
+        } else {
+            j.Number("null");
+        }
     }
     j.Key("dumps").Open('[');
     for (const DumpRange& r : dumps) {
@@ -381,6 +436,19 @@ void StepBackAfterRun(History& history, MachineState& m, const RunResult& run,
     const std::int64_t changed = history.Log().Position() - reset;
     const std::int64_t target = std::min(changed, std::max<std::int64_t>(0, run.Steps - back));
     history.Log().StepBack(m, history.Log().Position() - target);
+}
+
+// --explain after --back: the instruction that led to the state shown, found
+// one step further back; the machine is left as it is shown.
+std::optional<std::string> ExplainLastStep(History& history, MachineState& m) {
+    if (history.Log().Position() <= history.Log().StartPosition()) {
+        return std::nullopt;
+    }
+    const auto shown = std::make_unique<MachineState>(m);
+    history.Log().StepBack(m, 1);
+    std::optional<std::string> line = ExplainInstruction(m).Line();
+    m = *shown;
+    return line;
 }
 
 } // namespace
@@ -494,13 +562,18 @@ int RunnerMainUnchecked(const std::vector<std::string>& args, std::FILE* out, st
     RunnerHost host(*sim, lines, trace);
     ExecutionControl control(*sim);
     control.SetBreakpoints(BreakAddresses(o, program, lines, err));
-    NoRunObserver observer;
     History history(*sim, control); // kept for --back only
     RunResult result;
+    Explained explained{o.Explain, std::nullopt};
     if (o.Back > 0) {
         history.Start();
         result = history.RunCode(host, host.Request(o.MaxSteps));
+    } else if (o.Explain) {
+        LastStepWatch watch(m);
+        result = control.RunCode(host, host.Request(o.MaxSteps), watch);
+        explained.Line = watch.Explain(result.Steps);
     } else {
+        NoRunObserver observer;
         result = control.RunCode(host, host.Request(o.MaxSteps), observer);
     }
     const int breakpointLine = lines.FileLine(LineOfAddress(program.Instructions, host.Final().PC));
@@ -514,12 +587,15 @@ int RunnerMainUnchecked(const std::vector<std::string>& args, std::FILE* out, st
         shown = Capture(m);
         report.reset();
         end = RunEnd::StepLimit;
+        if (o.Explain) {
+            explained.Line = ExplainLastStep(history, m);
+        }
     }
 
     if (o.Json) {
-        PrintJson(out, shown, end, breakpointLine, m, o.Dumps);
+        PrintJson(out, shown, end, breakpointLine, m, o.Dumps, explained);
     } else {
-        PrintText(out, shown, report, m, o.Dumps);
+        PrintText(out, shown, report, m, o.Dumps, explained);
     }
     int code = ExitEnded;
     if (result.End == RunEnd::StepLimit) {

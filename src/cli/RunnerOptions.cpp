@@ -61,6 +61,10 @@ Options:
   --trace                 before each instruction, print its address, its
                           source line number and that line's text
                           (on standard error with --json)
+  --explain               after the state, say why each flag is what it is
+                          after the last instruction executed: a line
+                          "Explanation: ADD B: 3A + C6 = 100h, A = 00; Z=1
+                          result 0; ..." (with --json the field explanation)
   --help                  show this help and exit
   --version               show the version and exit
 
@@ -295,7 +299,7 @@ std::variant<RunnerOptions, UsageError> ParseArguments(const std::vector<std::st
         }
 
         if (name == "--help" || name == "--version" || name == "--json" || name == "--trace" ||
-            name == "--listing" || name == "--no-run") {
+            name == "--listing" || name == "--no-run" || name == "--explain") {
             if (inlineValue) {
                 return UsageError{"option " + name + " takes no value"};
             }
@@ -304,6 +308,7 @@ std::variant<RunnerOptions, UsageError> ParseArguments(const std::vector<std::st
              : name == "--json"    ? o.Json
              : name == "--trace"   ? o.Trace
              : name == "--listing" ? o.Listing
+             : name == "--explain" ? o.Explain
                                    : o.NoRun) = true;
             continue;
         }
@@ -370,6 +375,9 @@ std::variant<RunnerOptions, UsageError> ParseArguments(const std::vector<std::st
     }
     if (o.NoRun && backSeen) {
         return UsageError{"option --back cannot be combined with --no-run"};
+    }
+    if (o.Explain && o.NoRun) {
+        return UsageError{"option --explain cannot be combined with --no-run"};
     }
     if (sources.empty()) {
         return UsageError{"no SOURCE file given"};

@@ -61,6 +61,7 @@ struct RunnerOptions {
     std::int64_t Back = 0; // --back N
     bool Json = false;
     bool Trace = false;
+    bool Explain = false;
     bool Listing = false;
     bool NoRun = false;
     bool Help = false;

@@ -281,7 +281,7 @@ template <unsigned Op, class S> PELMORA_INLINE void Perform(S& s) {
         const std::uint16_t v = Word(s, s.SP);
         if constexpr (pp == 3) {
             s.A = static_cast<std::uint8_t>(v >> 8);
-            Store(s, static_cast<std::uint8_t>(v & FlagBits));
+            Store(s, alu::FromFlagByte(static_cast<std::uint8_t>(v)));
         } else {
             PutPair<pp>(s, v);
         }
@@ -318,9 +318,9 @@ template <unsigned Op, class S> PELMORA_INLINE void Perform(S& s) {
     } else if constexpr (Op == 0x2F) { // CMA
         s.A = static_cast<std::uint8_t>(~s.A);
     } else if constexpr (Op == 0x37) { // STC
-        Store(s, static_cast<std::uint8_t>(FlagsOf(s) | FlagCY));
+        Store(s, alu::SetCarry(FlagsOf(s)));
     } else if constexpr (Op == 0x3F) { // CMC
-        Store(s, static_cast<std::uint8_t>(FlagsOf(s) ^ FlagCY));
+        Store(s, alu::ComplementCarry(FlagsOf(s)));
     } else if constexpr (Op == 0xD3) { // OUT
         s.Ports[D8(s)] = s.A;
     } else if constexpr (Op == 0xDB) { // IN

@@ -476,8 +476,8 @@ TEST_F(RunnerTest, TraceShowsAddressLineAndTextBeforeEachInstruction) {
 }
 
 // --back N prints what the same run with N fewer steps prints, dumps, JSON
-// and Intel HEX included, however the run ended; the exit status stays the
-// run's. Steps: the instructions of the whole run.
+// and Intel HEX included, and with --explain the instruction that led there,
+// however the run ended; the exit status stays the run's. Steps: the instructions of the whole run.
 TEST_F(RunnerTest, BackPrintsWhatTheRunWithThatManyFewerStepsPrints) {
     struct Case {
         const char* Name;
@@ -489,12 +489,12 @@ TEST_F(RunnerTest, BackPrintsWhatTheRunWithThatManyFewerStepsPrints) {
     const Case cases[] = {
         {"a loop that ends in HLT",
          "MVI A,05\nLOOP: DCR A\nJNZ LOOP\nSTA 9000\nHLT\n",
-         {"--dump", "9000-9000"},
+         {"--dump", "9000-9000", "--explain"},
          13,
          {1, 2, 7, 12, 13}},
         {"memory and ports, leaving the code",
          "LXI H,9000\nMVI B,06\nLOOP: MOV M,B\nOUT 20\nINX H\nINR A\nDCR B\nJNZ LOOP\n",
-         {"--json", "--dump", "9000-9007", "--port", "20=77"},
+         {"--json", "--explain", "--dump", "9000-9007", "--port", "20=77"},
          38,
          {1, 3, 20}},
         {"calls and the stack, with the options in the start",
@@ -556,6 +556,64 @@ TEST_F(RunnerTest, BackPrintsWhatTheRunWithThatManyFewerStepsPrints) {
                                 " instructions ran; this is the state after assembly\n"),
                   std::string::npos)
             << past.Err;
+    }
+}
+
+TEST_F(RunnerTest, ExplainSaysWhyTheFlagsAreWhatTheyAreAfterTheLastInstruction) {
+    // The run ends when PC leaves the code, right after ADD B.
+    const std::string src = Write("add.asm", "MVI A,3A\nMVI B,C6\nADD B\n");
+    const Outcome o = Run({"--explain", src});
+    EXPECT_EQ(o.Exit, 0) << o.Err;
+    EXPECT_EQ(o.Out, "A=00 F=55 B=C6 C=00 D=00 E=00 H=00 L=00 SP=FFF0 PC=8005\n"
+                     "S=0 Z=1 AC=1 P=1 CY=1\n"
+                     "T-states: 18\n"
+                     "Explanation: ADD B: 3A + C6 = 100h, A = 00; Z=1 result 0; "
+                     "CY=1 carry out of bit 7; AC=1 low digits A + 6 = 10h ≥ 10; "
+                     "P=1 even number of 1 bits; S=0 bit 7 clear\n"
+                     "End of code encountered. The program would take 5.85 microsec on 8085 "
+                     "(18 T-States)\n");
+
+    const Outcome j = Run({"--json", "--explain", src});
+    EXPECT_NE(j.Out.find(",\"end\":\"end of code\",\"explanation\":\"ADD B: 3A + C6 = 100h, "
+                         "A = 00; Z=1 result 0;"),
+              std::string::npos)
+        << j.Out;
+    const Outcome none = Run({"--json", "--explain", "--max-steps", "0", src});
+    EXPECT_NE(none.Out.find(",\"explanation\":null,"), std::string::npos) << none.Out;
+    EXPECT_NE(Run({"--explain", "--max-steps", "0", src})
+                  .Out.find("\nExplanation: no instruction was executed\n"),
+              std::string::npos);
+
+    const Outcome usage = Run({"--explain", "--no-run", src});
+    EXPECT_EQ(usage.Exit, 2);
+    EXPECT_NE(usage.Err.find("--explain cannot be combined with --no-run"), std::string::npos);
+}
+
+// The runner keeps the machine as it was at its polls (every 2^20 steps, the
+// first after one) and runs the last stretch again: the instruction named is
+// the last one, whether the run ends at a poll, before the second or past it.
+TEST_F(RunnerTest, ExplainFindsTheLastOfAMillionInstructions) {
+    const std::string src = Write("count.asm", "LOOP: INR A\nINR B\nJMP LOOP\n");
+    struct Case {
+        const char* Steps;
+        const char* Line;
+    };
+    const Case cases[] = {
+        {"1", "INR A: 00 + 1 = 01; Z=0 result not 0; CY unchanged; AC unchanged; "
+              "P=0 odd number of 1 bits; S=0 bit 7 clear"},
+        // Instruction 2^20 + 1, the 349,526th INR B.
+        {"1048577", "INR B: 55 + 1 = 56; Z=0 result not 0; CY unchanged; AC unchanged; "
+                    "P=1 even number of 1 bits; S=0 bit 7 clear"},
+        // The 500,001st INR A.
+        {"1500001", "INR A: 20 + 1 = 21; Z=0 result not 0; CY unchanged; AC unchanged; "
+                    "P=1 even number of 1 bits; S=0 bit 7 clear"},
+    };
+    for (const Case& c : cases) {
+        const Outcome o = Run({"--explain", "--max-steps", c.Steps, src});
+        EXPECT_EQ(o.Exit, 3);
+        EXPECT_NE(o.Out.find(std::string("\nExplanation: ") + c.Line + "\n"), std::string::npos)
+            << c.Steps << "\n"
+            << o.Out;
     }
 }
 

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "processor/Alu.h"
 
+#include <array>
 #include <gtest/gtest.h>
+#include <type_traits>
 
 namespace pelmora {
 namespace {
@@ -39,6 +41,67 @@ TEST(Alu, AuxiliaryCarryAtALowDigitSumOfTen) {
         const alu::Result r = alu::Add(c.A, c.V, c.Carry, 0x00);
         EXPECT_EQ(r.Value, c.Sum) << int(c.A) << "+" << int(c.V);
         EXPECT_EQ(r.F, c.Flags) << int(c.A) << "+" << int(c.V);
+    }
+}
+
+// A listener that keeps, per flag, the value the last reason gave it.
+struct Heard {
+    std::array<int, 256> Told{}; // by flag bit: -1 none, else 0 or 1
+    Heard() { Told.fill(-1); }
+    void operator()(const alu::Reason& r) {
+        if (r.Flag != 0) // DAA's steps name no flag
+            Told[r.Flag] = r.Value ? 1 : 0;
+    }
+    // Every flag told is what the byte holds; one not told kept its value.
+    bool Agrees(std::uint8_t before, std::uint8_t after) const {
+        for (const std::uint8_t flag : {FlagS, FlagZ, FlagAC, FlagP, FlagCY}) {
+            const int expected = Told[flag] < 0 ? (before & flag) != 0 : Told[flag];
+            if (expected != ((after & flag) != 0))
+                return false;
+        }
+        return true;
+    }
+};
+
+// What the functions tell a listener is what they return, for every operand,
+// and listening changes nothing they return.
+TEST(Alu, ReasonsAgreeWithTheFlagsReturned) {
+    for (unsigned a = 0; a < 256; ++a) {
+        const auto x = static_cast<std::uint8_t>(a);
+        for (const std::uint8_t f :
+             {std::uint8_t{0x00}, std::uint8_t{0x10}, std::uint8_t{0x11}, std::uint8_t{0xD5}}) {
+            const auto unary = [&](const char* name, auto fn) {
+                Heard h;
+                const auto heard = fn(&h);
+                const auto quiet = fn();
+                ASSERT_TRUE(heard == quiet) << name << " " << a << " " << int(f);
+                if constexpr (std::is_same_v<decltype(heard), const alu::Result>)
+                    ASSERT_TRUE(h.Agrees(f, heard.F)) << name << " " << a << " " << int(f);
+                else
+                    ASSERT_TRUE(h.Agrees(f, heard)) << name << " " << a << " " << int(f);
+            };
+            unary("INR", [&](auto*... w) { return alu::Increment(x, f, w...); });
+            unary("DCR", [&](auto*... w) { return alu::Decrement(x, f, w...); });
+            unary("DAA", [&](auto*... w) { return alu::DecimalAdjust(x, f, w...); });
+            unary("RLC", [&](auto*... w) { return alu::RotateLeft(x, f, w...); });
+            unary("RRC", [&](auto*... w) { return alu::RotateRight(x, f, w...); });
+            unary("RAL", [&](auto*... w) { return alu::RotateLeftThroughCarry(x, f, w...); });
+            unary("RAR", [&](auto*... w) { return alu::RotateRightThroughCarry(x, f, w...); });
+            unary("STC", [&](auto*... w) { return alu::SetCarry(f, w...); });
+            unary("CMC", [&](auto*... w) { return alu::ComplementCarry(f, w...); });
+            unary("POP PSW", [&](auto*... w) { return alu::FromFlagByte(x, w...); });
+            for (unsigned b = 0; b < 256; ++b) {
+                const auto v = static_cast<std::uint8_t>(b);
+                for (const bool c : {false, true}) {
+                    unary("ADD", [&](auto*... w) { return alu::Add(x, v, c, f, w...); });
+                    unary("SUB", [&](auto*... w) { return alu::Subtract(x, v, c, f, w...); });
+                }
+                unary("CMP", [&](auto*... w) { return alu::Compare(x, v, f, w...); });
+                unary("ANA", [&](auto*... w) { return alu::And(x, v, f, w...); });
+                unary("XRA", [&](auto*... w) { return alu::Xor(x, v, f, w...); });
+                unary("ORA", [&](auto*... w) { return alu::Or(x, v, f, w...); });
+            }
+        }
     }
 }
 

@@ -1,0 +1,344 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "control/FlagExplanation.h"
+
+#include "control/InstructionText.h"
+#include "processor/Alu.h"
+#include "processor/OpcodeTable.h"
+
+#include <cstdio>
+#include <optional>
+#include <string_view>
+
+namespace pelmora {
+
+namespace {
+
+using alu::Reason;
+using alu::Rule;
+
+std::string Hex(unsigned value, int digits) {
+    char text[12];
+    std::snprintf(text, sizeof text, "%0*X", digits, value);
+    return text;
+}
+
+std::string Byte(unsigned value) {
+    return Hex(value & 0xFF, 2);
+}
+
+std::string Word(unsigned value) {
+    return Hex(value & 0xFFFF, 4);
+}
+
+// An unreduced sum: as a byte (or a pair) while it fits, else with an h.
+std::string Sum8(int value) {
+    return value > 0xFF ? Hex(static_cast<unsigned>(value), 3) + "h" : Byte(value);
+}
+std::string Sum16(int value) {
+    return value > 0xFFFF ? Hex(static_cast<unsigned>(value), 5) + "h" : Word(value);
+}
+
+// A sum of low digits: one digit while below ten, else two with an h.
+std::string LowSum(int value) {
+    return value < 10 ? Hex(static_cast<unsigned>(value), 1)
+                      : Hex(static_cast<unsigned>(value), 2) + "h";
+}
+
+std::string Digit(unsigned value) {
+    return Hex(value & 0x0F, 1);
+}
+
+std::string Bit(bool on) {
+    return on ? "1" : "0";
+}
+
+std::size_t SlotOf(std::uint8_t flag) {
+    for (std::size_t i = 0; i < ExplainedFlagOrder.size(); ++i) {
+        if (ExplainedFlagOrder[i] == flag) {
+            return i;
+        }
+    }
+    return 0;
+}
+
+const char* FlagName(std::uint8_t flag) {
+    switch (flag) {
+    case FlagS:
+        return "S";
+    case FlagZ:
+        return "Z";
+    case FlagAC:
+        return "AC";
+    case FlagP:
+        return "P";
+    default:
+        return "CY";
+    }
+}
+
+// Hears what the ALU decided, flag by flag, and DAA's two steps.
+struct Recorder {
+    std::array<std::optional<Reason>, 5> Flags;
+    std::optional<Reason> LowStep, HighStep;
+
+    void operator()(const Reason& r) {
+        if (r.By == Rule::LowStep) {
+            LowStep = r;
+        } else if (r.By == Rule::HighStep) {
+            HighStep = r;
+        } else {
+            Flags[SlotOf(r.Flag)] = r;
+        }
+    }
+    bool Decided(std::uint8_t flag) const { return Flags[SlotOf(flag)].has_value(); }
+    const Reason& Of(std::uint8_t flag) const { return *Flags[SlotOf(flag)]; }
+};
+
+// What the words of a part need beyond the reason.
+struct Wording {
+    std::string_view Mnemonic;
+    bool CarryIn = false;   // ADC, ACI, SBB, SBI: the carry or borrow taken in is shown
+    bool CarryKept = false; // DAA's high step with CY set
+};
+
+std::string Words(const Reason& r, const Wording& w) {
+    std::string t = FlagName(r.Flag);
+    t += r.Value ? "=1 " : "=0 ";
+    const std::string in = w.CarryIn ? " + CY " + Bit(r.In != 0) : "";
+    switch (r.By) {
+    case Rule::SignBit:
+        t += r.Value ? "bit 7 set" : "bit 7 clear";
+        break;
+    case Rule::ZeroValue:
+        t += r.Value ? "result 0" : "result not 0";
+        break;
+    case Rule::EvenBits:
+        t += r.Value ? "even number of 1 bits" : "odd number of 1 bits";
+        break;
+    case Rule::CarryOut:
+        // DAA counts a set CY as 256 of the sum it adjusts, so it stays set.
+        t += w.CarryKept ? "was set, stays set"
+             : r.Value   ? "carry out of bit 7"
+                         : "no carry out of bit 7";
+        break;
+    case Rule::Borrow:
+        t += r.Value ? "borrow, " + Byte(r.X) + " < " : "no borrow, " + Byte(r.X) + " ≥ ";
+        t += Byte(r.Y) + in;
+        break;
+    case Rule::LowDigits:
+        t += "low digits " + Digit(r.X) + " + " + Digit(r.Y) + in + " = " + LowSum(r.Sum);
+        t += r.Value ? " ≥ 10" : " < 10";
+        break;
+    case Rule::Cleared:
+        t += "always cleared by ";
+        t += w.Mnemonic;
+        break;
+    case Rule::RotatedOut:
+        t += "bit " + std::to_string(r.Y) + " of " + Byte(r.X) + " rotated out";
+        break;
+    case Rule::PairCarry:
+        t += r.Value ? "carry out of bit 15" : "no carry out of bit 15";
+        break;
+    case Rule::Set:
+        t += "set by STC";
+        break;
+    case Rule::Complemented:
+        t += "complement of " + Bit(r.In != 0);
+        break;
+    case Rule::FromByte:
+        t += "bit " + std::to_string(r.Y) + " of " + Byte(r.X);
+        break;
+    case Rule::LowStep:
+    case Rule::HighStep:
+        break;
+    }
+    return t;
+}
+
+// DAA's two steps, as the ALU took them.
+std::string DecimalSteps(const Reason& low, const Reason& high, std::uint8_t result) {
+    std::string cause;
+    if ((low.In & alu::DaaLowDigit) != 0) {
+        cause = "low digit " + Digit(low.X) + " > 9";
+    }
+    if ((low.In & alu::DaaAC) != 0) {
+        cause += cause.empty() ? "AC set" : " and AC set";
+    }
+    std::string t = "step 1 (";
+    if (low.Value) {
+        t += cause + ") " + Byte(low.X) + " + 06 = " + Byte(low.Y);
+        if (low.Y < low.X) {
+            t += " (carry dropped)";
+        }
+    } else {
+        t += "low digit " + Digit(low.X) + " ≤ 9, AC clear) not applied";
+    }
+    cause.clear();
+    if ((high.In & alu::DaaHighDigit) != 0) {
+        cause = "high digit " + Digit(high.X >> 4) + " > 9";
+    }
+    const bool carry = (high.In & alu::DaaCY) != 0;
+    if (carry) {
+        cause += cause.empty() ? "CY set" : " and CY set";
+    }
+    t += ", step 2 (";
+    if (high.Value) {
+        // Sum counts a set CY as 256 (it keeps CY set); the digits added are the rest.
+        t += cause + ") " + Byte(high.X) + " + 60 = " + Sum8(high.Sum - (carry ? 256 : 0));
+    } else {
+        t += "high digit " + Digit(high.X >> 4) + " ≤ 9, CY clear) not applied";
+    }
+    return t + ", A = " + Byte(result);
+}
+
+} // namespace
+
+const std::string& FlagExplanation::Part(std::uint8_t flag) const {
+    return Parts[SlotOf(flag)];
+}
+
+std::string FlagExplanation::Line() const {
+    std::string line = Summary;
+    if (ChangesFlags) {
+        for (const std::string& part : Parts) {
+            line += "; ";
+            line += part;
+        }
+    }
+    return line;
+}
+
+FlagExplanation ExplainInstruction(const MachineState& m) {
+    const std::uint8_t op = m.Memory[m.PC];
+    const std::uint8_t low = m.Memory[static_cast<std::uint16_t>(m.PC + 1)];
+    const std::uint8_t high = m.Memory[static_cast<std::uint16_t>(m.PC + 2)];
+    const std::uint8_t f = m.GetFlags();
+
+    FlagExplanation e;
+    e.FlagsAfter = f;
+    for (std::size_t i = 0; i < ExplainedFlagOrder.size(); ++i) {
+        e.Parts[i] = std::string(FlagName(ExplainedFlagOrder[i])) + " unchanged";
+    }
+    if (!OpcodeTable[op].Implemented) {
+        e.Instruction = "opcode " + Byte(op);
+        e.Summary = e.Instruction + ", not implemented: flags unchanged";
+        return e;
+    }
+    e.Instruction = InstructionText(op, low, high);
+    Wording wording{std::string_view(e.Instruction).substr(0, e.Instruction.find(' '))};
+
+    // Register code 6 is M, the byte at HL.
+    const auto reg = [&m](int code) -> std::uint8_t {
+        constexpr std::uint8_t MachineState::*regs[] = {
+            &MachineState::B, &MachineState::C, &MachineState::D, &MachineState::E,
+            &MachineState::H, &MachineState::L, nullptr,          &MachineState::A};
+        return code == RegM ? m.Memory[m.HL()] : m.*regs[code];
+    };
+
+    Recorder why;
+    const std::string a = Byte(m.A);
+    std::string what; // the summary after the instruction
+    if (op == 0x76) {
+        // HLT
+    } else if ((op & 0xC0) == 0x80 || (op & 0xC7) == 0xC6) { // ALU r, ALU d8
+        const int operation = (op >> 3) & 7;
+        const std::uint8_t v = (op & 0xC0) == 0x80 ? reg(op & 7) : low;
+        const std::string x = Byte(v);
+        const bool c = m.CY;
+        alu::Result r{m.A, f};
+        switch (operation) {
+        case 0: // ADD
+        case 1: // ADC
+            wording.CarryIn = operation == 1;
+            r = alu::Add(m.A, v, wording.CarryIn && c, f, &why);
+            what = a + " + " + x + (wording.CarryIn ? " + CY " + Bit(c) : "") + " = " +
+                   Sum8(why.Of(FlagCY).Sum) + ", A = " + Byte(r.Value);
+            break;
+        case 2: // SUB
+        case 3: // SBB
+            wording.CarryIn = operation == 3;
+            r = alu::Subtract(m.A, v, wording.CarryIn && c, f, &why);
+            what =
+                a + " - " + x + (wording.CarryIn ? " - CY " + Bit(c) : "") + " = " + Byte(r.Value);
+            break;
+        case 4:
+            r = alu::And(m.A, v, f, &why);
+            what = a + " AND " + x + " = " + Byte(r.Value);
+            break;
+        case 5:
+            r = alu::Xor(m.A, v, f, &why);
+            what = a + " XOR " + x + " = " + Byte(r.Value);
+            break;
+        case 6:
+            r = alu::Or(m.A, v, f, &why);
+            what = a + " OR " + x + " = " + Byte(r.Value);
+            break;
+        default: // CMP: the flags of the subtraction, whose result is dropped
+            r.F = alu::Compare(m.A, v, f, &why);
+            what = a + " - " + x + " = " + Byte(static_cast<unsigned>(why.Of(FlagCY).Sum)) +
+                   ", A stays " + a;
+            break;
+        }
+        e.FlagsAfter = r.F;
+    } else if ((op & 0xC6) == 0x04) { // INR, DCR
+        const std::uint8_t v = reg((op >> 3) & 7);
+        const bool up = (op & 1) == 0;
+        const alu::Result r = up ? alu::Increment(v, f, &why) : alu::Decrement(v, f, &why);
+        what = Byte(v) + (up ? " + 1 = " : " - 1 = ") + Byte(r.Value);
+        e.FlagsAfter = r.F;
+    } else if ((op & 0xCF) == 0x09) { // DAD
+        constexpr const char* names[] = {"BC", "DE", "HL", "SP"};
+        const int pair = (op >> 4) & 3;
+        const std::uint16_t v = m.GetRegPair(pair, false); // pair 3 is SP
+        const alu::PairResult r = alu::DoubleAdd(m.HL(), v, &why);
+        what = "HL " + Word(m.HL()) + " + " + names[pair] + " " + Word(v) + " = " +
+               Sum16(why.Of(FlagCY).Sum) + ", HL = " + Word(r.Value);
+        e.FlagsAfter = alu::WithCarryFlag(f, r.CY);
+    } else if ((op & 0xE7) == 0x07) { // RLC, RRC, RAL, RAR
+        const bool left = (op & 0x08) == 0;
+        const bool through = (op & 0x10) != 0;
+        const alu::Result r = op == 0x07   ? alu::RotateLeft(m.A, f, &why)
+                              : op == 0x0F ? alu::RotateRight(m.A, f, &why)
+                              : op == 0x17 ? alu::RotateLeftThroughCarry(m.A, f, &why)
+                                           : alu::RotateRightThroughCarry(m.A, f, &why);
+        what = a + (left ? " rotated left" : " rotated right") +
+               (through ? " through CY " + Bit(m.CY) : "") + " = " + Byte(r.Value);
+        e.FlagsAfter = r.F;
+    } else if (op == 0x27) { // DAA
+        const alu::Result r = alu::DecimalAdjust(m.A, f, &why);
+        what = DecimalSteps(*why.LowStep, *why.HighStep, r.Value);
+        wording.CarryKept = (why.HighStep->In & alu::DaaCY) != 0;
+        e.FlagsAfter = r.F;
+    } else if (op == 0x37) {
+        e.FlagsAfter = alu::SetCarry(f, &why);
+        what = "CY set";
+    } else if (op == 0x3F) {
+        e.FlagsAfter = alu::ComplementCarry(f, &why);
+        what = "CY complemented";
+    } else if (op == 0xF1) { // POP PSW: A from SP + 1, the flag byte from SP
+        const std::uint8_t flags = m.Memory[m.SP];
+        e.FlagsAfter = alu::FromFlagByte(flags, &why);
+        what = "A = " + Byte(m.Memory[static_cast<std::uint16_t>(m.SP + 1)]) + ", flag byte " +
+               Byte(flags);
+        if ((flags & ~FlagBits) != 0) {
+            what += " (bits 1, 3 and 5 dropped)";
+        }
+    }
+
+    for (std::size_t i = 0; i < ExplainedFlagOrder.size(); ++i) {
+        if (why.Flags[i]) {
+            e.Parts[i] = Words(*why.Flags[i], wording);
+            e.ChangesFlags = true;
+        }
+    }
+    e.Summary = e.Instruction;
+    if (!what.empty()) {
+        e.Summary += ": " + what;
+    }
+    if (!e.ChangesFlags) {
+        e.Summary += what.empty() ? ": flags unchanged" : "; flags unchanged";
+    }
+    return e;
+}
+
+} // namespace pelmora

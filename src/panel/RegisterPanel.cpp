@@ -136,9 +136,9 @@ RegisterPanel::RegisterPanel(MachineState& machine, QWidget* parent)
 
     // The registers that can be typed into, then the values only shown, then the flags.
     QWidget* previous = nullptr;
-    const auto chain = [this, &previous](QWidget* next) {
+    const auto chain = [&previous](QWidget* next) {
         if (previous)
-            setTabOrder(previous, next);
+            QWidget::setTabOrder(previous, next);
         previous = next;
     };
     for (const Box& box : Boxes) {

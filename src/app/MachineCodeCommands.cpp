@@ -34,9 +34,9 @@ QAction* FindItem(QMenu* menu, const char* name) {
 
 MachineCodeCommands::MachineCodeCommands(MainWindow& window, Toolkit& toolkit)
     : CommandGroup(&window), Window(window), Tk(toolkit) {
-    ShowListing = AddCommand("mnuListing", QStringLiteral("&Listing"),
-                             QKeySequence(Qt::CTRL | Qt::Key_L), this,
-                             &MachineCodeCommands::mnuListing_Click);
+    ShowListing =
+        AddCommand("mnuListing", QStringLiteral("Lis&ting"), QKeySequence(Qt::CTRL | Qt::Key_L),
+                   this, &MachineCodeCommands::mnuListing_Click);
     ExportListing = AddCommand("mnuExportListing", QStringLiteral("Export &Listing..."), {}, this,
                                &MachineCodeCommands::mnuExportListing_Click);
     ExportHexFile = AddCommand("mnuExportHex", QStringLiteral("&Export Intel HEX..."), {}, this,

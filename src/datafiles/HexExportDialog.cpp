@@ -65,12 +65,12 @@ HexExportDialog::HexExportDialog(const MachineState& machine, Toolkit& toolkit,
     entry->addRow(endLabel, txtEnd);
     entry->addRow(QString(), cmdAdd);
 
-    lstRanges = new QListWidget(this);
-    lstRanges->setObjectName(QStringLiteral("lstRanges"));
-    lstRanges->setAccessibleName(QStringLiteral("Ranges"));
-    lstRanges->setSelectionMode(QAbstractItemView::SingleSelection);
+    RangeList = new QListWidget(this);
+    RangeList->setObjectName(QStringLiteral("lstRanges"));
+    RangeList->setAccessibleName(QStringLiteral("Ranges"));
+    RangeList->setSelectionMode(QAbstractItemView::SingleSelection);
     auto* listLabel = new QLabel(QStringLiteral("Ranges to be e&xported:"), this);
-    listLabel->setBuddy(lstRanges);
+    listLabel->setBuddy(RangeList);
     cmdRemove = MakeDialogButton(this, "cmdRemove", QStringLiteral("&Remove"));
     cmdClearAll = MakeDialogButton(this, "cmdClearAll", QStringLiteral("C&lear All"));
     cmdSave = MakeDialogButton(this, "cmdSave", QStringLiteral("Sa&ve..."));
@@ -81,7 +81,7 @@ HexExportDialog::HexExportDialog(const MachineState& machine, Toolkit& toolkit,
     listButtons->addWidget(cmdClearAll);
     listButtons->addStretch();
     auto* listRow = new QHBoxLayout;
-    listRow->addWidget(lstRanges, 1);
+    listRow->addWidget(RangeList, 1);
     listRow->addLayout(listButtons);
     auto* closeRow = new QHBoxLayout;
     closeRow->addStretch();
@@ -95,8 +95,8 @@ HexExportDialog::HexExportDialog(const MachineState& machine, Toolkit& toolkit,
     layout->addLayout(closeRow);
 
     if (initial && initial->End >= initial->Start) {
-        lstRanges->addItem(FromStd(MakeRangeEntry(FormatHexLong(initial->Start),
-                                                  FormatHexLong(initial->End))));
+        RangeList->addItem(
+            FromStd(MakeRangeEntry(FormatHexLong(initial->Start), FormatHexLong(initial->End))));
     }
     UpdateButtons();
     txtStart->setFocus();
@@ -108,13 +108,13 @@ HexExportDialog::HexExportDialog(const MachineState& machine, Toolkit& toolkit,
     connect(cmdClearAll, &QPushButton::clicked, this, &HexExportDialog::cmdClearAll_Click);
     connect(cmdSave, &QPushButton::clicked, this, &HexExportDialog::cmdSave_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(lstRanges, &QListWidget::itemSelectionChanged, this, &HexExportDialog::UpdateButtons);
+    connect(RangeList, &QListWidget::itemSelectionChanged, this, &HexExportDialog::UpdateButtons);
 }
 
 void HexExportDialog::UpdateButtons() {
-    cmdRemove->setEnabled(!lstRanges->selectedItems().isEmpty());
-    cmdClearAll->setEnabled(lstRanges->count() > 0);
-    cmdSave->setEnabled(lstRanges->count() > 0);
+    cmdRemove->setEnabled(!RangeList->selectedItems().isEmpty());
+    cmdClearAll->setEnabled(RangeList->count() > 0);
+    cmdSave->setEnabled(RangeList->count() > 0);
 }
 
 void HexExportDialog::cmdAdd_Click() {
@@ -125,7 +125,7 @@ void HexExportDialog::cmdAdd_Click() {
         (error == RangeError::BadStart ? txtStart : txtEnd)->setFocus();
         return;
     }
-    lstRanges->addItem(FromStd(MakeRangeEntry(start, end)));
+    RangeList->addItem(FromStd(MakeRangeEntry(start, end)));
     txtStart->clear();
     txtEnd->clear();
     txtStart->setFocus();
@@ -133,21 +133,21 @@ void HexExportDialog::cmdAdd_Click() {
 }
 
 void HexExportDialog::cmdRemove_Click() {
-    const QList<QListWidgetItem*> selected = lstRanges->selectedItems();
+    const QList<QListWidgetItem*> selected = RangeList->selectedItems();
     if (!selected.isEmpty())
-        delete lstRanges->takeItem(lstRanges->row(selected.first()));
+        delete RangeList->takeItem(RangeList->row(selected.first()));
     UpdateButtons();
 }
 
 void HexExportDialog::cmdClearAll_Click() {
-    lstRanges->clear();
+    RangeList->clear();
     UpdateButtons();
 }
 
 void HexExportDialog::cmdSave_Click() {
     std::vector<DataRange> ranges;
-    for (int i = 0; i < lstRanges->count(); ++i) {
-        if (const auto range = ParseRangeEntry(lstRanges->item(i)->text().toStdString()))
+    for (int i = 0; i < RangeList->count(); ++i) {
+        if (const auto range = ParseRangeEntry(RangeList->item(i)->text().toStdString()))
             ranges.push_back(*range);
     }
     if (ranges.empty()) {

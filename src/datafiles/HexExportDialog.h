@@ -41,7 +41,7 @@ private:
     QLineEdit* txtStart;
     QLineEdit* txtEnd;
     QPushButton* cmdAdd;
-    QListWidget* lstRanges;
+    QListWidget* RangeList;
     QPushButton* cmdRemove;
     QPushButton* cmdClearAll;
     QPushButton* cmdSave;

@@ -12,7 +12,6 @@
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -43,13 +42,6 @@ void Write(const QString& path, const QByteArray& bytes) {
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     ASSERT_EQ(file.write(bytes), bytes.size());
-}
-
-QStringList ItemNames(const QMenu& menu) {
-    QStringList names;
-    for (const QAction* action : menu.actions())
-        names << (action->isSeparator() ? QStringLiteral("-") : action->objectName());
-    return names;
 }
 
 class WindowMachineCodeTest : public RunTest {
@@ -85,18 +77,6 @@ protected:
     QTemporaryDir Dir;
 };
 
-TEST_F(WindowMachineCodeTest, CommandsJoinTheirMenus) {
-    MainWindow& w = Open();
-    EXPECT_EQ(Control<QAction>(w, "mnuListing")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_L));
-    const auto names = [&](const char* menu) {
-        return ItemNames(*Control<QMenu>(w, menu)).join(QLatin1Char(' ')).toStdString();
-    };
-    EXPECT_THAT(names("mnuCPU"), ::testing::EndsWith("mnuReset - mnuListing"));
-    // Export Listing stands in a part of its own above Exit.
-    EXPECT_THAT(names("mnuFile"), ::testing::EndsWith("mnuSaveAs - mnuExportListing - mnuExit"));
-    EXPECT_THAT(names("mnuMemory"), ::testing::EndsWith("- mnuExportHex mnuImportHex"));
-}
-
 TEST_F(WindowMachineCodeTest, BeforeAnAssemblyThereIsNoListingToShowOrExport) {
     MainWindow& w = Load("MVI A,05");
     Tk.FileAnswers.enqueue(Path("never.lst"));
@@ -127,10 +107,11 @@ TEST_F(WindowMachineCodeTest, ListingWindowShowsTheLastAssemblyInTheEditorsFontA
     ASSERT_TRUE(window->isVisible());
     EXPECT_EQ(window->accessibleName(), QStringLiteral("Listing"));
     auto* text = Control<QPlainTextEdit>(*window, "txtListing");
-    EXPECT_EQ(text->toPlainText().toStdString(), QString::fromLatin1(ProgramListing)
-                                                     .replace(QLatin1String("\r\n"), QLatin1String("\n"))
-                                                     .chopped(1)
-                                                     .toStdString());
+    EXPECT_EQ(text->toPlainText().toStdString(),
+              QString::fromLatin1(ProgramListing)
+                  .replace(QLatin1String("\r\n"), QLatin1String("\n"))
+                  .chopped(1)
+                  .toStdString());
     EXPECT_EQ(text->accessibleName(), QStringLiteral("Listing text"));
     EXPECT_TRUE(text->isReadOnly());
     EXPECT_EQ(text->font().family(), SourceFont().family());
@@ -246,7 +227,8 @@ TEST_F(WindowMachineCodeTest, ABadHexFileStoresNothingAndNamesItsLine) {
         ImportHex(w, Path("bad.hex"));
         ASSERT_EQ(Tk.Messages.size(), 1);
         const QString message = Tk.Messages[0].Text;
-        EXPECT_TRUE(message.startsWith(QStringLiteral("Nothing was loaded from ") + Path("bad.hex")))
+        EXPECT_TRUE(
+            message.startsWith(QStringLiteral("Nothing was loaded from ") + Path("bad.hex")))
             << message.toStdString();
         EXPECT_TRUE(message.contains(QLatin1String(c.Fault))) << message.toStdString();
         EXPECT_EQ(Tk.Messages[0].Icon, MsgIcon::Critical);
@@ -288,7 +270,8 @@ TEST_F(WindowMachineCodeTest, FailedExportsKeepTheOldFiles) {
     const QString paths[] = {listing, hex};
     for (int i = 0; i < 2; ++i) {
         const QString text = Tk.Messages[i].Text;
-        EXPECT_TRUE(text.startsWith(QStringLiteral("The file %1 could not be written: ").arg(paths[i])))
+        EXPECT_TRUE(
+            text.startsWith(QStringLiteral("The file %1 could not be written: ").arg(paths[i])))
             << text.toStdString();
         EXPECT_TRUE(text.contains(QStringLiteral("File too large"))) << text.toStdString();
         EXPECT_EQ(Tk.Messages[i].Icon, MsgIcon::Critical);

@@ -5,6 +5,7 @@
 #include "ui/Toolkit.h"
 
 #include <QPointer>
+#include <string>
 
 namespace pelmora {
 

@@ -55,8 +55,4 @@ bool ListingWindow::eventFilter(QObject* watched, QEvent* event) {
     return QDialog::eventFilter(watched, event);
 }
 
-QString ListingWindow::Listing() const {
-    return txtListing->toPlainText();
-}
-
 } // namespace pelmora

@@ -19,7 +19,6 @@ public:
 
     // Shows text from its top, replacing what was there.
     void SetListing(const QString& text);
-    QString Listing() const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

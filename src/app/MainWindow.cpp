@@ -8,6 +8,7 @@
 #include "app/CommandButton.h"
 #include "app/EditCommands.h"
 #include "app/FileCommands.h"
+#include "app/MachineCodeCommands.h"
 #include "app/MemoryCommands.h"
 #include "app/RunCommands.h"
 #include "app/ToolsCommands.h"
@@ -143,9 +144,10 @@ void MainWindow::BuildMenus() {
     Edit = new EditCommands(*this);
     Memory = new MemoryCommands(*this, Tk);
     About = new AboutCommands(*this);
+    MachineCode = new MachineCodeCommands(*this, Tk);
     WindowMenus menus(*bar);
     for (CommandGroup* group :
-         std::initializer_list<CommandGroup*>{File, Edit, Run, Tools, Memory, About})
+         std::initializer_list<CommandGroup*>{File, Edit, Run, Tools, Memory, About, MachineCode})
         group->PlaceInMenus(menus);
 
     for (CommandButton* button :
@@ -276,6 +278,7 @@ void MainWindow::AssembleCode() {
         txtCode->setFocus();
         return;
     }
+    Assembled = CaptureProgram(std::move(split.Text), Sim.Machine, Sim.Assembler);
     DisplayRegs();
 }
 

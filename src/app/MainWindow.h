@@ -2,6 +2,7 @@
 #pragma once
 
 #include "app/WindowRunHost.h"
+#include "assembler/AssembledProgram.h"
 #include "control/ExecutionControl.h"
 #include "panel/core/ColumnList.h"
 #include "ui/Toolkit.h"
@@ -9,6 +10,7 @@
 #include <QMainWindow>
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 class QLabel;
 class QSessionManager;
@@ -20,6 +22,7 @@ class AnnouncementThrottle;
 class CodeAssistantPanel;
 class EditCommands;
 class FileCommands;
+class MachineCodeCommands;
 class MemoryCommands;
 class MemoryPanel;
 class RegisterPanel;
@@ -75,6 +78,8 @@ public:
     bool IsRunning() const { return Running; }
     SourceFileCommands& SourceFiles() { return *Files; }
     MachineState& Machine();
+    // What the last successful assembly produced; null before one.
+    const AssembledProgram* LastProgram() const { return Assembled ? &*Assembled : nullptr; }
 
     // The status bar while a program runs.
     void ShowRunStatus(std::int64_t tstates);
@@ -118,6 +123,7 @@ private:
     WindowRunHost Host;
     bool Running = false;
     bool ShuttingDown = false;
+    std::optional<AssembledProgram> Assembled;
 
     QWidget* Client;
     SourceEditor* txtCode;
@@ -137,6 +143,7 @@ private:
     EditCommands* Edit;
     MemoryCommands* Memory;
     AboutCommands* About;
+    MachineCodeCommands* MachineCode;
 };
 
 } // namespace pelmora

@@ -100,18 +100,19 @@ TEST_F(MainWindowTest, MenuBarItems) {
 
     EXPECT_EQ(Items(Control<QMenu>(w, "mnuFile")),
               (QStringList{"&New|Ctrl+N", "-", "&Open...|Ctrl+O", "&Save|Ctrl+S", "Save &As...|",
-                           "-", "Exit|"}));
+                           "-", "Export &Listing...|", "-", "Exit|"}));
     EXPECT_EQ(
         Items(Control<QMenu>(w, "mnuEdit")),
         (QStringList{"Cu&t|Ctrl+X", "&Copy|Ctrl+C", "&Paste|Ctrl+V", "-", "&Select All|Ctrl+A"}));
     EXPECT_EQ(Items(Control<QMenu>(w, "mnuCPU")),
               (QStringList{"&Assemble|F4", "-", "&Run|F5", "S&low Run|F3", "&Single Step|F8", "-",
-                           "&Stop|", "&Reset|"}));
+                           "&Stop|", "&Reset|", "-", "Lis&ting|Ctrl+L"}));
     EXPECT_EQ(Items(Control<QMenu>(w, "mnuTools")),
               (QStringList{"C&alculator|", "&Delay Designer|", "&Code Assistant|"}));
     EXPECT_EQ(Items(Control<QMenu>(w, "mnuMemory")),
               (QStringList{"&Clear|", "&Add Column|", "&Remove Column|", "-", "&Load Data File|",
-                           "&Save To Data File...|"}));
+                           "&Save To Data File...|", "-", "&Export Intel HEX...|",
+                           "&Import Intel HEX...|"}));
     EXPECT_EQ(Control<QMenu>(w, "mnuCPU")->actions().at(0)->objectName(),
               QStringLiteral("mnuCompile"));
 }

@@ -3,6 +3,7 @@
 
 #include "assembler/InstructionTable.h"
 #include "editor/core/SourceText.h"
+#include "ui/Theme.h"
 
 namespace pelmora {
 
@@ -30,6 +31,13 @@ AsmHighlighter::AsmHighlighter(QTextDocument* document) : QSyntaxHighlighter(doc
 
     CommentMnemonic = Comment;
     CommentMnemonic.setFontWeight(QFont::Bold);
+}
+
+void AsmHighlighter::SetScheme(const ColourScheme& scheme) {
+    Plain.setForeground(ToQColor(scheme.EditorText));
+    Mnemonic.setForeground(ToQColor(scheme.Mnemonic));
+    Comment.setForeground(ToQColor(scheme.Comment));
+    CommentMnemonic.setForeground(ToQColor(scheme.Comment));
 }
 
 bool AsmHighlighter::IsMnemonic(QStringView word) const {

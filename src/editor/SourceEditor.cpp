@@ -4,6 +4,7 @@
 #include "editor/AsmHighlighter.h"
 #include "editor/PositionAdapter.h"
 #include "editor/core/SourceText.h"
+#include "ui/Theme.h"
 
 #include <QFontDatabase>
 #include <QKeyEvent>
@@ -111,12 +112,15 @@ SourceEditor::SourceEditor(QWidget* parent)
 
     // The selection GotoLine sets is how the program points at a line while
     // the user works the buttons, so it must not fade when the focus leaves.
-    QPalette colours = palette();
-    for (const auto role : {QPalette::Highlight, QPalette::HighlightedText})
-        colours.setBrush(QPalette::Inactive, role, colours.brush(QPalette::Active, role));
-    for (const auto group : {QPalette::Active, QPalette::Inactive})
-        colours.setColor(group, QPalette::Text, Qt::black);
-    setPalette(colours);
+    ApplyScheme(CurrentScheme());
+}
+
+void SourceEditor::ApplyScheme(const ColourScheme& scheme) {
+    // The colouring's fixed colours need a background of their own.
+    SetFixedColours(*this, scheme.EditorBackground, scheme.EditorText);
+    SetSelectionColours(*this, scheme);
+    Colouring->SetScheme(scheme);
+    Recolour();
 }
 
 SourceEditor::~SourceEditor() = default;

@@ -1,0 +1,54 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "ui/Theme.h"
+
+#include <QApplication>
+#include <QPalette>
+#include <QWidget>
+
+namespace pelmora {
+
+QColor ToQColor(Rgb colour) {
+    return {colour.R, colour.G, colour.B};
+}
+
+Rgb ToRgb(const QColor& colour) {
+    const QColor rgb = colour.toRgb();
+    return {static_cast<std::uint8_t>(rgb.red()), static_cast<std::uint8_t>(rgb.green()),
+            static_cast<std::uint8_t>(rgb.blue())};
+}
+
+ColourScheme SchemeForPalette(const QPalette& palette) {
+    return SchemeFor(IsDarkPalette(ToRgb(palette.color(QPalette::Active, QPalette::Window)),
+                                   ToRgb(palette.color(QPalette::Active, QPalette::WindowText))));
+}
+
+ColourScheme CurrentScheme() {
+    return SchemeForPalette(QApplication::palette());
+}
+
+void SetFixedColours(QWidget& widget, Rgb background, Rgb text) {
+    QPalette colours = widget.palette();
+    for (const auto group : {QPalette::Active, QPalette::Inactive}) {
+        colours.setColor(group, QPalette::Base, ToQColor(background));
+        colours.setColor(group, QPalette::Text, ToQColor(text));
+    }
+    widget.setPalette(colours);
+}
+
+void SetSelectionColours(QWidget& widget, const ColourScheme& scheme) {
+    QPalette colours = widget.palette();
+    const QPalette desktop = QApplication::palette(&widget);
+    const QColor background = scheme.SelectionBackground
+                                  ? ToQColor(*scheme.SelectionBackground)
+                                  : desktop.color(QPalette::Active, QPalette::Highlight);
+    const QColor text = scheme.SelectionText
+                            ? ToQColor(*scheme.SelectionText)
+                            : desktop.color(QPalette::Active, QPalette::HighlightedText);
+    for (const auto group : {QPalette::Active, QPalette::Inactive}) {
+        colours.setColor(group, QPalette::Highlight, background);
+        colours.setColor(group, QPalette::HighlightedText, text);
+    }
+    widget.setPalette(colours);
+}
+
+} // namespace pelmora

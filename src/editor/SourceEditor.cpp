@@ -79,7 +79,8 @@ QFont SourceFont() {
     QFont font;
     bool found = false;
     for (const QString& family :
-         {QStringLiteral("Courier New"), QStringLiteral("Liberation Mono")}) {
+         {QStringLiteral("Courier New"), QStringLiteral("Liberation Mono"),
+          QStringLiteral("DejaVu Sans Mono")}) {
         if (QFontDatabase::hasFamily(family)) {
             font = QFont(family);
             found = true;

@@ -17,20 +17,18 @@ AsmHighlighter::AsmHighlighter(QTextDocument* document) : QSyntaxHighlighter(doc
     for (const std::string& word : SplitWords(MnemonicGroupList))
         Mnemonics.insert(QString::fromLatin1(word.data(), static_cast<qsizetype>(word.size())));
 
-    Plain.setForeground(QColor(0, 0, 0));
     Plain.setFontWeight(QFont::Normal);
     Plain.setFontItalic(false);
 
     Mnemonic = Plain;
-    Mnemonic.setForeground(QColor(0, 0, 255));
     Mnemonic.setFontWeight(QFont::Bold);
 
     Comment = Plain;
-    Comment.setForeground(QColor(125, 0, 0));
     Comment.setFontItalic(true);
 
     CommentMnemonic = Comment;
     CommentMnemonic.setFontWeight(QFont::Bold);
+    SetScheme(LightScheme());
 }
 
 void AsmHighlighter::SetScheme(const ColourScheme& scheme) {

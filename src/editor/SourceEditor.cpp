@@ -78,9 +78,8 @@ QString SourceCharacters(const QString& text) {
 QFont SourceFont() {
     QFont font;
     bool found = false;
-    for (const QString& family :
-         {QStringLiteral("Courier New"), QStringLiteral("Liberation Mono"),
-          QStringLiteral("DejaVu Sans Mono")}) {
+    for (const QString& family : {QStringLiteral("Courier New"), QStringLiteral("Liberation Mono"),
+                                  QStringLiteral("DejaVu Sans Mono")}) {
         if (QFontDatabase::hasFamily(family)) {
             font = QFont(family);
             found = true;
@@ -111,15 +110,15 @@ SourceEditor::SourceEditor(QWidget* parent)
             Q_EMIT TextEdited();
     });
 
-    // The selection GotoLine sets is how the program points at a line while
-    // the user works the buttons, so it must not fade when the focus leaves.
     ApplyScheme(CurrentScheme());
 }
 
 void SourceEditor::ApplyScheme(const ColourScheme& scheme) {
     // The colouring's fixed colours need a background of their own.
     SetFixedColours(*this, scheme.EditorBackground, scheme.EditorText);
-    SetSelectionColours(*this, scheme);
+    // The selection GotoLine sets is how the program points at a line while
+    // the user works the buttons, so it must not fade when the focus leaves.
+    SetSelectionColours(*this, scheme, true);
     Colouring->SetScheme(scheme);
     Recolour();
 }

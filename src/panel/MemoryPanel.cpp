@@ -98,7 +98,7 @@ MemoryPanel::MemoryPanel(MachineState& machine, ColumnList& columns, Toolkit& to
 void MemoryPanel::ApplyScheme(const ColourScheme& scheme) {
     GridModel.SetScheme(scheme);
     SetFixedColours(*txtEdit, scheme.DataBackground, scheme.GridText);
-    SetSelectionColours(*grdRAM, scheme);
+    SetSelectionColours(*grdRAM, scheme, false);
 }
 
 int MemoryPanel::WidthToShowAllColumns() const {

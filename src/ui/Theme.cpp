@@ -35,18 +35,17 @@ void SetFixedColours(QWidget& widget, Rgb background, Rgb text) {
     widget.setPalette(colours);
 }
 
-void SetSelectionColours(QWidget& widget, const ColourScheme& scheme) {
+void SetSelectionColours(QWidget& widget, const ColourScheme& scheme, bool sameWhenInactive) {
     QPalette colours = widget.palette();
     const QPalette desktop = QApplication::palette(&widget);
-    const QColor background = scheme.SelectionBackground
-                                  ? ToQColor(*scheme.SelectionBackground)
-                                  : desktop.color(QPalette::Active, QPalette::Highlight);
-    const QColor text = scheme.SelectionText
-                            ? ToQColor(*scheme.SelectionText)
-                            : desktop.color(QPalette::Active, QPalette::HighlightedText);
     for (const auto group : {QPalette::Active, QPalette::Inactive}) {
-        colours.setColor(group, QPalette::Highlight, background);
-        colours.setColor(group, QPalette::HighlightedText, text);
+        const auto from = sameWhenInactive ? QPalette::Active : group;
+        colours.setColor(group, QPalette::Highlight,
+                         scheme.SelectionBackground ? ToQColor(*scheme.SelectionBackground)
+                                                    : desktop.color(from, QPalette::Highlight));
+        colours.setColor(group, QPalette::HighlightedText,
+                         scheme.SelectionText ? ToQColor(*scheme.SelectionText)
+                                              : desktop.color(from, QPalette::HighlightedText));
     }
     widget.setPalette(colours);
 }

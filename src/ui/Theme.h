@@ -20,8 +20,8 @@ ColourScheme CurrentScheme();
 
 // A text control's fixed background and text, in every state it is drawn in.
 void SetFixedColours(QWidget& widget, Rgb background, Rgb text);
-// The selection's colours, the same whether the control has the focus or not;
-// the scheme's own ones when it has them, else the desktop's.
-void SetSelectionColours(QWidget& widget, const ColourScheme& scheme);
+// The selection's colours: the scheme's own when it has them, else the
+// desktop's; sameWhenInactive keeps them when the control loses the focus.
+void SetSelectionColours(QWidget& widget, const ColourScheme& scheme, bool sameWhenInactive);
 
 } // namespace pelmora

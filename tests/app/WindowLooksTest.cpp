@@ -65,9 +65,11 @@ std::vector<Drawn> DrawnColours(MainWindow& w) {
         const QColor base = e.color(group, QPalette::Base);
         drawn.push_back({QStringLiteral("editor text"), e.color(group, QPalette::Text), base});
         drawn.push_back({QStringLiteral("label"), ColourOf(*editor, QStringLiteral("LOOP")), base});
-        drawn.push_back({QStringLiteral("mnemonic"), ColourOf(*editor, QStringLiteral("MVI")), base});
+        drawn.push_back(
+            {QStringLiteral("mnemonic"), ColourOf(*editor, QStringLiteral("MVI")), base});
         drawn.push_back({QStringLiteral("comment"), ColourOf(*editor, QStringLiteral(";")), base});
-        drawn.push_back({QStringLiteral("editor selection"), e.color(group, QPalette::HighlightedText),
+        drawn.push_back({QStringLiteral("editor selection"),
+                         e.color(group, QPalette::HighlightedText),
                          e.color(group, QPalette::Highlight)});
     }
     auto* grid = Control<QTableView>(w, "grdRAM");
@@ -95,11 +97,13 @@ std::vector<Drawn> DrawnColours(MainWindow& w) {
 
 // On a light desktop the selection is the desktop's own, as it always was.
 void ExpectReadable(MainWindow& w, bool selectionToo = true) {
-    for (const Drawn& d : DrawnColours(w))
-        if (selectionToo || !d.Role.endsWith(QStringLiteral("selection")))
-            EXPECT_GE(ContrastRatio(Of(d.Text), Of(d.Background)), ReadableContrast)
+    for (const Drawn& d : DrawnColours(w)) {
+        if (!selectionToo && d.Role.endsWith(QStringLiteral("selection")))
+            continue;
+        EXPECT_GE(ContrastRatio(Of(d.Text), Of(d.Background)), ReadableContrast)
             << d.Role.toStdString() << " " << d.Text.name().toStdString() << " on "
             << d.Background.name().toStdString();
+    }
 }
 
 class WindowLooksTest : public WindowTest {
@@ -130,9 +134,12 @@ TEST_F(WindowLooksTest, LightDesktopKeepsTheClassicColoursAndFollowsASwitch) {
     MainWindow& w = Open();
     const QColor highlight = QApplication::palette().color(QPalette::Active, QPalette::Highlight);
     const std::map<QString, QColor> expected = {
-        {QStringLiteral("editor text"), Qt::black},    {QStringLiteral("label"), Qt::black},
-        {QStringLiteral("mnemonic"), QColor(0, 0, 255)}, {QStringLiteral("comment"), QColor(125, 0, 0)},
-        {QStringLiteral("address"), Qt::black},         {QStringLiteral("data"), Qt::black},
+        {QStringLiteral("editor text"), Qt::black},
+        {QStringLiteral("label"), Qt::black},
+        {QStringLiteral("mnemonic"), QColor(0, 0, 255)},
+        {QStringLiteral("comment"), QColor(125, 0, 0)},
+        {QStringLiteral("address"), Qt::black},
+        {QStringLiteral("data"), Qt::black},
         {QStringLiteral("byte editor"), Qt::black},
     };
     const std::map<QString, QColor> backgrounds = {
@@ -145,10 +152,12 @@ TEST_F(WindowLooksTest, LightDesktopKeepsTheClassicColoursAndFollowsASwitch) {
         {QStringLiteral("txtTstates"), QColor(224, 224, 224)},
     };
     for (const Drawn& d : DrawnColours(w)) {
-        if (const auto text = expected.find(d.Role); text != expected.end())
+        if (const auto text = expected.find(d.Role); text != expected.end()) {
             EXPECT_EQ(d.Text, text->second) << d.Role.toStdString();
-        if (const auto back = backgrounds.find(d.Role); back != backgrounds.end())
+        }
+        if (const auto back = backgrounds.find(d.Role); back != backgrounds.end()) {
             EXPECT_EQ(d.Background, back->second) << d.Role.toStdString();
+        }
     }
     ExpectReadable(w, false);
 

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/core/WindowLayout.h"
+
 #include "ui/core/WindowPlace.h"
 
 #include <gtest/gtest.h>
@@ -9,8 +10,8 @@ namespace {
 
 TEST(WindowLayoutTest, BaseSizeGivesTheFixedPlaces) {
     // Also when the area is asked to be smaller, and whatever the grid wants.
-    for (const auto& [width, height, wanted] : {std::tuple{792, 554, 0}, {792, 554, 400},
-                                                {600, 400, 400}}) {
+    for (const auto& [width, height, wanted] :
+         {std::tuple{792, 554, 0}, {792, 554, 400}, {600, 400, 400}}) {
         const ClientPlaces p = LayOutClient(width, height, wanted);
         EXPECT_EQ(p.Editor, (PixelBox{8, 40, 465, 505}));
         EXPECT_EQ(p.Registers, (PixelBox{480, 40, 305, 129}));
@@ -26,11 +27,11 @@ TEST(WindowLayoutTest, GrowthGoesToTheEditorAndTheMemoryFrame) {
         int EditorWidth, MemoryWidth;
     };
     const Case cases[] = {
-        {992, 754, 0, 665, 305},     // the grid wants nothing more: all to the editor
-        {992, 754, 355, 615, 355},   // the grid's columns fit in 50 more
-        {992, 754, 1000, 565, 405},  // many columns: the grid takes half the growth
-        {993, 554, 1000, 566, 405},  // an odd pixel goes to the editor
-        {792, 900, 1000, 465, 305},  // taller only
+        {992, 754, 0, 665, 305},    // the grid wants nothing more: all to the editor
+        {992, 754, 355, 615, 355},  // the grid's columns fit in 50 more
+        {992, 754, 1000, 565, 405}, // many columns: the grid takes half the growth
+        {993, 554, 1000, 566, 405}, // an odd pixel goes to the editor
+        {792, 900, 1000, 465, 305}, // taller only
     };
     for (const Case& c : cases) {
         const ClientPlaces p = LayOutClient(c.Width, c.Height, c.Wanted);

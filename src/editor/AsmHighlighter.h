@@ -12,9 +12,9 @@ namespace pelmora {
 
 // Colours the source: the mnemonics as whole words in any letter case bold
 // blue, comments from ";" to the end of the line dark red italic (a mnemonic
-// inside one stays bold), everything else black and regular; on a dark theme
-// the same roles in the dark scheme's colours. Only changed
-// lines are coloured again, and the caret is never touched.
+// inside one stays bold), everything else black and regular; on a dark
+// desktop the same roles in the dark scheme's colours. Only changed lines are
+// coloured again, and the caret is never touched.
 class AsmHighlighter : public QSyntaxHighlighter {
     Q_OBJECT
 
@@ -27,9 +27,6 @@ public:
     bool IsMnemonic(QStringView word) const;
     // The colours of the formats; the text is coloured again by the caller.
     void SetScheme(const ColourScheme& scheme);
-    const QTextCharFormat& MnemonicFormat() const { return Mnemonic; }
-    const QTextCharFormat& CommentFormat() const { return Comment; }
-    const QTextCharFormat& PlainFormat() const { return Plain; }
     qsizetype MnemonicCount() const { return Mnemonics.size(); }
 
 protected:

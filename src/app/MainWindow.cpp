@@ -5,6 +5,7 @@
 #include "aids/CodeAssistantPanel.h"
 #include "app/AboutCommands.h"
 #include "app/AccessMenuBar.h"
+#include "app/ClientLayout.h"
 #include "app/CommandButton.h"
 #include "app/EditCommands.h"
 #include "app/FileCommands.h"
@@ -21,15 +22,17 @@
 #include "panel/MemoryPanel.h"
 #include "panel/RegisterPanel.h"
 #include "ui/AnnouncementThrottle.h"
+#include "ui/Theme.h"
+#include "ui/WindowGeometry.h"
 
 #include <QAction>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QLabel>
-#include <QLayout>
 #include <QSessionManager>
 #include <QStatusBar>
+#include <QVBoxLayout>
 
 namespace pelmora {
 
@@ -54,10 +57,8 @@ MainWindow::MainWindow(Simulator& simulator, Toolkit& toolkit, QWidget* parent)
 
     Client = new QWidget(this);
     Client->setObjectName(QStringLiteral("clientArea"));
-    Client->setFixedSize(ClientSize);
+    Client->resize(ClientSize);
     setCentralWidget(Client);
-    // The layout is fixed: nothing moves or grows with the window.
-    layout()->setSizeConstraint(QLayout::SetFixedSize);
 
     // The row of buttons, in tab order.
     Run = new RunCommands(*this, Client);
@@ -68,8 +69,14 @@ MainWindow::MainWindow(Simulator& simulator, Toolkit& toolkit, QWidget* parent)
     for (std::size_t i = 1; i < std::size(row); ++i)
         setTabOrder(row[i - 1], row[i]);
 
-    txtCode = new SourceEditor(Client);
-    txtCode->setGeometry(8, 40, 465, 505);
+    // The editor fills an area of its own, which others may share with it.
+    Editor = new QWidget(Client);
+    Editor->setObjectName(QStringLiteral("editorArea"));
+    auto* editorColumn = new QVBoxLayout(Editor);
+    editorColumn->setContentsMargins(0, 0, 0, 0);
+    editorColumn->setSpacing(0);
+    txtCode = new SourceEditor(Editor);
+    editorColumn->addWidget(txtCode);
     Files = new SourceFileCommands(*txtCode, Tk, cDialog, this);
     connect(Files, &SourceFileCommands::CaptionChanged, this, &QWidget::setWindowTitle);
     // An edited source or a cleared memory makes the program stale. While a
@@ -103,6 +110,8 @@ MainWindow::MainWindow(Simulator& simulator, Toolkit& toolkit, QWidget* parent)
     connect(CodeAssistant, &CodeAssistantPanel::MemoryFrameVisibleChanged, frmRegs,
             &QWidget::setVisible);
 
+    new ClientLayout(*Client, *Editor, *frmRegs, *frmRAM, *CodeAssistant);
+
     // A refresh after every instruction would flood a screen reader.
     Announced = new AnnouncementThrottle(this);
     frmRegs->WatchControls(*Announced);
@@ -113,7 +122,7 @@ MainWindow::MainWindow(Simulator& simulator, Toolkit& toolkit, QWidget* parent)
 
     BuildMenus();
 
-    // Below the fixed client area, so a long or endless run is visibly alive.
+    // Below the client area, so a long or endless run is visibly alive.
     statusBar()->setObjectName(QStringLiteral("statusBar"));
     statusBar()->setSizeGripEnabled(false);
     lblRunStatus = new QLabel(statusBar());
@@ -129,6 +138,7 @@ MainWindow::MainWindow(Simulator& simulator, Toolkit& toolkit, QWidget* parent)
 
     Tk.SetDialogParent(this);
     Form_Load();
+    WindowGeometry::Restore(*this);
 }
 
 MainWindow::~MainWindow() = default;
@@ -177,6 +187,20 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     event->accept();
 }
 
+void MainWindow::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    // The desktop's palette changed, perhaps from light to dark.
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::ApplicationPaletteChange)
+        ApplyScheme();
+}
+
+void MainWindow::ApplyScheme() {
+    const ColourScheme scheme = CurrentScheme();
+    txtCode->ApplyScheme(scheme);
+    frmRegs->ApplyScheme(scheme);
+    frmRAM->ApplyScheme(scheme);
+}
+
 void MainWindow::mnuExit_Click() {
     Shutdown(qApp->isSavingSession());
 }
@@ -196,6 +220,7 @@ bool MainWindow::Shutdown(bool sessionEnding) {
         return false;
     ShuttingDown = true;
     ColumnSettings::Save(Columns);
+    WindowGeometry::Save(*this);
     if (Running) {
         // The loop ends before its next instruction; EndRun then quits.
         Control.Stop();

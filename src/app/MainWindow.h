@@ -35,7 +35,8 @@ struct MachineState;
 struct Simulator;
 
 // frmMain: the menu bar, the row of command buttons, the source editor, the
-// register frame and the memory frame on a fixed 792 x 554 client area. The
+// register frame and the memory frame on a client area of 792 x 554 or more
+// (ClientLayout places them). The
 // frames are their own widgets and the commands come in groups of their
 // own (FileCommands, RunCommands, ...); this class composes them, keeps the
 // window's state and runs start-up and shut-down.
@@ -95,6 +96,11 @@ public:
     void InsertIntoSource(const QString& text);
 
     QWidget* ClientArea() const { return Client; }
+    // The area the source editor fills, in a column layout: what shares it
+    // goes below the editor there.
+    QWidget* EditorArea() const { return Editor; }
+    // The fixed colours for the desktop's palette now: light or dark.
+    void ApplyScheme();
     RegisterPanel& Registers() { return *frmRegs; }
     MemoryPanel& MemoryFrame() { return *frmRAM; }
     CodeAssistantPanel& Assistant() { return *CodeAssistant; }
@@ -106,6 +112,7 @@ public:
 protected:
     // Form_QueryUnload: every close goes the Exit way and is never refused.
     void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void Form_Load();
@@ -126,6 +133,7 @@ private:
     std::optional<AssembledProgram> Assembled;
 
     QWidget* Client;
+    QWidget* Editor;
     SourceEditor* txtCode;
     RegisterPanel* frmRegs;
     MemoryPanel* frmRAM;

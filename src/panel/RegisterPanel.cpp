@@ -5,6 +5,7 @@
 #include "processor/MachineState.h"
 #include "ui/AnnouncementThrottle.h"
 #include "ui/Controls.h"
+#include "ui/Theme.h"
 
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -61,10 +62,6 @@ QLineEdit* AddBox(QWidget* frame, const BoxRow& row) {
     box->setFrame(false);
     box->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     box->setTextMargins(0, 1, 0, 0);
-    QPalette palette = box->palette();
-    palette.setColor(QPalette::Base, QColor(224, 224, 224));
-    palette.setColor(QPalette::Text, Qt::black);
-    box->setPalette(palette);
     // PC and SP are shown, never taken from the panel; typing there would
     // only be overwritten by the next refresh.
     box->setReadOnly(row.Register == nullptr);
@@ -97,6 +94,7 @@ RegisterPanel::RegisterPanel(MachineState& machine, QWidget* parent)
             Boxes[i].Edit->installEventFilter(this);
     }
     Boxes[BoxTstates].Edit->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    ApplyScheme(CurrentScheme());
 
     struct FlagRow {
         const char* Label;
@@ -171,6 +169,11 @@ void ShowText(QLineEdit* box, const QString& text) {
 }
 
 } // namespace
+
+void RegisterPanel::ApplyScheme(const ColourScheme& scheme) {
+    for (const Box& box : Boxes)
+        SetFixedColours(*box.Edit, scheme.BoxBackground, scheme.BoxText);
+}
 
 void RegisterPanel::DisplayRegs() {
     const MachineState& m = Machine;

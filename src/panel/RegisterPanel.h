@@ -2,6 +2,7 @@
 #pragma once
 
 #include "ui/Frame.h"
+#include "ui/core/ColourScheme.h"
 
 #include <array>
 #include <cstdint>
@@ -23,6 +24,8 @@ public:
     RegisterPanel(MachineState& machine, QWidget* parent);
 
     void DisplayRegs();
+    // The boxes' fixed background and text.
+    void ApplyScheme(const ColourScheme& scheme);
     // The boxes and flag values that DisplayRegs changes.
     void WatchControls(AnnouncementThrottle& throttle) const;
     // Where the focus goes after a flag button: the source editor.

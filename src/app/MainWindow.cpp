@@ -7,8 +7,12 @@
 #include "app/AccessMenuBar.h"
 #include "app/CommandButton.h"
 #include "app/EditCommands.h"
+#include "app/ExampleCommands.h"
 #include "app/FileCommands.h"
+#include "app/FileDrop.h"
+#include "app/HelpCommands.h"
 #include "app/MemoryCommands.h"
+#include "app/RecentFileCommands.h"
 #include "app/RunCommands.h"
 #include "app/ToolsCommands.h"
 #include "assembler/AssemblyText.h"
@@ -20,10 +24,10 @@
 #include "panel/MemoryPanel.h"
 #include "panel/RegisterPanel.h"
 #include "ui/AnnouncementThrottle.h"
+#include "ui/DialogFolder.h"
 
 #include <QAction>
 #include <QCloseEvent>
-#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLayout>
@@ -126,6 +130,8 @@ MainWindow::MainWindow(Simulator& simulator, Toolkit& toolkit, QWidget* parent)
     setTabOrder(txtCode, frmRegs->FirstInTabChain());
     setTabOrder(frmRegs->LastInTabChain(), frmRAM->FirstInTabChain());
 
+    new FileDrop(*this);
+
     Tk.SetDialogParent(this);
     Form_Load();
 }
@@ -140,12 +146,15 @@ void MainWindow::BuildMenus() {
     auto* bar = new AccessMenuBar(this);
     setMenuBar(bar);
     File = new FileCommands(*this);
+    Recent = new RecentFileCommands(*this, Tk);
+    Examples = new ExampleCommands(*this);
     Edit = new EditCommands(*this);
     Memory = new MemoryCommands(*this, Tk);
+    Help = new HelpCommands(*this, Tk);
     About = new AboutCommands(*this);
     WindowMenus menus(*bar);
-    for (CommandGroup* group :
-         std::initializer_list<CommandGroup*>{File, Edit, Run, Tools, Memory, About})
+    for (CommandGroup* group : std::initializer_list<CommandGroup*>{
+             File, Recent, Examples, Edit, Run, Tools, Memory, Help, About})
         group->PlaceInMenus(menus);
 
     for (CommandButton* button :
@@ -162,7 +171,8 @@ void MainWindow::Form_Load() {
     CodeAssistant->InitCodeAssistant();
     RefreshRAMDisplay();
     File->mnuNew_Click();
-    cDialog.InitialFolder = QCoreApplication::applicationDirPath();
+    // Not the program's folder: once installed, that is a system folder.
+    cDialog.InitialFolder = DialogStartFolder();
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

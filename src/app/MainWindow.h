@@ -19,9 +19,12 @@ class AboutCommands;
 class AnnouncementThrottle;
 class CodeAssistantPanel;
 class EditCommands;
+class ExampleCommands;
 class FileCommands;
+class HelpCommands;
 class MemoryCommands;
 class MemoryPanel;
+class RecentFileCommands;
 class RegisterPanel;
 class RunCommands;
 class SourceEditor;
@@ -134,8 +137,11 @@ private:
     RunCommands* Run;
     ToolsCommands* Tools;
     FileCommands* File;
+    RecentFileCommands* Recent;
+    ExampleCommands* Examples;
     EditCommands* Edit;
     MemoryCommands* Memory;
+    HelpCommands* Help;
     AboutCommands* About;
 };
 

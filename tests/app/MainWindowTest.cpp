@@ -95,12 +95,13 @@ TEST_F(MainWindowTest, MenuBarItems) {
     QStringList menus;
     for (QAction* a : w.menuBar()->actions())
         menus << a->text();
-    EXPECT_EQ(menus, (QStringList{"&File", "&Edit", "&CPU", "&Tools", "&Memory", "&About"}));
+    EXPECT_EQ(menus,
+              (QStringList{"&File", "&Edit", "&CPU", "&Tools", "&Memory", "&Help", "&About"}));
     EXPECT_EQ(Control<QAction>(w, "mnuAbout")->menu(), nullptr);
 
     EXPECT_EQ(Items(Control<QMenu>(w, "mnuFile")),
               (QStringList{"&New|Ctrl+N", "-", "&Open...|Ctrl+O", "&Save|Ctrl+S", "Save &As...|",
-                           "-", "Exit|"}));
+                           "-", "&Recent Files|", "&Examples|", "-", "Exit|"}));
     EXPECT_EQ(
         Items(Control<QMenu>(w, "mnuEdit")),
         (QStringList{"Cu&t|Ctrl+X", "&Copy|Ctrl+C", "&Paste|Ctrl+V", "-", "&Select All|Ctrl+A"}));
@@ -112,6 +113,7 @@ TEST_F(MainWindowTest, MenuBarItems) {
     EXPECT_EQ(Items(Control<QMenu>(w, "mnuMemory")),
               (QStringList{"&Clear|", "&Add Column|", "&Remove Column|", "-", "&Load Data File|",
                            "&Save To Data File...|"}));
+    EXPECT_EQ(Items(Control<QMenu>(w, "mnuHelp")), QStringList{"Pelmora &Help|F1"});
     EXPECT_EQ(Control<QMenu>(w, "mnuCPU")->actions().at(0)->objectName(),
               QStringLiteral("mnuCompile"));
 }

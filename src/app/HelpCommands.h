@@ -18,8 +18,6 @@ public:
     void PlaceInMenus(WindowMenus& menus) override;
 
     void mnuHelpContents_Click();
-    // Null until the manual is first shown.
-    HelpWindow* Manual() const { return Help; }
 
 private:
     MainWindow& Window;

@@ -11,10 +11,10 @@
 namespace pelmora {
 
 bool LoadDataFileCommand(Toolkit& toolkit, FileDialogState& dialog, MachineState& machine) {
+    // The dialog is Open's too, but a data file may have any name.
+    dialog.Filters.clear();
     // The dialog keeps its previous name after a cancel; loading that would
     // often read the source program just opened as data.
-    // The dialog is Open's too: a data file may have any name.
-    dialog.Filters.clear();
     if (!toolkit.ShowOpen(dialog))
         return false;
     const QString name = dialog.FileName;

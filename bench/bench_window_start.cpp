@@ -58,8 +58,7 @@ void HelpPageFollowed(benchmark::State& state) {
                                QStringLiteral("index.html")};
     qsizetype next = 0;
     for (auto _ : state) {
-        help.Browser().setSource(
-            QUrl(QStringLiteral("qrc:/help/") + pages[next++ % pages.size()]));
+        help.Browser().setSource(QUrl(QStringLiteral("qrc:/help/") + pages[next++ % pages.size()]));
         help.Browser().repaint();
     }
 }

@@ -8,9 +8,13 @@
 #include "app/ClientLayout.h"
 #include "app/CommandButton.h"
 #include "app/EditCommands.h"
+#include "app/ExampleCommands.h"
 #include "app/FileCommands.h"
+#include "app/FileDrop.h"
+#include "app/HelpCommands.h"
 #include "app/MachineCodeCommands.h"
 #include "app/MemoryCommands.h"
+#include "app/RecentFileCommands.h"
 #include "app/RunCommands.h"
 #include "app/ToolsCommands.h"
 #include "assembler/AssemblyText.h"
@@ -22,12 +26,12 @@
 #include "panel/MemoryPanel.h"
 #include "panel/RegisterPanel.h"
 #include "ui/AnnouncementThrottle.h"
+#include "ui/DialogFolder.h"
 #include "ui/Theme.h"
 #include "ui/WindowGeometry.h"
 
 #include <QAction>
 #include <QCloseEvent>
-#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QSessionManager>
@@ -136,6 +140,8 @@ MainWindow::MainWindow(Simulator& simulator, Toolkit& toolkit, QWidget* parent)
     setTabOrder(txtCode, frmRegs->FirstInTabChain());
     setTabOrder(frmRegs->LastInTabChain(), frmRAM->FirstInTabChain());
 
+    new FileDrop(*this);
+
     Tk.SetDialogParent(this);
     Form_Load();
     WindowGeometry::Restore(*this);
@@ -151,13 +157,16 @@ void MainWindow::BuildMenus() {
     auto* bar = new AccessMenuBar(this);
     setMenuBar(bar);
     File = new FileCommands(*this);
+    Recent = new RecentFileCommands(*this, Tk);
+    Examples = new ExampleCommands(*this);
     Edit = new EditCommands(*this);
     Memory = new MemoryCommands(*this, Tk);
+    Help = new HelpCommands(*this, Tk);
     About = new AboutCommands(*this);
     MachineCode = new MachineCodeCommands(*this, Tk);
     WindowMenus menus(*bar);
-    for (CommandGroup* group :
-         std::initializer_list<CommandGroup*>{File, Edit, Run, Tools, Memory, About, MachineCode})
+    for (CommandGroup* group : std::initializer_list<CommandGroup*>{
+             File, Recent, Examples, Edit, Run, Tools, Memory, Help, About, MachineCode})
         group->PlaceInMenus(menus);
 
     for (CommandButton* button :
@@ -174,7 +183,8 @@ void MainWindow::Form_Load() {
     CodeAssistant->InitCodeAssistant();
     RefreshRAMDisplay();
     File->mnuNew_Click();
-    cDialog.InitialFolder = QCoreApplication::applicationDirPath();
+    // Not the program's folder: once installed, that is a system folder.
+    cDialog.InitialFolder = DialogStartFolder();
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

@@ -149,12 +149,13 @@ TEST_F(MainWindowTest, MenuBarItems) {
     QStringList menus;
     for (QAction* a : w.menuBar()->actions())
         menus << a->text();
-    EXPECT_EQ(menus, (QStringList{"&File", "&Edit", "&CPU", "&Tools", "&Memory", "&About"}));
+    EXPECT_EQ(menus,
+              (QStringList{"&File", "&Edit", "&CPU", "&Tools", "&Memory", "&Help", "&About"}));
     EXPECT_EQ(Control<QAction>(w, "mnuAbout")->menu(), nullptr);
 
     EXPECT_EQ(Items(Control<QMenu>(w, "mnuFile")),
               (QStringList{"&New|Ctrl+N", "-", "&Open...|Ctrl+O", "&Save|Ctrl+S", "Save &As...|",
-                           "-", "Export &Listing...|", "-", "Exit|"}));
+                           "-", "&Recent Files|", "&Examples|", "-", "Export &Listing...|", "-", "Exit|"}));
     EXPECT_EQ(
         Items(Control<QMenu>(w, "mnuEdit")),
         (QStringList{"Cu&t|Ctrl+X", "&Copy|Ctrl+C", "&Paste|Ctrl+V", "-", "&Select All|Ctrl+A"}));
@@ -167,6 +168,7 @@ TEST_F(MainWindowTest, MenuBarItems) {
               (QStringList{"&Clear|", "&Add Column|", "&Remove Column|", "-", "&Load Data File|",
                            "&Save To Data File...|", "-", "&Export Intel HEX...|",
                            "&Import Intel HEX...|"}));
+    EXPECT_EQ(Items(Control<QMenu>(w, "mnuHelp")), QStringList{"Pelmora &Help|F1"});
     EXPECT_EQ(Control<QMenu>(w, "mnuCPU")->actions().at(0)->objectName(),
               QStringLiteral("mnuCompile"));
 }

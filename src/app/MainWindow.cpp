@@ -8,6 +8,7 @@
 #include "app/CommandButton.h"
 #include "app/EditCommands.h"
 #include "app/FileCommands.h"
+#include "app/HistoryCommands.h"
 #include "app/MemoryCommands.h"
 #include "app/RunCommands.h"
 #include "app/ToolsCommands.h"
@@ -40,7 +41,7 @@ constexpr QSize ClientSize(792, 554);
 
 MainWindow::MainWindow(Simulator& simulator, Toolkit& toolkit, QWidget* parent)
     : QMainWindow(parent), Sim(simulator), Tk(toolkit), Control(simulator),
-      Host(*this, toolkit, simulator.Machine) {
+      Recorded(simulator, Control), Host(*this, toolkit, simulator.Machine) {
     setObjectName(QStringLiteral("frmMain"));
     // No accessible name of its own: a screen reader reads the caption, with
     // the program's name and file name.
@@ -143,9 +144,10 @@ void MainWindow::BuildMenus() {
     Edit = new EditCommands(*this);
     Memory = new MemoryCommands(*this, Tk);
     About = new AboutCommands(*this);
+    Back = new HistoryCommands(*this);
     WindowMenus menus(*bar);
     for (CommandGroup* group :
-         std::initializer_list<CommandGroup*>{File, Edit, Run, Tools, Memory, About})
+         std::initializer_list<CommandGroup*>{File, Edit, Run, Back, Tools, Memory, About})
         group->PlaceInMenus(menus);
 
     for (CommandButton* button :
@@ -255,6 +257,10 @@ void MainWindow::ClearRunStatus() {
     lblRunStatus->clear();
 }
 
+void MainWindow::ShowStatus(const QString& text) {
+    lblRunStatus->setText(text);
+}
+
 // Assembling and execution control. No second run, step or assembly starts
 // inside a running one: their buttons and menu items are off meanwhile, and
 // the handlers check again, since a run hands events to Qt.
@@ -276,6 +282,8 @@ void MainWindow::AssembleCode() {
         txtCode->setFocus();
         return;
     }
+    Recorded.Start();
+    Back->ForgetExplanation();
     DisplayRegs();
 }
 
@@ -302,20 +310,24 @@ void MainWindow::EndRun() {
 void MainWindow::RunCode() {
     if (!BeginRun())
         return;
-    Control.RunCode(Host);
+    Back->ForgetExplanation();
+    Recorded.RunCode(Host);
     EndRun();
 }
 
 void MainWindow::StepCode() {
     if (Running || ShuttingDown)
         return;
-    Control.StepCode(Host);
+    Back->BeforeStep();
+    Recorded.StepCode(Host);
+    Back->AfterStep();
 }
 
 void MainWindow::SlowRunCode() {
     if (!BeginRun())
         return;
-    Control.SlowRunCode(Host);
+    Back->ForgetExplanation();
+    Recorded.SlowRunCode(Host);
     EndRun();
 }
 
@@ -326,7 +338,7 @@ void MainWindow::StopCode() {
 void MainWindow::ResetCode() {
     if (Running)
         return;
-    Control.ResetCode(Host);
+    Recorded.ResetCode(Host);
 }
 
 void MainWindow::InsertIntoSource(const QString& text) {

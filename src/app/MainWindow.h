@@ -3,6 +3,7 @@
 
 #include "app/WindowRunHost.h"
 #include "control/ExecutionControl.h"
+#include "control/History.h"
 #include "panel/core/ColumnList.h"
 #include "ui/Toolkit.h"
 
@@ -20,6 +21,7 @@ class AnnouncementThrottle;
 class CodeAssistantPanel;
 class EditCommands;
 class FileCommands;
+class HistoryCommands;
 class MemoryCommands;
 class MemoryPanel;
 class RegisterPanel;
@@ -73,12 +75,19 @@ public:
 
     // True while Run or Slow Run is in progress.
     bool IsRunning() const { return Running; }
+    // A run goes on or the program is ending: no command may start.
+    bool IsBusy() const { return Running || ShuttingDown; }
+    // What the machine did since the last assembly (Step Back, Run Back).
+    History& Past() { return Recorded; }
+    WindowRunHost& RunHost() { return Host; }
     SourceFileCommands& SourceFiles() { return *Files; }
     MachineState& Machine();
 
     // The status bar while a program runs.
     void ShowRunStatus(std::int64_t tstates);
     void ClearRunStatus();
+    // A line on the status bar between runs (empty: none).
+    void ShowStatus(const QString& text);
 
     // Exit: the save prompt, the columns, the end.
     void mnuExit_Click();
@@ -115,6 +124,7 @@ private:
     Simulator& Sim;
     Toolkit& Tk;
     ExecutionControl Control;
+    History Recorded;
     WindowRunHost Host;
     bool Running = false;
     bool ShuttingDown = false;
@@ -132,6 +142,7 @@ private:
 
     // The command groups, in menu-bar order.
     RunCommands* Run;
+    HistoryCommands* Back;
     ToolsCommands* Tools;
     FileCommands* File;
     EditCommands* Edit;

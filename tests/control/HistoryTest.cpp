@@ -362,6 +362,32 @@ TEST_P(RandomHistoryTest, ForwardAgainAfterStepBackRepeatsTheFuture) {
     EXPECT_EQ(Kept->Log().Position(), first.Steps + (first.Reported ? 1 : 0));
 }
 
+// The state ahead of the last instruction, for the explanation of its
+// flags, found without changing the history; none when an edit came last.
+TEST_P(RandomHistoryTest, BeforeLastStepIsTheStateAheadOfTheLastInstruction) {
+    Randomize(true);
+    Begin(Tight());
+    RunCommands(600);
+    auto before = std::make_unique<MachineState>();
+    int instructions = 0, edits = 0;
+    for (std::int64_t p = Kept->Log().Position(); p > 0; --p) {
+        const std::size_t snapshots = Kept->Log().SnapshotCount();
+        if (Kept->Log().BeforeLastStep(*before)) {
+            ++instructions;
+            ASSERT_TRUE(Expected->At(p - 1, *before));
+        } else {
+            ++edits;
+        }
+        ASSERT_EQ(Kept->Log().Position(), p);
+        ASSERT_EQ(Kept->Log().SnapshotCount(), snapshots);
+        ASSERT_TRUE(Expected->At(p, M));
+        ASSERT_EQ(Kept->StepBackCode(Host), BackResult::SteppedBack);
+    }
+    EXPECT_FALSE(Kept->Log().BeforeLastStep(*before));
+    EXPECT_GT(instructions, 0);
+    EXPECT_GT(edits, 0);
+}
+
 TEST_F(HistoryTest, TheFirstStepBackAfterAFinishedRunUndoesItsReset) {
     Load({{0x3E, 0x05}, {0x3C}, {0x76}}); // MVI A,05 / INR A / HLT
     Begin();

@@ -103,6 +103,10 @@ struct Forward {
     int AfterHlt;
 };
 
+void PrintTo(const Forward& f, std::ostream* os) {
+    *os << f.Name;
+}
+
 class StepBackAfterTest : public HistoryCommandsTest,
                           public ::testing::WithParamInterface<Forward> {};
 

@@ -4,11 +4,13 @@
 
 #include <QAbstractItemModel>
 #include <QAction>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <cstring>
 #include <vector>
 
@@ -166,7 +168,7 @@ TEST_F(HistoryCommandsTest, TheFirstStepBackAfterAFinishedRunShowsTheEndBeforeTh
     EXPECT_EQ(Machine().PC, 0x8000);
 }
 
-TEST_F(HistoryCommandsTest, StepBackUndoesARegisterAndAMemoryEditAsOneStep) {
+TEST_F(HistoryCommandsTest, StepBackUndoesTheEditsBetweenTwoStepsAsOne) {
     MainWindow& w = Assembled(Loop);
     QTest::keyClick(&w, Qt::Key_F8);
     QTest::keyClick(&w, Qt::Key_F8); // MVI B,03
@@ -183,6 +185,30 @@ TEST_F(HistoryCommandsTest, StepBackUndoesARegisterAndAMemoryEditAsOneStep) {
     QTest::keyClick(&w, Qt::Key_F8); // MVI A,0F
     QTest::keyClick(&w, Qt::Key_F8); // ADD B, with the new B
     EXPECT_EQ(Machine().A, 0x16);
+    // A data file loaded and a flag toggled, between two steps.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("bytes.dat"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("9000 : 11 22 \r\n");
+    file.close();
+    Tk.FileAnswers.enqueue(path);
+    Control<QAction>(w, "mnuLoadData")->trigger();
+    ASSERT_EQ(Machine().Memory[0x9001], 0x22);
+    Control<QPushButton>(w, "txtCyf")->click();
+    ASSERT_TRUE(Machine().CY);
+    QTest::keyClick(&w, Qt::Key_F8); // STA 9000
+    const Seen afterLoad = Look(w);
+
+    QTest::keyClick(&w, Qt::Key_F7); // STA
+    QTest::keyClick(&w, Qt::Key_F7); // the load and the flag
+    EXPECT_EQ(Machine().Memory[0x9001], 0x00);
+    EXPECT_FALSE(Machine().CY);
+    EXPECT_EQ(Control<QPushButton>(w, "txtCyf")->text(), QStringLiteral("0"));
+    QTest::keyClick(&w, Qt::Key_F8); // STA again, without the load
+    EXPECT_EQ(Machine().Memory[0x9001], 0x00);
+    EXPECT_NE(Look(w), afterLoad);
+    QTest::keyClick(&w, Qt::Key_F7);
 
     QTest::keyClick(&w, Qt::Key_F7);
     QTest::keyClick(&w, Qt::Key_F7);

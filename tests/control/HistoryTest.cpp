@@ -436,6 +436,32 @@ TEST_F(HistoryTest, HaltedChangedByTheLoopsGoesWithTheInstruction) {
     StepBackToTheStart();
 }
 
+// Step Over, Step Out and Run to Cursor go through Record with the run
+// loop's observer, like Run.
+TEST_F(HistoryTest, TheDebuggersCommandsAreKeptLikeRun) {
+    // 8000 CALL 8006 / HLT / NOP / NOP / 8006 INR A / INR A / RET
+    Load({{0xCD, 0x06, 0x80}, {0x76}, {0x00}, {0x00}, {0x3C}, {0x3C}, {0xC9}});
+    Begin();
+    Host.Budget = 2;
+    const DebugResult over =
+        Kept->Record([&](History::Recorder& r) { return Control.StepOverCode(Host, r); });
+    ASSERT_EQ(over.Steps, 4);
+    ASSERT_EQ(M.PC, 0x8003);
+    Expected->Ran(M);
+    M.PC = 0x8000; // back to the CALL, by hand
+    Expected->Edited(M);
+    const std::uint16_t cursor = 0x8007;
+    Kept->Record([&](History::Recorder& r) { return Control.RunToCursorCode(Host, cursor, r); });
+    ASSERT_EQ(M.PC, 0x8007);
+    Expected->Ran(M);
+    const DebugResult out =
+        Kept->Record([&](History::Recorder& r) { return Control.StepOutCode(Host, r); });
+    ASSERT_EQ(out.End, DebugEnd::Reached);
+    Expected->Ran(M);
+    EXPECT_EQ(Kept->Log().Position(), Expected->Size() - 1);
+    StepBackToTheStart();
+}
+
 TEST_F(HistoryTest, HaltedIsBackAfterStepBackToTheReportsReset) {
     Load({{0x76}});
     Begin();

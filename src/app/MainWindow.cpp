@@ -12,6 +12,7 @@
 #include "app/FileCommands.h"
 #include "app/FileDrop.h"
 #include "app/HelpCommands.h"
+#include "app/HistoryCommands.h"
 #include "app/MachineCodeCommands.h"
 #include "app/MemoryCommands.h"
 #include "app/RecentFileCommands.h"
@@ -48,7 +49,7 @@ constexpr QSize ClientSize(792, 554);
 
 MainWindow::MainWindow(Simulator& simulator, Toolkit& toolkit, QWidget* parent)
     : QMainWindow(parent), Sim(simulator), Tk(toolkit), Control(simulator),
-      Host(*this, toolkit, simulator.Machine) {
+      Recorded(simulator, Control), Host(*this, toolkit, simulator.Machine) {
     setObjectName(QStringLiteral("frmMain"));
     // No accessible name of its own: a screen reader reads the caption, with
     // the program's name and file name.
@@ -164,9 +165,10 @@ void MainWindow::BuildMenus() {
     Help = new HelpCommands(*this, Tk);
     About = new AboutCommands(*this);
     MachineCode = new MachineCodeCommands(*this, Tk);
+    Back = new HistoryCommands(*this);
     WindowMenus menus(*bar);
     for (CommandGroup* group : std::initializer_list<CommandGroup*>{
-             File, Recent, Examples, Edit, Run, Tools, Memory, Help, About, MachineCode})
+             File, Recent, Examples, Edit, Run, Back, Tools, Memory, Help, About, MachineCode})
         group->PlaceInMenus(menus);
 
     for (CommandButton* button :
@@ -292,6 +294,10 @@ void MainWindow::ClearRunStatus() {
     lblRunStatus->clear();
 }
 
+void MainWindow::ShowStatus(const QString& text) {
+    lblRunStatus->setText(text);
+}
+
 // Assembling and execution control. No second run, step or assembly starts
 // inside a running one: their buttons and menu items are off meanwhile, and
 // the handlers check again, since a run hands events to Qt.
@@ -314,6 +320,8 @@ void MainWindow::AssembleCode() {
         return;
     }
     Assembled = CaptureProgram(std::move(split.Text), Sim.Machine, Sim.Assembler);
+    Recorded.Start();
+    Back->ForgetExplanation();
     DisplayRegs();
 }
 
@@ -340,20 +348,24 @@ void MainWindow::EndRun() {
 void MainWindow::RunCode() {
     if (!BeginRun())
         return;
-    Control.RunCode(Host);
+    Back->ForgetExplanation();
+    Recorded.RunCode(Host);
     EndRun();
 }
 
 void MainWindow::StepCode() {
     if (Running || ShuttingDown)
         return;
-    Control.StepCode(Host);
+    Back->BeforeStep();
+    Recorded.StepCode(Host);
+    Back->AfterStep();
 }
 
 void MainWindow::SlowRunCode() {
     if (!BeginRun())
         return;
-    Control.SlowRunCode(Host);
+    Back->ForgetExplanation();
+    Recorded.SlowRunCode(Host);
     EndRun();
 }
 
@@ -364,7 +376,7 @@ void MainWindow::StopCode() {
 void MainWindow::ResetCode() {
     if (Running)
         return;
-    Control.ResetCode(Host);
+    Recorded.ResetCode(Host);
 }
 
 void MainWindow::InsertIntoSource(const QString& text) {

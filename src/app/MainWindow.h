@@ -4,6 +4,7 @@
 #include "app/WindowRunHost.h"
 #include "assembler/AssembledProgram.h"
 #include "control/ExecutionControl.h"
+#include "control/History.h"
 #include "panel/core/ColumnList.h"
 #include "ui/Toolkit.h"
 
@@ -23,8 +24,9 @@ class CodeAssistantPanel;
 class EditCommands;
 class ExampleCommands;
 class FileCommands;
-class MachineCodeCommands;
 class HelpCommands;
+class HistoryCommands;
+class MachineCodeCommands;
 class MemoryCommands;
 class MemoryPanel;
 class RecentFileCommands;
@@ -80,6 +82,11 @@ public:
 
     // True while Run or Slow Run is in progress.
     bool IsRunning() const { return Running; }
+    // A run goes on or the program is ending: no command may start.
+    bool IsBusy() const { return Running || ShuttingDown; }
+    // What the machine did since the last assembly (Step Back, Run Back).
+    History& Past() { return Recorded; }
+    WindowRunHost& RunHost() { return Host; }
     SourceFileCommands& SourceFiles() { return *Files; }
     MachineState& Machine();
     // What the last successful assembly produced; null before one.
@@ -88,6 +95,8 @@ public:
     // The status bar while a program runs.
     void ShowRunStatus(std::int64_t tstates);
     void ClearRunStatus();
+    // A line on the status bar between runs (empty: none).
+    void ShowStatus(const QString& text);
 
     // Exit: the save prompt, the columns, the end.
     void mnuExit_Click();
@@ -130,6 +139,7 @@ private:
     Simulator& Sim;
     Toolkit& Tk;
     ExecutionControl Control;
+    History Recorded;
     WindowRunHost Host;
     bool Running = false;
     bool ShuttingDown = false;
@@ -149,6 +159,7 @@ private:
 
     // The command groups, in menu-bar order.
     RunCommands* Run;
+    HistoryCommands* Back;
     ToolsCommands* Tools;
     FileCommands* File;
     RecentFileCommands* Recent;

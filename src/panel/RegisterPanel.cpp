@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "panel/RegisterPanel.h"
 
+#include "control/FlagExplanation.h"
 #include "panel/core/PanelFormat.h"
 #include "processor/MachineState.h"
 #include "ui/AnnouncementThrottle.h"
@@ -183,7 +184,7 @@ void RegisterPanel::DisplayRegs() {
     }
     for (std::size_t i = 0; i < Flags.size(); ++i) {
         if (Flags[i])
-            ShowFlag(FlagButtons[i], m.*Flags[i]);
+            ShowFlag(i, m.*Flags[i]);
     }
     ShowText(Boxes[BoxPC].Edit, ToQt(FormatHexLong(m.PC)));
     ShowText(Boxes[BoxSP].Edit, ToQt(FormatHexLong(m.SP)));
@@ -199,16 +200,30 @@ void RegisterPanel::WatchControls(AnnouncementThrottle& throttle) const {
     }
 }
 
-void RegisterPanel::ShowFlag(QPushButton* button, bool value) {
-    // The name stays "Flag S"; the value is read after it. Set only on a
-    // change: a slow run refreshes after every instruction, and a new
-    // caption repaints and tells assistive technology even when it is the
-    // same.
+void RegisterPanel::SetReasons(const FlagExplanation* explained) {
+    for (std::size_t i = 0; i < Flags.size(); ++i) {
+        // The buttons run from bit 7 down to bit 0.
+        const auto bit = static_cast<std::uint8_t>(0x80 >> i);
+        Reasons[i] =
+            explained && Flags[i] ? QString::fromStdString(explained->Part(bit)) : QString();
+    }
+}
+
+void RegisterPanel::ShowFlag(std::size_t i, bool value) {
+    // The name stays "Flag S"; the value is read after it, then the reason.
+    // Set only on a change: a slow run refreshes after every instruction,
+    // and a new caption repaints and tells assistive technology even when
+    // it is the same.
+    QPushButton* button = FlagButtons[i];
     const QString caption = ToQt(FormatBool(value));
     if (button->text() != caption)
         button->setText(caption);
-    if (button->accessibleDescription() != caption)
-        button->setAccessibleDescription(caption);
+    const QString description =
+        Reasons[i].isEmpty() ? caption : caption + QStringLiteral(", ") + Reasons[i];
+    if (button->accessibleDescription() != description)
+        button->setAccessibleDescription(description);
+    if (button->toolTip() != Reasons[i])
+        button->setToolTip(Reasons[i]);
 }
 
 bool RegisterPanel::eventFilter(QObject* watched, QEvent* event) {
@@ -255,6 +270,11 @@ void RegisterPanel::ReturnFocus() {
 void RegisterPanel::ToggleFlag(bool MachineState::*flag) {
     ReturnFocus();
     Machine.*flag = !(Machine.*flag);
+    // The user's value: the last instruction's reason no longer holds.
+    for (std::size_t i = 0; i < Flags.size(); ++i) {
+        if (Flags[i] == flag)
+            Reasons[i].clear();
+    }
     DisplayRegs();
 }
 

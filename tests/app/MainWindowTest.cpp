@@ -160,8 +160,9 @@ TEST_F(MainWindowTest, MenuBarItems) {
         Items(Control<QMenu>(w, "mnuEdit")),
         (QStringList{"Cu&t|Ctrl+X", "&Copy|Ctrl+C", "&Paste|Ctrl+V", "-", "&Select All|Ctrl+A"}));
     EXPECT_EQ(Items(Control<QMenu>(w, "mnuCPU")),
-              (QStringList{"&Assemble|F4", "-", "&Run|F5", "S&low Run|F3", "&Single Step|F8", "-",
-                           "&Stop|", "&Reset|", "-", "Lis&ting|Ctrl+L"}));
+              (QStringList{"&Assemble|F4", "-", "&Run|F5", "S&low Run|F3", "&Single Step|F8",
+                           "Step &Back|F7", "R&un Back|Shift+F7", "-", "&Stop|", "&Reset|", "-",
+                           "Lis&ting|Ctrl+L"}));
     EXPECT_EQ(Items(Control<QMenu>(w, "mnuTools")),
               (QStringList{"C&alculator|", "&Delay Designer|", "&Code Assistant|"}));
     EXPECT_EQ(Items(Control<QMenu>(w, "mnuMemory")),

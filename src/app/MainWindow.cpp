@@ -8,9 +8,12 @@
 #include "app/CommandButton.h"
 #include "app/EditCommands.h"
 #include "app/FileCommands.h"
+#include "app/FindCommands.h"
 #include "app/MemoryCommands.h"
 #include "app/RunCommands.h"
 #include "app/ToolsCommands.h"
+#include "app/UndoCommands.h"
+#include "app/ViewCommands.h"
 #include "assembler/AssemblyText.h"
 #include "assembler/InstructionTable.h"
 #include "control/Simulator.h"
@@ -141,11 +144,14 @@ void MainWindow::BuildMenus() {
     setMenuBar(bar);
     File = new FileCommands(*this);
     Edit = new EditCommands(*this);
+    Undo = new UndoCommands(*this);
+    Find = new FindCommands(*this);
+    View = new ViewCommands(*this);
     Memory = new MemoryCommands(*this, Tk);
     About = new AboutCommands(*this);
     WindowMenus menus(*bar);
-    for (CommandGroup* group :
-         std::initializer_list<CommandGroup*>{File, Edit, Run, Tools, Memory, About})
+    for (CommandGroup* group : std::initializer_list<CommandGroup*>{File, Edit, Undo, Find, View,
+                                                                    Run, Tools, Memory, About})
         group->PlaceInMenus(menus);
 
     for (CommandButton* button :

@@ -20,6 +20,7 @@ class AnnouncementThrottle;
 class CodeAssistantPanel;
 class EditCommands;
 class FileCommands;
+class FindCommands;
 class MemoryCommands;
 class MemoryPanel;
 class RegisterPanel;
@@ -28,6 +29,8 @@ class SourceEditor;
 class SourceFileCommands;
 class SplashWindow;
 class ToolsCommands;
+class UndoCommands;
+class ViewCommands;
 struct MachineState;
 struct Simulator;
 
@@ -74,6 +77,7 @@ public:
     // True while Run or Slow Run is in progress.
     bool IsRunning() const { return Running; }
     SourceFileCommands& SourceFiles() { return *Files; }
+    SourceEditor& Editor() { return *txtCode; }
     MachineState& Machine();
 
     // The status bar while a program runs.
@@ -135,6 +139,9 @@ private:
     ToolsCommands* Tools;
     FileCommands* File;
     EditCommands* Edit;
+    UndoCommands* Undo;
+    FindCommands* Find;
+    ViewCommands* View;
     MemoryCommands* Memory;
     AboutCommands* About;
 };

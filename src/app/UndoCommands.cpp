@@ -16,8 +16,8 @@ UndoCommands::UndoCommands(MainWindow& window) : CommandGroup(&window), Window(w
     Redo = AddCommand("mnuRedo", QStringLiteral("&Redo"),
                       QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), this,
                       &UndoCommands::mnuRedo_Click);
-    Redo->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z),
-                        QKeySequence(Qt::CTRL | Qt::Key_Y)});
+    Redo->setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
 
     SourceEditor& editor = window.Editor();
     Undo->setEnabled(editor.document()->isUndoAvailable());

@@ -39,6 +39,8 @@ QPushButton* MakeButton(QWidget* parent, const char* name, const QString& captio
     button->setObjectName(QString::fromLatin1(name));
     button->setAccessibleName(caption);
     button->setAutoDefault(false);
+    // The style's wide minimum for push buttons would leave the field no room.
+    button->setFixedWidth(button->fontMetrics().horizontalAdvance(caption) + 16);
     return button;
 }
 
@@ -108,9 +110,9 @@ FindBar::FindBar(SourceEditor& editor) : QWidget(editor.parentWidget()), Editor(
 
     // In the tab chain right after the editor, in the order shown.
     QWidget* previous = &Editor;
-    for (QWidget* next : std::initializer_list<QWidget*>{
-             txtFind, cmdFindPrevious, cmdFindNext, chkMatchCase, cmdCloseFind, txtReplace,
-             cmdReplace, cmdReplaceAll}) {
+    for (QWidget* next :
+         std::initializer_list<QWidget*>{txtFind, cmdFindPrevious, cmdFindNext, chkMatchCase,
+                                         cmdCloseFind, txtReplace, cmdReplace, cmdReplaceAll}) {
         setTabOrder(previous, next);
         previous = next;
     }
@@ -132,8 +134,8 @@ void FindBar::Open(bool replace) {
     const QString selected = Editor.SelectedPlainText();
     if (!selected.isEmpty() && !selected.contains(QLatin1Char('\n')))
         txtFind->setText(selected);
-    for (QWidget* row : std::initializer_list<QWidget*>{lblReplace, txtReplace, cmdReplace,
-                                                        cmdReplaceAll})
+    for (QWidget* row :
+         std::initializer_list<QWidget*>{lblReplace, txtReplace, cmdReplace, cmdReplaceAll})
         row->setVisible(replace);
     SetStatus({});
     show();
@@ -207,7 +209,7 @@ void FindBar::FindNext() {
     }
     const int from = Editor.SelStart() + Editor.SelLength();
     ShowHit(pelmora::FindNext(Editor.Text(), *term, from, MatchCase()),
-         static_cast<int>(term->size()), true);
+            static_cast<int>(term->size()), true);
 }
 
 void FindBar::FindPrevious() {
@@ -217,7 +219,7 @@ void FindBar::FindPrevious() {
         return;
     }
     ShowHit(pelmora::FindPrevious(Editor.Text(), *term, Editor.SelStart(), MatchCase()),
-         static_cast<int>(term->size()), false);
+            static_cast<int>(term->size()), false);
 }
 
 void FindBar::Replace() {

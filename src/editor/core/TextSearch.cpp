@@ -82,7 +82,8 @@ std::vector<int> FindAll(std::string_view text, std::string_view term, bool matc
     std::vector<int> starts;
     if (hay.Empty())
         return starts;
-    for (int at = hay.First(0); at >= 0; at = hay.First(static_cast<std::size_t>(at) + hay.TermSize()))
+    for (int at = hay.First(0); at >= 0;
+         at = hay.First(static_cast<std::size_t>(at) + hay.TermSize()))
         starts.push_back(at);
     return starts;
 }

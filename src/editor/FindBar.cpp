@@ -108,14 +108,6 @@ FindBar::FindBar(SourceEditor& editor) : QWidget(editor.parentWidget()), Editor(
     }
     Editor.installEventFilter(this);
 
-    // In the tab chain right after the editor, in the order shown.
-    QWidget* previous = &Editor;
-    for (QWidget* next :
-         std::initializer_list<QWidget*>{txtFind, cmdFindPrevious, cmdFindNext, chkMatchCase,
-                                         cmdCloseFind, txtReplace, cmdReplace, cmdReplaceAll}) {
-        setTabOrder(previous, next);
-        previous = next;
-    }
     hide();
 }
 
@@ -138,6 +130,15 @@ void FindBar::Open(bool replace) {
          std::initializer_list<QWidget*>{lblReplace, txtReplace, cmdReplace, cmdReplaceAll})
         row->setVisible(replace);
     SetStatus({});
+    // Right after the editor in the tab chain, in the order shown: set on
+    // opening, once the window has its chain.
+    QWidget* previous = &Editor;
+    for (QWidget* next :
+         std::initializer_list<QWidget*>{txtFind, cmdFindPrevious, cmdFindNext, chkMatchCase,
+                                         cmdCloseFind, txtReplace, cmdReplace, cmdReplaceAll}) {
+        setTabOrder(previous, next);
+        previous = next;
+    }
     show();
     Place();
     txtFind->setFocus(Qt::ShortcutFocusReason);

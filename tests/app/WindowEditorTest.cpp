@@ -219,5 +219,30 @@ TEST_F(WindowEditorTest, UndoAndRedoFollowTheEditorAndOneKeyIsOneStep) {
     EXPECT_FALSE(redo->isEnabled());
 }
 
+TEST_F(WindowEditorTest, TheBarFollowsTheEditorInTheTabOrder) {
+    MainWindow& w = Load(Loops);
+    auto* editor = Control<SourceEditor>(w, "txtCode");
+    const auto focused = [] {
+        return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
+    };
+    // Without the bar, Ctrl+Tab goes from the editor to the register frame.
+    editor->setFocus();
+    QTest::keyClick(editor, Qt::Key_Tab, Qt::ControlModifier);
+    const QString afterEditor = focused();
+    ASSERT_NE(afterEditor, QStringLiteral("txtCode"));
+
+    Control<QAction>(w, "mnuReplace")->trigger();
+    editor->setFocus();
+    QTest::keyClick(editor, Qt::Key_Tab, Qt::ControlModifier);
+    QStringList chain{focused()};
+    for (int i = 0; i < 8; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        chain << focused();
+    }
+    EXPECT_EQ(chain, (QStringList{"txtFind", "cmdFindPrevious", "cmdFindNext", "chkMatchCase",
+                                  "cmdCloseFind", "txtReplace", "cmdReplace", "cmdReplaceAll",
+                                  afterEditor}));
+}
+
 } // namespace
 } // namespace pelmora::testing

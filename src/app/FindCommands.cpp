@@ -11,7 +11,7 @@
 namespace pelmora {
 
 FindCommands::FindCommands(MainWindow& window)
-    : CommandGroup(&window), fraFind(new FindBar(window.Editor())) {
+    : CommandGroup(&window), Finder(new FindBar(window.Editor())) {
     Find = AddCommand("mnuFind", QStringLiteral("&Find..."), QKeySequence(Qt::CTRL | Qt::Key_F),
                       this, &FindCommands::mnuFind_Click);
     Replace = AddCommand("mnuReplace", QStringLiteral("R&eplace..."),
@@ -25,11 +25,11 @@ void FindCommands::PlaceInMenus(WindowMenus& menus) {
 }
 
 void FindCommands::mnuFind_Click() {
-    fraFind->OpenFind();
+    Finder->OpenFind();
 }
 
 void FindCommands::mnuReplace_Click() {
-    fraFind->OpenReplace();
+    Finder->OpenReplace();
 }
 
 } // namespace pelmora

@@ -20,10 +20,10 @@ public:
     void mnuFind_Click();
     void mnuReplace_Click();
 
-    FindBar& Bar() { return *fraFind; }
+    FindBar& Bar() { return *Finder; }
 
 private:
-    FindBar* fraFind;
+    FindBar* Finder;
     QAction *Find, *Replace;
 };
 

@@ -58,9 +58,9 @@ FindBar::FindBar(SourceEditor& editor) : QWidget(editor.parentWidget()), Editor(
     lblFind->setBuddy(txtFind);
     cmdFindPrevious = MakeButton(this, "cmdFindPrevious", QStringLiteral("Previous"));
     cmdFindNext = MakeButton(this, "cmdFindNext", QStringLiteral("Next"));
-    chkMatchCase = new QCheckBox(QStringLiteral("Match case"), this);
-    chkMatchCase->setObjectName(QStringLiteral("chkMatchCase"));
-    chkMatchCase->setAccessibleName(QStringLiteral("Match case"));
+    CaseBox = new QCheckBox(QStringLiteral("Match case"), this);
+    CaseBox->setObjectName(QStringLiteral("chkMatchCase"));
+    CaseBox->setAccessibleName(QStringLiteral("Match case"));
     cmdCloseFind = MakeButton(this, "cmdCloseFind", QStringLiteral("Close"));
     cmdCloseFind->setAccessibleName(QStringLiteral("Close find bar"));
 
@@ -83,7 +83,7 @@ FindBar::FindBar(SourceEditor& editor) : QWidget(editor.parentWidget()), Editor(
     grid->addWidget(txtFind, 0, 1);
     grid->addWidget(cmdFindPrevious, 0, 2);
     grid->addWidget(cmdFindNext, 0, 3);
-    grid->addWidget(chkMatchCase, 0, 4);
+    grid->addWidget(CaseBox, 0, 4);
     grid->addWidget(cmdCloseFind, 0, 5);
     grid->addWidget(lblReplace, 1, 0);
     grid->addWidget(txtReplace, 1, 1);
@@ -134,7 +134,7 @@ void FindBar::Open(bool replace) {
     // opening, once the window has its chain.
     QWidget* previous = &Editor;
     for (QWidget* next :
-         std::initializer_list<QWidget*>{txtFind, cmdFindPrevious, cmdFindNext, chkMatchCase,
+         std::initializer_list<QWidget*>{txtFind, cmdFindPrevious, cmdFindNext, CaseBox,
                                          cmdCloseFind, txtReplace, cmdReplace, cmdReplaceAll}) {
         setTabOrder(previous, next);
         previous = next;
@@ -177,10 +177,14 @@ QString FindBar::Status() const {
 
 void FindBar::SetStatus(const QString& text) {
     lblFindStatus->setText(text);
+    // A screen reader hears it with the label's name and in the field, where
+    // the keyboard stays while Enter searches.
+    lblFindStatus->setAccessibleDescription(text);
+    txtFind->setAccessibleDescription(text);
 }
 
 bool FindBar::MatchCase() const {
-    return chkMatchCase->isChecked();
+    return CaseBox->isChecked();
 }
 
 std::optional<std::string> FindBar::Term() const {

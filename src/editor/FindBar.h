@@ -58,7 +58,7 @@ private:
     SourceEditor& Editor;
     QLineEdit* txtFind;
     QLineEdit* txtReplace;
-    QCheckBox* chkMatchCase;
+    QCheckBox* CaseBox;
     QPushButton* cmdFindPrevious;
     QPushButton* cmdFindNext;
     QPushButton* cmdCloseFind;

@@ -118,6 +118,7 @@ TEST_F(WindowEditorTest, EnterFindsNextShiftEnterPreviousBothWrap) {
     QTest::keyClick(field, Qt::Key_Enter);
     EXPECT_EQ(selection(), std::pair(9, 4));
     EXPECT_EQ(status->text(), QStringLiteral("Search wrapped to the top"));
+    EXPECT_EQ(field->accessibleDescription(), status->text());
     QTest::keyClick(field, Qt::Key_Return, Qt::ShiftModifier);
     EXPECT_EQ(selection(), std::pair(22, 4));
     EXPECT_EQ(status->text(), QStringLiteral("Search wrapped to the bottom"));

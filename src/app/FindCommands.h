@@ -20,8 +20,6 @@ public:
     void mnuFind_Click();
     void mnuReplace_Click();
 
-    FindBar& Bar() { return *Finder; }
-
 private:
     FindBar* Finder;
     QAction *Find, *Replace;

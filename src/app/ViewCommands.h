@@ -17,8 +17,6 @@ public:
 
     void PlaceInMenus(WindowMenus& menus) override;
 
-    EditorZoom& Zoom() { return *Zoomed; }
-
 private:
     // Zoom In and Zoom Out are off at the ends of the range.
     void UpdateEnabled();

@@ -11,6 +11,7 @@
 #include "app/ExampleCommands.h"
 #include "app/FileCommands.h"
 #include "app/FileDrop.h"
+#include "app/FindCommands.h"
 #include "app/HelpCommands.h"
 #include "app/HistoryCommands.h"
 #include "app/MachineCodeCommands.h"
@@ -18,6 +19,8 @@
 #include "app/RecentFileCommands.h"
 #include "app/RunCommands.h"
 #include "app/ToolsCommands.h"
+#include "app/UndoCommands.h"
+#include "app/ViewCommands.h"
 #include "assembler/AssemblyText.h"
 #include "assembler/InstructionTable.h"
 #include "control/Simulator.h"
@@ -75,12 +78,12 @@ MainWindow::MainWindow(Simulator& simulator, Toolkit& toolkit, QWidget* parent)
         setTabOrder(row[i - 1], row[i]);
 
     // The editor fills an area of its own, which others may share with it.
-    Editor = new QWidget(Client);
-    Editor->setObjectName(QStringLiteral("editorArea"));
-    auto* editorColumn = new QVBoxLayout(Editor);
+    EditorBox = new QWidget(Client);
+    EditorBox->setObjectName(QStringLiteral("editorArea"));
+    auto* editorColumn = new QVBoxLayout(EditorBox);
     editorColumn->setContentsMargins(0, 0, 0, 0);
     editorColumn->setSpacing(0);
-    txtCode = new SourceEditor(Editor);
+    txtCode = new SourceEditor(EditorBox);
     editorColumn->addWidget(txtCode);
     Files = new SourceFileCommands(*txtCode, Tk, cDialog, this);
     connect(Files, &SourceFileCommands::CaptionChanged, this, &QWidget::setWindowTitle);
@@ -115,7 +118,7 @@ MainWindow::MainWindow(Simulator& simulator, Toolkit& toolkit, QWidget* parent)
     connect(CodeAssistant, &CodeAssistantPanel::MemoryFrameVisibleChanged, frmRegs,
             &QWidget::setVisible);
 
-    new ClientLayout(*Client, *Editor, *frmRegs, *frmRAM, *CodeAssistant);
+    new ClientLayout(*Client, *EditorBox, *frmRegs, *frmRAM, *CodeAssistant);
 
     // A refresh after every instruction would flood a screen reader.
     Announced = new AnnouncementThrottle(this);
@@ -161,6 +164,9 @@ void MainWindow::BuildMenus() {
     Recent = new RecentFileCommands(*this, Tk);
     Examples = new ExampleCommands(*this);
     Edit = new EditCommands(*this);
+    Undo = new UndoCommands(*this);
+    Find = new FindCommands(*this);
+    View = new ViewCommands(*this);
     Memory = new MemoryCommands(*this, Tk);
     Help = new HelpCommands(*this, Tk);
     About = new AboutCommands(*this);
@@ -168,7 +174,8 @@ void MainWindow::BuildMenus() {
     Back = new HistoryCommands(*this);
     WindowMenus menus(*bar);
     for (CommandGroup* group : std::initializer_list<CommandGroup*>{
-             File, Recent, Examples, Edit, Run, Back, Tools, Memory, Help, About, MachineCode})
+             File, Recent, Examples, Edit, Undo, Find, View, Run, Back, Tools, Memory, Help, About,
+             MachineCode})
         group->PlaceInMenus(menus);
 
     for (CommandButton* button :

@@ -24,6 +24,7 @@ class CodeAssistantPanel;
 class EditCommands;
 class ExampleCommands;
 class FileCommands;
+class FindCommands;
 class HelpCommands;
 class HistoryCommands;
 class MachineCodeCommands;
@@ -36,6 +37,8 @@ class SourceEditor;
 class SourceFileCommands;
 class SplashWindow;
 class ToolsCommands;
+class UndoCommands;
+class ViewCommands;
 struct MachineState;
 struct Simulator;
 
@@ -88,6 +91,7 @@ public:
     History& Past() { return Recorded; }
     WindowRunHost& RunHost() { return Host; }
     SourceFileCommands& SourceFiles() { return *Files; }
+    SourceEditor& Editor() { return *txtCode; }
     MachineState& Machine();
     // What the last successful assembly produced; null before one.
     const AssembledProgram* LastProgram() const { return Assembled ? &*Assembled : nullptr; }
@@ -110,7 +114,7 @@ public:
     QWidget* ClientArea() const { return Client; }
     // The area the source editor fills, in a column layout: what shares it
     // goes below the editor there.
-    QWidget* EditorArea() const { return Editor; }
+    QWidget* EditorArea() const { return EditorBox; }
     // The fixed colours for the desktop's palette now: light or dark.
     void ApplyScheme();
     RegisterPanel& Registers() { return *frmRegs; }
@@ -146,7 +150,7 @@ private:
     std::optional<AssembledProgram> Assembled;
 
     QWidget* Client;
-    QWidget* Editor;
+    QWidget* EditorBox;
     SourceEditor* txtCode;
     RegisterPanel* frmRegs;
     MemoryPanel* frmRAM;
@@ -165,6 +169,9 @@ private:
     RecentFileCommands* Recent;
     ExampleCommands* Examples;
     EditCommands* Edit;
+    UndoCommands* Undo;
+    FindCommands* Find;
+    ViewCommands* View;
     MemoryCommands* Memory;
     HelpCommands* Help;
     AboutCommands* About;

@@ -9,6 +9,12 @@
 
 namespace pelmora {
 
+namespace {
+
+constexpr auto KeepsKeys = "pelmoraKeepsEditKeys";
+
+} // namespace
+
 ShortcutKeys::ShortcutKeys(QWidget* window, QList<QAction*> actions, QObject* parent)
     : QObject(parent), Window(window) {
     for (QAction* action : actions)
@@ -16,11 +22,16 @@ ShortcutKeys::ShortcutKeys(QWidget* window, QList<QAction*> actions, QObject* pa
     qApp->installEventFilter(this);
 }
 
+void ShortcutKeys::LeaveKeysTo(QWidget* field) {
+    field->setProperty(KeepsKeys, true);
+}
+
 bool ShortcutKeys::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::ShortcutOverride || !watched->isWidgetType())
         return false;
     // The menu bar, while it has the keyboard, keeps these keys from the editor too.
-    if (static_cast<QWidget*>(watched)->window() != Window || qobject_cast<QMenuBar*>(watched))
+    if (static_cast<QWidget*>(watched)->window() != Window || qobject_cast<QMenuBar*>(watched) ||
+        watched->property(KeepsKeys).toBool())
         return false;
     const auto* key = static_cast<QKeyEvent*>(event);
     const QKeySequence pressed(key->keyCombination());

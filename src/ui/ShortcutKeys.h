@@ -19,6 +19,9 @@ class ShortcutKeys : public QObject {
 public:
     ShortcutKeys(QWidget* window, QList<QAction*> actions, QObject* parent);
 
+    // A text field of its own (the find bar's) keeps these keys for itself.
+    static void LeaveKeysTo(QWidget* field);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -118,6 +118,9 @@ TEST_F(KeyboardTest, MenusOpenWithTheirOwnLettersAndF10) {
         [&] { return QApplication::activePopupWidget() == Control<QMenu>(w, "mnuEdit"); }));
     Press(Qt::Key_Right);
     EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return QApplication::activePopupWidget() == Control<QMenu>(w, "mnuView"); }));
+    Press(Qt::Key_Right);
+    EXPECT_TRUE(QTest::qWaitFor(
         [&] { return QApplication::activePopupWidget() == Control<QMenu>(w, "mnuCPU"); }));
     CloseMenus();
 

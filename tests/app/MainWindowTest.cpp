@@ -150,15 +150,18 @@ TEST_F(MainWindowTest, MenuBarItems) {
     for (QAction* a : w.menuBar()->actions())
         menus << a->text();
     EXPECT_EQ(menus,
-              (QStringList{"&File", "&Edit", "&CPU", "&Tools", "&Memory", "&Help", "&About"}));
+              (QStringList{"&File", "&Edit", "&View", "&CPU", "&Tools", "&Memory", "&Help", "&About"}));
     EXPECT_EQ(Control<QAction>(w, "mnuAbout")->menu(), nullptr);
 
     EXPECT_EQ(Items(Control<QMenu>(w, "mnuFile")),
               (QStringList{"&New|Ctrl+N", "-", "&Open...|Ctrl+O", "&Save|Ctrl+S", "Save &As...|",
                            "-", "&Recent Files|", "&Examples|", "-", "Export &Listing...|", "-", "Exit|"}));
-    EXPECT_EQ(
-        Items(Control<QMenu>(w, "mnuEdit")),
-        (QStringList{"Cu&t|Ctrl+X", "&Copy|Ctrl+C", "&Paste|Ctrl+V", "-", "&Select All|Ctrl+A"}));
+    EXPECT_EQ(Items(Control<QMenu>(w, "mnuEdit")),
+              (QStringList{"&Undo|Ctrl+Z", "&Redo|Ctrl+Shift+Z", "-", "Cu&t|Ctrl+X", "&Copy|Ctrl+C",
+                           "&Paste|Ctrl+V", "-", "&Select All|Ctrl+A", "-", "&Find...|Ctrl+F",
+                           "R&eplace...|Ctrl+H"}));
+    EXPECT_EQ(Items(Control<QMenu>(w, "mnuView")),
+              (QStringList{"Zoom &In|Ctrl++", "Zoom &Out|Ctrl+-", "&Normal Size|Ctrl+0"}));
     EXPECT_EQ(Items(Control<QMenu>(w, "mnuCPU")),
               (QStringList{"&Assemble|F4", "-", "&Run|F5", "S&low Run|F3", "&Single Step|F8",
                            "Step &Back|F7", "R&un Back|Shift+F7", "-", "&Stop|", "&Reset|", "-",

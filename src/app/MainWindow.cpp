@@ -6,6 +6,7 @@
 #include "app/AboutCommands.h"
 #include "app/AccessMenuBar.h"
 #include "app/CommandButton.h"
+#include "app/DebuggerCommands.h"
 #include "app/EditCommands.h"
 #include "app/FileCommands.h"
 #include "app/MemoryCommands.h"
@@ -13,6 +14,7 @@
 #include "app/ToolsCommands.h"
 #include "assembler/AssemblyText.h"
 #include "assembler/InstructionTable.h"
+#include "control/Breakpoints.h"
 #include "control/Simulator.h"
 #include "editor/SourceEditor.h"
 #include "editor/SourceFileCommands.h"
@@ -89,6 +91,9 @@ MainWindow::MainWindow(Simulator& simulator, Toolkit& toolkit, QWidget* parent)
     frmRAM = new MemoryPanel(Sim.Machine, Columns, Tk, Client);
     frmRAM->setGeometry(480, 176, 305, 369);
     connect(frmRAM, &MemoryPanel::MemoryCleared, this, invalidate);
+    // What each stop changed shows in red until the next.
+    frmRegs->SetChanges(&Host.Changes());
+    frmRAM->Model().SetChanges(&Host.Changes());
 
     // The assistant's frames lie over the register and memory frames.
     CodeAssistant = new CodeAssistantPanel(Client, Tk);
@@ -143,9 +148,10 @@ void MainWindow::BuildMenus() {
     Edit = new EditCommands(*this);
     Memory = new MemoryCommands(*this, Tk);
     About = new AboutCommands(*this);
+    Debugger = new DebuggerCommands(*this);
     WindowMenus menus(*bar);
     for (CommandGroup* group :
-         std::initializer_list<CommandGroup*>{File, Edit, Run, Tools, Memory, About})
+         std::initializer_list<CommandGroup*>{File, Edit, Run, Debugger, Tools, Memory, About})
         group->PlaceInMenus(menus);
 
     for (CommandButton* button :
@@ -276,6 +282,9 @@ void MainWindow::AssembleCode() {
         txtCode->setFocus();
         return;
     }
+    // A new program: nothing has changed yet.
+    Host.Changes().Start(Sim.Machine);
+    Q_EMIT Assembled();
     DisplayRegs();
 }
 
@@ -283,6 +292,7 @@ bool MainWindow::BeginRun() {
     if (Running || ShuttingDown)
         return false;
     Running = true;
+    ClearRunStatus();
     Host.BeginRun();
     return true;
 }
@@ -302,21 +312,63 @@ void MainWindow::EndRun() {
 void MainWindow::RunCode() {
     if (!BeginRun())
         return;
-    Control.RunCode(Host);
+    const RunResult result = Control.RunCode(Host);
     EndRun();
+    ShowBreakpointStatus(result.End == RunEnd::Breakpoint);
 }
 
 void MainWindow::StepCode() {
     if (Running || ShuttingDown)
         return;
+    ClearRunStatus();
     Control.StepCode(Host);
 }
 
 void MainWindow::SlowRunCode() {
     if (!BeginRun())
         return;
-    Control.SlowRunCode(Host);
+    const SlowRunResult result = Control.SlowRunCode(Host);
     EndRun();
+    ShowBreakpointStatus(result.AtBreakpoint);
+}
+
+void MainWindow::SetBreakpoints(std::span<const std::uint16_t> addresses) {
+    Control.SetBreakpoints(addresses);
+}
+
+void MainWindow::StepOverCode() {
+    if (!BeginRun())
+        return;
+    const DebugResult result = Control.StepOverCode(Host);
+    EndRun();
+    ShowBreakpointStatus(result.End == DebugEnd::Breakpoint);
+}
+
+void MainWindow::StepOutCode() {
+    if (!BeginRun())
+        return;
+    const DebugResult result = Control.StepOutCode(Host);
+    EndRun();
+    ShowBreakpointStatus(result.End == DebugEnd::Breakpoint);
+}
+
+void MainWindow::RunToCursorCode(std::uint16_t address) {
+    if (!BeginRun())
+        return;
+    const DebugResult result = Control.RunToCursorCode(Host, address);
+    EndRun();
+    ShowBreakpointStatus(result.End == DebugEnd::Breakpoint);
+}
+
+void MainWindow::ShowBreakpointStatus(bool atBreakpoint) {
+    if (!atBreakpoint)
+        return;
+    const std::uint16_t pc = Sim.Machine.PC;
+    ShowStopStatus(QString::fromStdString(BreakpointMessage(Sim.Assembler.LineMap[pc], pc)));
+}
+
+void MainWindow::ShowStopStatus(const QString& text) {
+    lblRunStatus->setText(text);
 }
 
 void MainWindow::StopCode() {

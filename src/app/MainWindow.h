@@ -9,6 +9,7 @@
 #include <QMainWindow>
 #include <cstdint>
 #include <memory>
+#include <span>
 
 class QLabel;
 class QSessionManager;
@@ -18,6 +19,7 @@ namespace pelmora {
 class AboutCommands;
 class AnnouncementThrottle;
 class CodeAssistantPanel;
+class DebuggerCommands;
 class EditCommands;
 class FileCommands;
 class MemoryCommands;
@@ -71,6 +73,17 @@ public:
     void StopCode();
     void ResetCode();
 
+    // The debugger (DebuggerCommands): the run loop's breakpoint addresses,
+    // Step Over, Step Out and Run to Cursor, and what the status bar says of
+    // where a command stopped.
+    void SetBreakpoints(std::span<const std::uint16_t> addresses);
+    void StepOverCode();
+    void StepOutCode();
+    void RunToCursorCode(std::uint16_t address);
+    void ShowStopStatus(const QString& text);
+    SourceEditor& Editor() { return *txtCode; }
+    const Simulator& Simulation() const { return Sim; }
+
     // True while Run or Slow Run is in progress.
     bool IsRunning() const { return Running; }
     SourceFileCommands& SourceFiles() { return *Files; }
@@ -98,6 +111,10 @@ public:
     ColumnList Columns;
     FileDialogState cDialog;
 
+Q_SIGNALS:
+    // After a successful assembly, once the run loop knows the new program.
+    void Assembled();
+
 protected:
     // Form_QueryUnload: every close goes the Exit way and is never refused.
     void closeEvent(QCloseEvent* event) override;
@@ -111,6 +128,8 @@ private:
     bool BeginRun();
     void EndRun();
     void OnCommitData(QSessionManager& manager);
+    // "Breakpoint at line N (ADDRh)" when a run stopped at one.
+    void ShowBreakpointStatus(bool atBreakpoint);
 
     Simulator& Sim;
     Toolkit& Tk;
@@ -136,6 +155,7 @@ private:
     FileCommands* File;
     EditCommands* Edit;
     MemoryCommands* Memory;
+    DebuggerCommands* Debugger;
     AboutCommands* About;
 };
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "panel/MemoryGridModel.h"
 
+#include "control/StopChanges.h"
 #include "panel/core/PanelFormat.h"
 #include "processor/MachineState.h"
 
@@ -14,6 +15,8 @@ namespace {
 
 const QBrush AddressBackground(QColor(228, 255, 204));
 const QBrush DataBackground(QColor(253, 255, 199));
+const QBrush PlainText(Qt::black);
+const QBrush ChangedText(QColor(204, 0, 0));
 
 // The 256 two-digit texts, built once: a repaint asks for many of them.
 const std::array<QString, 256>& ByteTexts() {
@@ -70,10 +73,21 @@ QVariant MemoryGridModel::data(const QModelIndex& index, int role) const {
     case Qt::BackgroundRole:
         return address ? AddressBackground : DataBackground;
     case Qt::ForegroundRole:
-        return QBrush(Qt::black);
+        return !address && CellChanged(Target(index)) ? ChangedText : PlainText;
+    case Qt::AccessibleDescriptionRole:
+        if (!address && CellChanged(Target(index)))
+            return QStringLiteral("changed");
+        return {};
     default:
         return {};
     }
+}
+
+bool MemoryGridModel::CellChanged(const CellByte& cell) const {
+    if (!Changes)
+        return false;
+    return cell.Port ? Changes->PortChanged(static_cast<std::uint8_t>(cell.Index & 0xFF))
+                     : Changes->MemoryChanged(static_cast<std::uint16_t>(cell.Index & 0xFFFF));
 }
 
 QVariant MemoryGridModel::headerData(int section, Qt::Orientation orientation, int role) const {
@@ -120,7 +134,8 @@ bool MemoryGridModel::setData(const QModelIndex& index, const QVariant& value, i
 
 void MemoryGridModel::Refresh() {
     Q_EMIT dataChanged(index(0, 0), index(GridRows - 1, columnCount() - 1),
-                       {Qt::DisplayRole, Qt::EditRole, Qt::AccessibleTextRole});
+                       {Qt::DisplayRole, Qt::EditRole, Qt::AccessibleTextRole, Qt::ForegroundRole,
+                        Qt::AccessibleDescriptionRole});
 }
 
 ColumnList::AddResult MemoryGridModel::AddColumn(const QString& answer) {

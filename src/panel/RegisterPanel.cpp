@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "panel/RegisterPanel.h"
 
+#include "control/StopChanges.h"
 #include "panel/core/PanelFormat.h"
 #include "processor/MachineState.h"
 #include "ui/AnnouncementThrottle.h"
@@ -50,6 +51,8 @@ const BoxRow BoxRows[] = {
      true, nullptr},
 };
 // clang-format on
+const QColor ChangedColour(204, 0, 0);
+
 constexpr int BoxF = 1;
 constexpr int BoxPC = 8;
 constexpr int BoxSP = 9;
@@ -180,11 +183,32 @@ void RegisterPanel::DisplayRegs() {
     }
     for (std::size_t i = 0; i < Flags.size(); ++i) {
         if (Flags[i])
-            ShowFlag(FlagButtons[i], m.*Flags[i]);
+            ShowFlag(FlagButtons[i], m.*Flags[i], Changes && Changes->Changed(Flags[i]));
     }
     ShowText(Boxes[BoxPC].Edit, ToQt(FormatHexLong(m.PC)));
     ShowText(Boxes[BoxSP].Edit, ToQt(FormatHexLong(m.SP)));
     ShowText(Boxes[BoxTstates].Edit, QString::number(m.TStates));
+    if (Changes)
+        ShowBoxChanges();
+}
+
+void RegisterPanel::ShowBoxChanges() {
+    // The T-state count changes with every instruction: it is no register.
+    for (int i = 0; i < BoxTstates; ++i) {
+        const Box& box = Boxes[static_cast<std::size_t>(i)];
+        const bool changed = i == BoxF    ? Changes->FlagsChanged()
+                             : i == BoxPC ? Changes->Changed(&MachineState::PC)
+                             : i == BoxSP ? Changes->Changed(&MachineState::SP)
+                                          : Changes->Changed(box.Register);
+        bool& shown = BoxShownChanged[static_cast<std::size_t>(i)];
+        if (changed == shown)
+            continue;
+        shown = changed;
+        QPalette palette = box.Edit->palette();
+        palette.setColor(QPalette::Text, changed ? ChangedColour : QColor(Qt::black));
+        box.Edit->setPalette(palette);
+        box.Edit->setAccessibleDescription(changed ? QStringLiteral("changed") : QString());
+    }
 }
 
 void RegisterPanel::WatchControls(AnnouncementThrottle& throttle) const {
@@ -196,7 +220,7 @@ void RegisterPanel::WatchControls(AnnouncementThrottle& throttle) const {
     }
 }
 
-void RegisterPanel::ShowFlag(QPushButton* button, bool value) {
+void RegisterPanel::ShowFlag(QPushButton* button, bool value, bool changed) {
     // The name stays "Flag S"; the value is read after it. Set only on a
     // change: a slow run refreshes after every instruction, and a new
     // caption repaints and tells assistive technology even when it is the
@@ -204,8 +228,15 @@ void RegisterPanel::ShowFlag(QPushButton* button, bool value) {
     const QString caption = ToQt(FormatBool(value));
     if (button->text() != caption)
         button->setText(caption);
-    if (button->accessibleDescription() != caption)
-        button->setAccessibleDescription(caption);
+    const QString description = changed ? caption + QStringLiteral(", changed") : caption;
+    if (button->accessibleDescription() != description)
+        button->setAccessibleDescription(description);
+    const QColor colour = changed ? ChangedColour : QColor(Qt::black);
+    if (button->palette().color(QPalette::ButtonText) != colour) {
+        QPalette palette = button->palette();
+        palette.setColor(QPalette::ButtonText, colour);
+        button->setPalette(palette);
+    }
 }
 
 bool RegisterPanel::eventFilter(QObject* watched, QEvent* event) {

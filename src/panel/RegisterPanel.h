@@ -12,6 +12,7 @@ class QPushButton;
 namespace pelmora {
 
 class AnnouncementThrottle;
+class StopChanges;
 struct MachineState;
 
 // The frame "8085 Registers": registers, flags and the T-state count of the
@@ -25,6 +26,9 @@ public:
     void DisplayRegs();
     // The boxes and flag values that DisplayRegs changes.
     void WatchControls(AnnouncementThrottle& throttle) const;
+    // Registers and flags that the last stop changed are shown in red, and
+    // their accessible description says "changed".
+    void SetChanges(const StopChanges* changes) { Changes = changes; }
     // Where the focus goes after a flag button: the source editor.
     void SetSourceEditor(QWidget* editor) { SourceEditor = editor; }
 
@@ -45,7 +49,8 @@ private:
     static constexpr int ByteBoxes = 8; // A, F, B, C, D, E, H, L; then PC, SP, T-states
     static constexpr int FlagCount = 8;
 
-    void ShowFlag(QPushButton* button, bool value);
+    void ShowFlag(QPushButton* button, bool value, bool changed);
+    void ShowBoxChanges();
     void ToggleFlag(bool MachineState::*flag);
     void ReturnFocus();
     // txtA_LostFocus and its family.
@@ -64,6 +69,8 @@ private:
     // From bit 7 (S) down to bit 0 (CY); the null members are the unused bits.
     std::array<QPushButton*, FlagCount> FlagButtons{};
     std::array<bool MachineState::*, FlagCount> Flags{};
+    const StopChanges* Changes = nullptr;
+    std::array<bool, 11> BoxShownChanged{};
 };
 
 } // namespace pelmora

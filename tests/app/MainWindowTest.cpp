@@ -106,7 +106,9 @@ TEST_F(MainWindowTest, MenuBarItems) {
         (QStringList{"Cu&t|Ctrl+X", "&Copy|Ctrl+C", "&Paste|Ctrl+V", "-", "&Select All|Ctrl+A"}));
     EXPECT_EQ(Items(Control<QMenu>(w, "mnuCPU")),
               (QStringList{"&Assemble|F4", "-", "&Run|F5", "S&low Run|F3", "&Single Step|F8", "-",
-                           "&Stop|", "&Reset|"}));
+                           "&Stop|", "&Reset|", "-", "Toggle &Breakpoint|F9",
+                           "Clear All Brea&kpoints|Ctrl+Shift+F9", "-", "Step O&ver|Shift+F8",
+                           "Step O&ut|Ctrl+Shift+F8", "Run to &Cursor|Ctrl+F8"}));
     EXPECT_EQ(Items(Control<QMenu>(w, "mnuTools")),
               (QStringList{"C&alculator|", "&Delay Designer|", "&Code Assistant|"}));
     EXPECT_EQ(Items(Control<QMenu>(w, "mnuMemory")),

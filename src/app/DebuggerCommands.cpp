@@ -13,13 +13,12 @@ namespace pelmora {
 
 DebuggerCommands::DebuggerCommands(MainWindow& window) : CommandGroup(&window), Window(window) {
     // The keys follow Single Step's F8.
-    ToggleBreakpoint = AddCommand("mnuToggleBreakpoint", QStringLiteral("Toggle &Breakpoint"),
-                                  QKeySequence(Qt::Key_F9), this,
-                                  &DebuggerCommands::mnuToggleBreakpoint_Click);
-    ClearBreakpoints = AddCommand(
-        "mnuClearBreakpoints", QStringLiteral("Clear All Brea&kpoints"),
-        QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F9), this,
-        &DebuggerCommands::mnuClearBreakpoints_Click);
+    ToggleBreakpoint =
+        AddCommand("mnuToggleBreakpoint", QStringLiteral("Toggle &Breakpoint"),
+                   QKeySequence(Qt::Key_F9), this, &DebuggerCommands::mnuToggleBreakpoint_Click);
+    ClearBreakpoints = AddCommand("mnuClearBreakpoints", QStringLiteral("Clear All Brea&kpoints"),
+                                  QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F9), this,
+                                  &DebuggerCommands::mnuClearBreakpoints_Click);
     StepOver = AddCommand("mnuStepOver", QStringLiteral("Step O&ver"),
                           QKeySequence(Qt::SHIFT | Qt::Key_F8), this,
                           &DebuggerCommands::mnuStepOver_Click);

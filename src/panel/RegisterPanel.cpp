@@ -133,6 +133,7 @@ RegisterPanel::RegisterPanel(MachineState& machine, QWidget* parent)
         label->setBuddy(button);
         connect(button, &QPushButton::clicked, this, row.Click);
         FlagButtons[static_cast<std::size_t>(i)] = button;
+        FlagLabels[static_cast<std::size_t>(i)] = label;
         Flags[static_cast<std::size_t>(i)] = row.Flag;
     }
     AddLabel(this, "lblFlagHint", "Click buttons to toggle flags", {136, 56, 168, 15});
@@ -184,6 +185,8 @@ void RegisterPanel::DisplayRegs() {
     for (std::size_t i = 0; i < Flags.size(); ++i) {
         if (Flags[i])
             ShowFlag(FlagButtons[i], m.*Flags[i], Changes && Changes->Changed(Flags[i]));
+        if (Flags[i] && Changes)
+            ShowFlagChange(FlagLabels[i], Changes->Changed(Flags[i]));
     }
     ShowText(Boxes[BoxPC].Edit, ToQt(FormatHexLong(m.PC)));
     ShowText(Boxes[BoxSP].Edit, ToQt(FormatHexLong(m.SP)));
@@ -220,6 +223,18 @@ void RegisterPanel::WatchControls(AnnouncementThrottle& throttle) const {
     }
 }
 
+void RegisterPanel::ShowFlagChange(QLabel* label, bool changed) {
+    // The flag's label turns red, not its button: the style caches its
+    // drawing of a button by palette, so a new one at a stop would have
+    // the button drawn afresh.
+    const QColor colour = changed ? ChangedColour : QColor(Qt::black);
+    if (label->palette().color(QPalette::WindowText) == colour)
+        return;
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    label->setPalette(palette);
+}
+
 void RegisterPanel::ShowFlag(QPushButton* button, bool value, bool changed) {
     // The name stays "Flag S"; the value is read after it. Set only on a
     // change: a slow run refreshes after every instruction, and a new
@@ -231,12 +246,6 @@ void RegisterPanel::ShowFlag(QPushButton* button, bool value, bool changed) {
     const QString description = changed ? caption + QStringLiteral(", changed") : caption;
     if (button->accessibleDescription() != description)
         button->setAccessibleDescription(description);
-    const QColor colour = changed ? ChangedColour : QColor(Qt::black);
-    if (button->palette().color(QPalette::ButtonText) != colour) {
-        QPalette palette = button->palette();
-        palette.setColor(QPalette::ButtonText, colour);
-        button->setPalette(palette);
-    }
 }
 
 bool RegisterPanel::eventFilter(QObject* watched, QEvent* event) {

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 
+class QLabel;
 class QLineEdit;
 class QPushButton;
 
@@ -50,6 +51,7 @@ private:
     static constexpr int FlagCount = 8;
 
     void ShowFlag(QPushButton* button, bool value, bool changed);
+    void ShowFlagChange(QLabel* label, bool changed);
     void ShowBoxChanges();
     void ToggleFlag(bool MachineState::*flag);
     void ReturnFocus();
@@ -68,6 +70,7 @@ private:
     std::array<Box, 11> Boxes{};
     // From bit 7 (S) down to bit 0 (CY); the null members are the unused bits.
     std::array<QPushButton*, FlagCount> FlagButtons{};
+    std::array<QLabel*, FlagCount> FlagLabels{};
     std::array<bool MachineState::*, FlagCount> Flags{};
     const StopChanges* Changes = nullptr;
     std::array<bool, 11> BoxShownChanged{};

@@ -105,14 +105,14 @@ TEST_F(DebuggerCommandsTest, BreakpointsFollowTheirLinesAcrossEditsAndAssemblies
 
 TEST_F(DebuggerCommandsTest, StepOverRunsARecursiveCallUntilItReturnsAtItsOwnLevel) {
     // REC counts B down, calling itself; each level returns to 800D.
-    MainWindow& w = Assembled("MVI B,03\r\n"       // 8000
-                              "CALL REC\r\n"       // 8002
-                              "HLT\r\n"            // 8005
-                              "REC: DCR B\r\n"     // 8006
-                              "JZ OUT\r\n"         // 8007
-                              "CALL REC\r\n"       // 800A
-                              "OUT: RET");         // 800D
-    for (int i = 0; i < 4; ++i) // MVI, CALL, DCR, JZ: at the inner CALL, B=2
+    MainWindow& w = Assembled("MVI B,03\r\n"   // 8000
+                              "CALL REC\r\n"   // 8002
+                              "HLT\r\n"        // 8005
+                              "REC: DCR B\r\n" // 8006
+                              "JZ OUT\r\n"     // 8007
+                              "CALL REC\r\n"   // 800A
+                              "OUT: RET");     // 800D
+    for (int i = 0; i < 4; ++i)                // MVI, CALL, DCR, JZ: at the inner CALL, B=2
         Control<CommandButton>(w, "cmdSingleStep")->click();
     ASSERT_EQ(Machine().PC, 0x800A);
     ASSERT_EQ(Machine().SP, 0xFFEE);
@@ -133,12 +133,12 @@ TEST_F(DebuggerCommandsTest, StepOverRunsARecursiveCallUntilItReturnsAtItsOwnLev
 }
 
 TEST_F(DebuggerCommandsTest, StepOutLeavesOneSubroutineAtATime) {
-    MainWindow& w = Assembled("CALL A1\r\n"   // 8000
-                              "HLT\r\n"       // 8003
+    MainWindow& w = Assembled("CALL A1\r\n"     // 8000
+                              "HLT\r\n"         // 8003
                               "A1: CALL A2\r\n" // 8004
-                              "RET\r\n"       // 8007
-                              "A2: NOP\r\n"   // 8008
-                              "RET");         // 8009
+                              "RET\r\n"         // 8007
+                              "A2: NOP\r\n"     // 8008
+                              "RET");           // 8009
     Control<CommandButton>(w, "cmdSingleStep")->click();
     Control<CommandButton>(w, "cmdSingleStep")->click();
     ASSERT_EQ(Machine().PC, 0x8008);
@@ -214,7 +214,8 @@ TEST_F(DebuggerCommandsTest, AClickInTheGutterTogglesTheLinesBreakpoint) {
     MainWindow& w = Load(Loop);
     auto* gutter = Control<LineGutter>(w, "gutCode");
     ASSERT_NE(gutter, nullptr);
-    const QRect second = Editor(w).cursorRect(QTextCursor(Editor(w).document()->findBlockByNumber(1)));
+    const QRect second =
+        Editor(w).cursorRect(QTextCursor(Editor(w).document()->findBlockByNumber(1)));
     QTest::mouseClick(gutter, Qt::LeftButton, {}, QPoint(4, second.center().y()));
     EXPECT_EQ(Editor(w).BreakpointLines(), std::vector<int>{2});
     QTest::mouseClick(gutter, Qt::LeftButton, {}, QPoint(4, second.center().y()));
@@ -263,7 +264,7 @@ TEST_F(DebuggerCommandsTest, WhatAStopChangedIsShownUntilTheNextStop) {
     Control<CommandButton>(w, "cmdSingleStep")->click(); // NOP
     EXPECT_FALSE(cell.data(Qt::AccessibleDescriptionRole).isValid());
     EXPECT_EQ(z->accessibleDescription(), QStringLiteral("1, changed"));
-    EXPECT_NE(z->palette().color(QPalette::ButtonText), black);
+    EXPECT_NE(Control<QLabel>(w, "lblZf")->palette().color(QPalette::WindowText), black);
 
     // Stop is a stop too: a run shows what it changed in all.
     Control<CommandButton>(w, "cmdReset")->click();

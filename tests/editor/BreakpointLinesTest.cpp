@@ -15,10 +15,10 @@ namespace {
 // (line 2), and where the breakpoint is afterwards.
 struct EditRow {
     const char* Name;
-    int Line;          // the caret's line, from 1
-    bool AtEnd;        // the caret at the end of the line, else at its start
-    Qt::Key Key;       // the key typed there
-    int SelectLines;   // lines selected down from the caret before the key (0: none)
+    int Line;        // the caret's line, from 1
+    bool AtEnd;      // the caret at the end of the line, else at its start
+    Qt::Key Key;     // the key typed there
+    int SelectLines; // lines selected down from the caret before the key (0: none)
     std::vector<int> After;
 };
 

@@ -53,6 +53,11 @@ const BoxRow BoxRows[] = {
 // clang-format on
 const QColor ChangedColour(204, 0, 0);
 
+QPalette WithColour(QPalette palette, QPalette::ColorRole role, const QColor& colour) {
+    palette.setColor(role, colour);
+    return palette;
+}
+
 constexpr int BoxF = 1;
 constexpr int BoxPC = 8;
 constexpr int BoxSP = 9;
@@ -207,9 +212,10 @@ void RegisterPanel::ShowBoxChanges() {
         if (changed == shown)
             continue;
         shown = changed;
-        QPalette palette = box.Edit->palette();
-        palette.setColor(QPalette::Text, changed ? ChangedColour : QColor(Qt::black));
-        box.Edit->setPalette(palette);
+        // Every box has the same colours: two palettes serve them all.
+        static const QPalette Plain = box.Edit->palette();
+        static const QPalette Marked = WithColour(Plain, QPalette::Text, ChangedColour);
+        box.Edit->setPalette(changed ? Marked : Plain);
         box.Edit->setAccessibleDescription(changed ? QStringLiteral("changed") : QString());
     }
 }
@@ -227,12 +233,11 @@ void RegisterPanel::ShowFlagChange(QLabel* label, bool changed) {
     // The flag's label turns red, not its button: the style caches its
     // drawing of a button by palette, so a new one at a stop would have
     // the button drawn afresh.
-    const QColor colour = changed ? ChangedColour : QColor(Qt::black);
-    if (label->palette().color(QPalette::WindowText) == colour)
-        return;
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    label->setPalette(palette);
+    static const QPalette Plain = label->palette();
+    static const QPalette Marked = WithColour(Plain, QPalette::WindowText, ChangedColour);
+    const QPalette& wanted = changed ? Marked : Plain;
+    if (label->palette().color(QPalette::WindowText) != wanted.color(QPalette::WindowText))
+        label->setPalette(wanted);
 }
 
 void RegisterPanel::ShowFlag(QPushButton* button, bool value, bool changed) {

@@ -70,6 +70,18 @@ TEST_F(DebuggerCommandsTest, ABreakpointInALoopStopsRunOnEveryPass) {
     EXPECT_TRUE(Status(w).isEmpty());
 }
 
+TEST_F(DebuggerCommandsTest, ABreakpointSetDuringARunStopsIt) {
+    MainWindow& w = Assembled("LOOP: INR A\r\nJMP LOOP"); // 1 LOOP:, 2 INR A, 3 JMP
+    Tk.OnProcessEvents = [&] {
+        CaretTo(w, 3);
+        Trigger(w, "mnuToggleBreakpoint");
+        Tk.OnProcessEvents = [&] { PressStop(w); }; // should the breakpoint not stop it
+    };
+    Control<CommandButton>(w, "cmdRun")->click();
+    EXPECT_EQ(Machine().PC, 0x8001);
+    EXPECT_EQ(Status(w), QStringLiteral("Breakpoint at line 3 (8001h)"));
+}
+
 TEST_F(DebuggerCommandsTest, BreakpointsFollowTheirLinesAcrossEditsAndAssemblies) {
     MainWindow& w = Assembled(Loop); // 1 MVI, 2 LOOP:, 3 DCR B, 4 JNZ, 5 HLT
     CaretTo(w, 4);

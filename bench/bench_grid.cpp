@@ -2,6 +2,7 @@
 // RefreshRAMDisplay followed by one repaint of the visible grid, as Slow Run
 // does after every instruction. Runs on the offscreen platform.
 #include "control/Simulator.h"
+#include "control/StopChanges.h"
 #include "panel/MemoryPanel.h"
 #include "ui/Toolkit.h"
 
@@ -30,6 +31,8 @@ public:
     void Quit() override {}
 };
 
+// range(1) != 0: the grid shows what each stop changed, as the window's
+// does; every shown byte changes, so every data cell is drawn in red.
 void RefreshAndRepaint(benchmark::State& state) {
     auto simulator = std::make_unique<pelmora::Simulator>();
     SilentToolkit toolkit;
@@ -38,6 +41,10 @@ void RefreshAndRepaint(benchmark::State& state) {
     for (int k = 0; k < state.range(0); ++k)
         columns.Add("8000");
     pelmora::MemoryPanel panel(simulator->Machine, columns, toolkit, nullptr);
+    const bool showChanges = state.range(1) != 0;
+    pelmora::StopChanges changes;
+    if (showChanges)
+        panel.Model().SetChanges(&changes);
     panel.resize(305, 369);
     panel.FormatGrid();
     panel.show();
@@ -48,11 +55,19 @@ void RefreshAndRepaint(benchmark::State& state) {
     for (auto _ : state) {
         // Every shown byte changes, so no cached glyph run is reused as is.
         simulator->Machine.Memory.fill(++value);
+        if (showChanges)
+            changes.Stop(simulator->Machine);
         panel.RefreshRAMDisplay();
         cells->repaint();
     }
-    state.SetLabel(std::to_string(panel.Model().columnCount()) + " grid columns");
+    state.SetLabel(std::to_string(panel.Model().columnCount()) + " grid columns" +
+                   (showChanges ? ", changes shown" : ""));
 }
-BENCHMARK(RefreshAndRepaint)->Arg(3)->Arg(51)->Unit(benchmark::kMicrosecond);
+BENCHMARK(RefreshAndRepaint)
+    ->Args({3, 0})
+    ->Args({3, 1})
+    ->Args({51, 0})
+    ->Args({51, 1})
+    ->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -30,14 +30,10 @@ HistoryCommands::HistoryCommands(MainWindow& window) : CommandGroup(&window), Wi
 }
 
 void HistoryCommands::PlaceInMenus(WindowMenus& menus) {
+    // After the commands that go forward, as a section of their own.
     auto* cpu = menus.Bar.findChild<QMenu*>(QStringLiteral("mnuCPU"));
-    const QList<QAction*> items = cpu->actions();
-    const auto singleStep = std::find_if(items.begin(), items.end(), [](const QAction* a) {
-        return a->objectName() == QStringLiteral("mnuSingleStep");
-    });
-    QAction* next =
-        singleStep != items.end() && singleStep + 1 != items.end() ? *(singleStep + 1) : nullptr;
-    cpu->insertActions(next, {StepBack, RunBack});
+    cpu->addSeparator();
+    cpu->addActions({StepBack, RunBack});
 }
 
 namespace {

@@ -7,6 +7,7 @@
 #include "app/AccessMenuBar.h"
 #include "app/ClientLayout.h"
 #include "app/CommandButton.h"
+#include "app/DebuggerCommands.h"
 #include "app/EditCommands.h"
 #include "app/ExampleCommands.h"
 #include "app/FileCommands.h"
@@ -23,6 +24,7 @@
 #include "app/ViewCommands.h"
 #include "assembler/AssemblyText.h"
 #include "assembler/InstructionTable.h"
+#include "control/Breakpoints.h"
 #include "control/Simulator.h"
 #include "editor/SourceEditor.h"
 #include "editor/SourceFileCommands.h"
@@ -105,6 +107,9 @@ MainWindow::MainWindow(Simulator& simulator, Toolkit& toolkit, QWidget* parent)
     frmRAM = new MemoryPanel(Sim.Machine, Columns, Tk, Client);
     frmRAM->setGeometry(480, 176, 305, 369);
     connect(frmRAM, &MemoryPanel::MemoryCleared, this, invalidate);
+    // What each stop changed shows in red until the next.
+    frmRegs->SetChanges(&Host.Changes());
+    frmRAM->Model().SetChanges(&Host.Changes());
 
     // The assistant's frames lie over the register and memory frames.
     CodeAssistant = new CodeAssistantPanel(Client, Tk);
@@ -172,10 +177,11 @@ void MainWindow::BuildMenus() {
     About = new AboutCommands(*this);
     MachineCode = new MachineCodeCommands(*this, Tk);
     Back = new HistoryCommands(*this);
+    Debugger = new DebuggerCommands(*this);
     WindowMenus menus(*bar);
     for (CommandGroup* group : std::initializer_list<CommandGroup*>{
-             File, Recent, Examples, Edit, Undo, Find, View, Run, Back, Tools, Memory, Help, About,
-             MachineCode})
+             File, Recent, Examples, Edit, Undo, Find, View, Run, Debugger, Back, Tools, Memory,
+             Help, About, MachineCode})
         group->PlaceInMenus(menus);
 
     for (CommandButton* button :
@@ -329,6 +335,9 @@ void MainWindow::AssembleCode() {
     Assembled = CaptureProgram(std::move(split.Text), Sim.Machine, Sim.Assembler);
     Recorded.Start();
     Back->ForgetExplanation();
+    // A new program: nothing has changed yet.
+    Host.Changes().Start(Sim.Machine);
+    Q_EMIT ProgramAssembled();
     DisplayRegs();
 }
 
@@ -336,6 +345,7 @@ bool MainWindow::BeginRun() {
     if (Running || ShuttingDown)
         return false;
     Running = true;
+    ClearRunStatus();
     Host.BeginRun();
     return true;
 }
@@ -356,13 +366,15 @@ void MainWindow::RunCode() {
     if (!BeginRun())
         return;
     Back->ForgetExplanation();
-    Recorded.RunCode(Host);
+    const RunResult result = Recorded.RunCode(Host);
     EndRun();
+    ShowBreakpointStatus(result.End == RunEnd::Breakpoint);
 }
 
 void MainWindow::StepCode() {
     if (Running || ShuttingDown)
         return;
+    ClearRunStatus();
     Back->BeforeStep();
     Recorded.StepCode(Host);
     Back->AfterStep();
@@ -372,8 +384,50 @@ void MainWindow::SlowRunCode() {
     if (!BeginRun())
         return;
     Back->ForgetExplanation();
-    Recorded.SlowRunCode(Host);
+    const SlowRunResult result = Recorded.SlowRunCode(Host);
     EndRun();
+    ShowBreakpointStatus(result.AtBreakpoint);
+}
+
+void MainWindow::SetBreakpoints(std::span<const std::uint16_t> addresses) {
+    Control.SetBreakpoints(addresses);
+}
+
+void MainWindow::StepOverCode() {
+    if (!BeginRun())
+        return;
+    Back->ForgetExplanation();
+    const DebugResult result =
+        Recorded.Record([&](History::Recorder& r) { return Control.StepOverCode(Host, r); });
+    EndRun();
+    ShowBreakpointStatus(result.End == DebugEnd::Breakpoint);
+}
+
+void MainWindow::StepOutCode() {
+    if (!BeginRun())
+        return;
+    Back->ForgetExplanation();
+    const DebugResult result =
+        Recorded.Record([&](History::Recorder& r) { return Control.StepOutCode(Host, r); });
+    EndRun();
+    ShowBreakpointStatus(result.End == DebugEnd::Breakpoint);
+}
+
+void MainWindow::RunToCursorCode(std::uint16_t address) {
+    if (!BeginRun())
+        return;
+    Back->ForgetExplanation();
+    const DebugResult result =
+        Recorded.Record([&](History::Recorder& r) { return Control.RunToCursorCode(Host, address, r); });
+    EndRun();
+    ShowBreakpointStatus(result.End == DebugEnd::Breakpoint);
+}
+
+void MainWindow::ShowBreakpointStatus(bool atBreakpoint) {
+    if (!atBreakpoint)
+        return;
+    const std::uint16_t pc = Sim.Machine.PC;
+    ShowStatus(QString::fromStdString(BreakpointMessage(Sim.Assembler.LineMap[pc], pc)));
 }
 
 void MainWindow::StopCode() {

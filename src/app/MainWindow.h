@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 
 class QLabel;
 class QSessionManager;
@@ -21,6 +22,7 @@ namespace pelmora {
 class AboutCommands;
 class AnnouncementThrottle;
 class CodeAssistantPanel;
+class DebuggerCommands;
 class EditCommands;
 class ExampleCommands;
 class FileCommands;
@@ -83,6 +85,16 @@ public:
     void StopCode();
     void ResetCode();
 
+    // The debugger (DebuggerCommands): the run loop's breakpoint addresses,
+    // Step Over, Step Out and Run to Cursor, and what the status bar says of
+    // where a command stopped.
+    void SetBreakpoints(std::span<const std::uint16_t> addresses);
+    void StepOverCode();
+    void StepOutCode();
+    void RunToCursorCode(std::uint16_t address);
+    SourceEditor& Editor() { return *txtCode; }
+    const Simulator& Simulation() const { return Sim; }
+
     // True while Run or Slow Run is in progress.
     bool IsRunning() const { return Running; }
     // A run goes on or the program is ending: no command may start.
@@ -91,7 +103,6 @@ public:
     History& Past() { return Recorded; }
     WindowRunHost& RunHost() { return Host; }
     SourceFileCommands& SourceFiles() { return *Files; }
-    SourceEditor& Editor() { return *txtCode; }
     MachineState& Machine();
     // What the last successful assembly produced; null before one.
     const AssembledProgram* LastProgram() const { return Assembled ? &*Assembled : nullptr; }
@@ -125,6 +136,10 @@ public:
     ColumnList Columns;
     FileDialogState cDialog;
 
+Q_SIGNALS:
+    // After a successful assembly, once the run loop knows the new program.
+    void ProgramAssembled();
+
 protected:
     // Form_QueryUnload: every close goes the Exit way and is never refused.
     void closeEvent(QCloseEvent* event) override;
@@ -139,6 +154,8 @@ private:
     bool BeginRun();
     void EndRun();
     void OnCommitData(QSessionManager& manager);
+    // "Breakpoint at line N (ADDRh)" when a run stopped at one.
+    void ShowBreakpointStatus(bool atBreakpoint);
 
     Simulator& Sim;
     Toolkit& Tk;
@@ -174,6 +191,7 @@ private:
     ViewCommands* View;
     MemoryCommands* Memory;
     HelpCommands* Help;
+    DebuggerCommands* Debugger;
     AboutCommands* About;
     MachineCodeCommands* MachineCode;
 };

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "control/ExecutionControl.h"
+#include "control/StopChanges.h"
 
 #include <QElapsedTimer>
 #include <cstdint>
@@ -41,6 +42,9 @@ public:
     void ClearSelection();
     void SetButtons(const RunButtons& buttons);
     void GotoLine(int line);
+    // Each stop, before its refresh: what it changed is shown until the next.
+    void MarkStop() { Changed.Stop(Machine); }
+    StopChanges& Changes() { return Changed; }
 
 private:
     // statusNow: show the T-state count whatever the time since the last.
@@ -50,6 +54,7 @@ private:
     MainWindow& Window;
     Toolkit& Tk;
     MachineState& Machine;
+    StopChanges Changed;
     QElapsedTimer Clock;
     std::int64_t Instructions = 1024;
     std::int64_t LastCheck = 0;

@@ -134,6 +134,14 @@ concept SteppingHost = RunHost<H> && requires(H& host, int line) {
     host.ProcessEvents();
 };
 
+// A host that shows what each stop changed is told of the stop before its
+// refresh: after every instruction of Single Step and Slow Run, and at the
+// end of a run. Reset and the timing report are no stop.
+template <typename H>
+concept StopMarkingHost = requires(H& host) {
+    host.MarkStop();
+};
+
 // Told about every poll of a run: before the host processes events and
 // after. The machine may change in between (the user's edits). And told
 // when Run's loop has ended, before the timing report and its Reset: the
@@ -390,6 +398,8 @@ RunResult ExecutionControl::RunCode(Host& host, const RunRequest& request, Obser
     MarkTemporaryStops(request.TemporaryStops, false);
     observer.RunEnded(m, result.Steps);
 
+    if constexpr (StopMarkingHost<Host>)
+        host.MarkStop();
     host.DisplayRegs();
     host.RefreshRAMDisplay();
     const bool endedByItself =
@@ -415,6 +425,8 @@ RunResult ExecutionControl::RunCode(Host& host, const RunRequest& request, Obser
 
 template <SteppingHost Host> void ExecutionControl::FollowPC(Host& host) {
     MachineState& m = Sim.Machine;
+    if constexpr (StopMarkingHost<Host>)
+        host.MarkStop();
     host.DisplayRegs();
     host.RefreshRAMDisplay();
     const int line = Sim.Assembler.LineMap[m.PC];

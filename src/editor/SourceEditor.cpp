@@ -2,6 +2,7 @@
 #include "editor/SourceEditor.h"
 
 #include "editor/AsmHighlighter.h"
+#include "editor/LineGutter.h"
 #include "editor/PositionAdapter.h"
 #include "editor/core/SourceText.h"
 #include "ui/Theme.h"
@@ -9,6 +10,7 @@
 #include <QFontDatabase>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QPainter>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <algorithm>
@@ -73,6 +75,18 @@ QString SourceCharacters(const QString& text) {
     return out;
 }
 
+// A line's breakpoint is its block's user data, which Qt moves with the line
+// and deletes with it.
+class BreakpointMark final : public QTextBlockUserData {};
+
+bool Marked(const QTextBlock& block) {
+    return dynamic_cast<const BreakpointMark*>(block.userData()) != nullptr;
+}
+
+const QColor GutterBackground(236, 236, 236);
+const QColor LineNumberColour(128, 128, 128);
+const QColor BreakpointColour(204, 0, 0);
+
 } // namespace
 
 QFont SourceFont() {
@@ -95,7 +109,8 @@ QFont SourceFont() {
 }
 
 SourceEditor::SourceEditor(QWidget* parent)
-    : QPlainTextEdit(parent), Colouring(new AsmHighlighter(document())) {
+    : QPlainTextEdit(parent), Colouring(new AsmHighlighter(document())),
+      Gutter(new LineGutter(*this)) {
     setObjectName(QStringLiteral("txtCode"));
     setAccessibleName(QStringLiteral("Source program"));
     setFont(SourceFont());
@@ -105,6 +120,12 @@ SourceEditor::SourceEditor(QWidget* parent)
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setTabChangesFocus(false);
+    connect(this, &QPlainTextEdit::blockCountChanged, this, &SourceEditor::UpdateGutterWidth);
+    connect(this, &QPlainTextEdit::updateRequest, this, &SourceEditor::UpdateGutter);
+    connect(document(), &QTextDocument::contentsChange, this, &SourceEditor::KeepMarkOnItsText);
+    connect(this, &QPlainTextEdit::cursorPositionChanged, this, &SourceEditor::DescribeCaretLine);
+    UpdateGutterWidth();
+    DescribeCaretLine();
     connect(this, &QPlainTextEdit::textChanged, this, [this] {
         if (!Recolouring)
             Q_EMIT TextEdited();
@@ -226,6 +247,159 @@ void SourceEditor::Recolour() {
     Recolouring = true;
     Colouring->rehighlight();
     Recolouring = false;
+}
+
+bool SourceEditor::HasBreakpoint(int line) const {
+    return line >= 1 && Marked(document()->findBlockByNumber(line - 1));
+}
+
+bool SourceEditor::ToggleBreakpoint(int line) {
+    QTextBlock block = document()->findBlockByNumber(line - 1);
+    if (line < 1 || !block.isValid())
+        return false;
+    const bool on = !Marked(block);
+    block.setUserData(on ? new BreakpointMark : nullptr);
+    Gutter->update();
+    DescribeCaretLine();
+    Q_EMIT BreakpointsChanged();
+    return on;
+}
+
+void SourceEditor::ClearBreakpoints() {
+    bool any = false;
+    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
+        if (Marked(block)) {
+            block.setUserData(nullptr);
+            any = true;
+        }
+    }
+    if (!any)
+        return;
+    Gutter->update();
+    DescribeCaretLine();
+    Q_EMIT BreakpointsChanged();
+}
+
+std::vector<int> SourceEditor::BreakpointLines() const {
+    std::vector<int> lines;
+    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
+        if (Marked(block))
+            lines.push_back(block.blockNumber() + 1);
+    }
+    return lines;
+}
+
+int SourceEditor::CaretLine() const {
+    return textCursor().blockNumber() + 1;
+}
+
+void SourceEditor::KeepMarkOnItsText(int position, int removed, int added) {
+    // Qt keeps a split line's mark on its first part. Line breaks typed in
+    // front of a line's text insert lines above it: its mark goes down with
+    // the text.
+    if (removed != 0 || added == 0)
+        return;
+    QTextBlock first = document()->findBlock(position);
+    if (first.position() != position || !Marked(first))
+        return;
+    QTextBlock text = document()->findBlock(position + added);
+    if (!text.isValid() || text == first)
+        return;
+    first.setUserData(nullptr);
+    text.setUserData(new BreakpointMark);
+    Gutter->update();
+}
+
+void SourceEditor::DescribeCaretLine() {
+    // A screen reader tells it when the caret comes to a line with a
+    // breakpoint; other moves change nothing it hears.
+    const QString text = HasBreakpoint(CaretLine()) ? QStringLiteral("breakpoint") : QString();
+    if (text != CaretDescription) {
+        CaretDescription = text;
+        setAccessibleDescription(text);
+    }
+}
+
+int SourceEditor::GutterWidth() const {
+    // The editor's font as it is now: it follows zoom and the screen.
+    const QFontMetrics metrics(font());
+    int digits = 1;
+    for (int n = std::max(1, blockCount()); n >= 10; n /= 10)
+        ++digits;
+    return metrics.height() + metrics.horizontalAdvance(QLatin1Char('9')) * digits +
+           metrics.horizontalAdvance(QLatin1Char(' '));
+}
+
+void SourceEditor::UpdateGutterWidth() {
+    const int width = GutterWidth();
+    setViewportMargins(width, 0, 0, 0);
+    const QRect area = contentsRect();
+    Gutter->setGeometry(area.left(), area.top(), width, area.height());
+    Gutter->update();
+}
+
+void SourceEditor::UpdateGutter(const QRect& rect, int dy) {
+    if (dy != 0)
+        Gutter->scroll(0, dy);
+    else
+        Gutter->update(0, rect.y(), Gutter->width(), rect.height());
+}
+
+void SourceEditor::PaintGutter(QWidget& gutter, const QRect& area) {
+    QPainter painter(&gutter);
+    painter.fillRect(area, GutterBackground);
+    painter.setFont(font());
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QFontMetrics metrics(font());
+    const int lineHeight = metrics.height();
+    const int numbersRight = gutter.width() - metrics.horizontalAdvance(QLatin1Char(' ')) / 2;
+    const qreal dot = lineHeight * 0.6;
+
+    QTextBlock block = firstVisibleBlock();
+    qreal top = blockBoundingGeometry(block).translated(contentOffset()).top();
+    while (block.isValid() && top <= area.bottom()) {
+        const qreal bottom = top + blockBoundingRect(block).height();
+        if (block.isVisible() && bottom >= area.top()) {
+            if (Marked(block)) {
+                painter.setPen(Qt::NoPen);
+                painter.setBrush(BreakpointColour);
+                painter.drawEllipse(
+                    QRectF((lineHeight - dot) / 2, top + (lineHeight - dot) / 2, dot, dot));
+            }
+            painter.setPen(LineNumberColour);
+            painter.drawText(QRectF(lineHeight, top, numbersRight - lineHeight, lineHeight),
+                             Qt::AlignRight | Qt::AlignVCenter,
+                             QString::number(block.blockNumber() + 1));
+        }
+        block = block.next();
+        top = bottom;
+    }
+}
+
+void SourceEditor::GutterClicked(int y) {
+    QTextBlock block = firstVisibleBlock();
+    qreal top = blockBoundingGeometry(block).translated(contentOffset()).top();
+    for (; block.isValid(); block = block.next()) {
+        const qreal bottom = top + blockBoundingRect(block).height();
+        if (y < bottom) {
+            if (y >= top)
+                ToggleBreakpoint(block.blockNumber() + 1);
+            return;
+        }
+        top = bottom;
+    }
+}
+
+void SourceEditor::resizeEvent(QResizeEvent* event) {
+    QPlainTextEdit::resizeEvent(event);
+    UpdateGutterWidth();
+}
+
+void SourceEditor::changeEvent(QEvent* event) {
+    QPlainTextEdit::changeEvent(event);
+    // Zoom and a new screen change the font: the numbers keep to it.
+    if (event->type() == QEvent::FontChange && Gutter)
+        UpdateGutterWidth();
 }
 
 void SourceEditor::keyPressEvent(QKeyEvent* event) {

@@ -12,6 +12,7 @@
 namespace pelmora {
 
 class AsmHighlighter;
+class LineGutter;
 
 // The source editor `txtCode`. Outside callers see the editor's text model:
 // 8-bit text with CR LF line breaks and positions counted from 0, a line
@@ -65,12 +66,34 @@ public:
     // The background, text, colouring and selection colours of a scheme.
     void ApplyScheme(const ColourScheme& scheme);
 
+    // Breakpoints by line (from 1). They are kept on the document's lines,
+    // so they move with text inserted or deleted above them and go with a
+    // deleted line; a new text (SetText) has none.
+    bool HasBreakpoint(int line) const;
+    // Returns whether the line holds one now.
+    bool ToggleBreakpoint(int line);
+    void ClearBreakpoints();
+    // Ascending.
+    std::vector<int> BreakpointLines() const;
+    // The caret's line, from 1.
+    int CaretLine() const;
+
+    // For the gutter: its width for the editor's font and line count, its
+    // painting, and a click at height y.
+    int GutterWidth() const;
+    void PaintGutter(QWidget& gutter, const QRect& area);
+    void GutterClicked(int y);
+
 Q_SIGNALS:
     // After every edit of the text, however made (typing, undo, the
     // commands, SetText), and never for a change of colours alone.
     void TextEdited();
+    // A breakpoint was toggled or cleared (moving with its line is no change).
+    void BreakpointsChanged();
 
 protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
@@ -78,8 +101,14 @@ protected:
 
 private:
     void SetDocSelection(int anchor, int position);
+    void UpdateGutterWidth();
+    void UpdateGutter(const QRect& rect, int dy);
+    void KeepMarkOnItsText(int position, int removed, int added);
+    void DescribeCaretLine();
 
     AsmHighlighter* Colouring;
+    LineGutter* Gutter;
+    QString CaretDescription;
     bool Recolouring = false;
     std::int16_t LastKey = 0;
 };

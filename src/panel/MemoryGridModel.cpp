@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "panel/MemoryGridModel.h"
 
+#include "control/StopChanges.h"
 #include "panel/core/PanelFormat.h"
 #include "processor/MachineState.h"
 #include "ui/Theme.h"
@@ -36,6 +37,7 @@ void MemoryGridModel::SetScheme(const ColourScheme& scheme) {
     AddressBackground = QBrush(ToQColor(scheme.AddressBackground));
     DataBackground = QBrush(ToQColor(scheme.DataBackground));
     Text = QBrush(ToQColor(scheme.GridText));
+    ChangedText = QBrush(ToQColor(scheme.Changed));
     if (columnCount() > 0)
         Q_EMIT dataChanged(index(0, 0), index(GridRows - 1, columnCount() - 1),
                            {Qt::BackgroundRole, Qt::ForegroundRole});
@@ -78,10 +80,21 @@ QVariant MemoryGridModel::data(const QModelIndex& index, int role) const {
     case Qt::BackgroundRole:
         return address ? AddressBackground : DataBackground;
     case Qt::ForegroundRole:
-        return Text;
+        return !address && CellChanged(Target(index)) ? ChangedText : Text;
+    case Qt::AccessibleDescriptionRole:
+        if (!address && CellChanged(Target(index)))
+            return QStringLiteral("changed");
+        return {};
     default:
         return {};
     }
+}
+
+bool MemoryGridModel::CellChanged(const CellByte& cell) const {
+    if (!Changes)
+        return false;
+    return cell.Port ? Changes->PortChanged(static_cast<std::uint8_t>(cell.Index & 0xFF))
+                     : Changes->MemoryChanged(static_cast<std::uint16_t>(cell.Index & 0xFFFF));
 }
 
 QVariant MemoryGridModel::headerData(int section, Qt::Orientation orientation, int role) const {
@@ -128,7 +141,8 @@ bool MemoryGridModel::setData(const QModelIndex& index, const QVariant& value, i
 
 void MemoryGridModel::Refresh() {
     Q_EMIT dataChanged(index(0, 0), index(GridRows - 1, columnCount() - 1),
-                       {Qt::DisplayRole, Qt::EditRole, Qt::AccessibleTextRole});
+                       {Qt::DisplayRole, Qt::EditRole, Qt::AccessibleTextRole, Qt::ForegroundRole,
+                        Qt::AccessibleDescriptionRole});
 }
 
 ColumnList::AddResult MemoryGridModel::AddColumn(const QString& answer) {

@@ -12,6 +12,7 @@
 namespace pelmora {
 
 struct MachineState;
+class StopChanges;
 
 // The memory grid's cells, read straight from the machine state: 256 data
 // rows, an address and a data column for each memory column and a last pair
@@ -41,6 +42,8 @@ public:
     void ReplaceColumns(const ColumnList& columns);
 
     CellByte Target(const QModelIndex& index) const;
+    // Data cells whose byte the last stop changed are shown in red.
+    void SetChanges(const StopChanges* changes) { Changes = changes; }
     void SetFont(const QFont& font);
     // The cells' backgrounds and text colour.
     void SetScheme(const ColourScheme& scheme);
@@ -48,12 +51,16 @@ public:
     const ColumnList& Columns() const { return ColumnsRef; }
 
 private:
+    bool CellChanged(const CellByte& cell) const;
+
     MachineState& Machine;
     ColumnList& ColumnsRef;
+    const StopChanges* Changes = nullptr;
     QFont AddressFont;
     QBrush AddressBackground;
     QBrush DataBackground;
     QBrush Text;
+    QBrush ChangedText;
 };
 
 } // namespace pelmora

@@ -2,6 +2,7 @@
 #include "panel/RegisterPanel.h"
 
 #include "control/FlagExplanation.h"
+#include "control/StopChanges.h"
 #include "panel/core/PanelFormat.h"
 #include "processor/MachineState.h"
 #include "ui/AnnouncementThrottle.h"
@@ -52,6 +53,11 @@ const BoxRow BoxRows[] = {
      true, nullptr},
 };
 // clang-format on
+QPalette WithColour(QPalette palette, QPalette::ColorRole role, const QColor& colour) {
+    palette.setColor(role, colour);
+    return palette;
+}
+
 constexpr int BoxF = 1;
 constexpr int BoxPC = 8;
 constexpr int BoxSP = 9;
@@ -129,6 +135,7 @@ RegisterPanel::RegisterPanel(MachineState& machine, QWidget* parent)
         label->setBuddy(button);
         connect(button, &QPushButton::clicked, this, row.Click);
         FlagButtons[static_cast<std::size_t>(i)] = button;
+        FlagLabels[static_cast<std::size_t>(i)] = label;
         Flags[static_cast<std::size_t>(i)] = row.Flag;
     }
     AddLabel(this, "lblFlagHint", "Click buttons to toggle flags", {136, 56, 168, 15});
@@ -174,6 +181,22 @@ void ShowText(QLineEdit* box, const QString& text) {
 void RegisterPanel::ApplyScheme(const ColourScheme& scheme) {
     for (const Box& box : Boxes)
         SetFixedColours(*box.Edit, scheme.BoxBackground, scheme.BoxText);
+    // Every box has the same colours and every label the desktop's: two
+    // palettes each serve them all, made again for a new scheme.
+    const QColor changed = ToQColor(scheme.Changed);
+    BoxPlain = Boxes[0].Edit->palette();
+    BoxMarked = WithColour(BoxPlain, QPalette::Text, changed);
+    // Only the text colour is the label's own: the rest follows the desktop.
+    LabelMarked = QPalette();
+    LabelMarked.setColor(QPalette::WindowText, changed);
+    for (std::size_t i = 0; i < BoxShownChanged.size(); ++i) {
+        if (i < Boxes.size())
+            Boxes[i].Edit->setPalette(BoxShownChanged[i] ? BoxMarked : BoxPlain);
+    }
+    for (QLabel* label : FlagLabels) {
+        if (label && label->testAttribute(Qt::WA_SetPalette))
+            label->setPalette(LabelMarked);
+    }
 }
 
 void RegisterPanel::DisplayRegs() {
@@ -184,11 +207,32 @@ void RegisterPanel::DisplayRegs() {
     }
     for (std::size_t i = 0; i < Flags.size(); ++i) {
         if (Flags[i])
-            ShowFlag(i, m.*Flags[i]);
+            ShowFlag(i, m.*Flags[i], Changes && Changes->Changed(Flags[i]));
+        if (Flags[i] && Changes)
+            ShowFlagChange(FlagLabels[i], Changes->Changed(Flags[i]));
     }
     ShowText(Boxes[BoxPC].Edit, ToQt(FormatHexLong(m.PC)));
     ShowText(Boxes[BoxSP].Edit, ToQt(FormatHexLong(m.SP)));
     ShowText(Boxes[BoxTstates].Edit, QString::number(m.TStates));
+    if (Changes)
+        ShowBoxChanges();
+}
+
+void RegisterPanel::ShowBoxChanges() {
+    // The T-state count changes with every instruction: it is no register.
+    for (int i = 0; i < BoxTstates; ++i) {
+        const Box& box = Boxes[static_cast<std::size_t>(i)];
+        const bool changed = i == BoxF    ? Changes->FlagsChanged()
+                             : i == BoxPC ? Changes->Changed(&MachineState::PC)
+                             : i == BoxSP ? Changes->Changed(&MachineState::SP)
+                                          : Changes->Changed(box.Register);
+        bool& shown = BoxShownChanged[static_cast<std::size_t>(i)];
+        if (changed == shown)
+            continue;
+        shown = changed;
+        box.Edit->setPalette(changed ? BoxMarked : BoxPlain);
+        box.Edit->setAccessibleDescription(changed ? QStringLiteral("changed") : QString());
+    }
 }
 
 void RegisterPanel::WatchControls(AnnouncementThrottle& throttle) const {
@@ -209,17 +253,31 @@ void RegisterPanel::SetReasons(const FlagExplanation* explained) {
     }
 }
 
-void RegisterPanel::ShowFlag(std::size_t i, bool value) {
-    // The name stays "Flag S"; the value is read after it, then the reason.
-    // Set only on a change: a slow run refreshes after every instruction,
-    // and a new caption repaints and tells assistive technology even when
-    // it is the same.
+void RegisterPanel::ShowFlagChange(QLabel* label, bool changed) {
+    // The flag's label turns red, not its button: the style caches its
+    // drawing of a button by palette, so a new one at a stop would have
+    // the button drawn afresh.
+    // Unmarked, it takes the desktop's palette again.
+    if (changed == label->testAttribute(Qt::WA_SetPalette))
+        return;
+    if (changed)
+        label->setPalette(LabelMarked);
+    else
+        label->setPalette(QPalette());
+}
+
+void RegisterPanel::ShowFlag(std::size_t i, bool value, bool changed) {
+    // The name stays "Flag S"; the value is read after it, then whether it
+    // changed, then the reason. Set only on a change: a slow run refreshes
+    // after every instruction, and a new caption repaints and tells
+    // assistive technology even when it is the same.
     QPushButton* button = FlagButtons[i];
     const QString caption = ToQt(FormatBool(value));
     if (button->text() != caption)
         button->setText(caption);
-    const QString description =
-        Reasons[i].isEmpty() ? caption : caption + QStringLiteral(", ") + Reasons[i];
+    QString description = changed ? caption + QStringLiteral(", changed") : caption;
+    if (!Reasons[i].isEmpty())
+        description += QStringLiteral(", ") + Reasons[i];
     if (button->accessibleDescription() != description)
         button->setAccessibleDescription(description);
     if (button->toolTip() != Reasons[i])

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 
+class QLabel;
 class QLineEdit;
 class QPushButton;
 
@@ -16,6 +17,7 @@ namespace pelmora {
 
 class AnnouncementThrottle;
 struct FlagExplanation;
+class StopChanges;
 struct MachineState;
 
 // The frame "8085 Registers": registers, flags and the T-state count of the
@@ -35,6 +37,9 @@ public:
     void SetReasons(const FlagExplanation* explained);
     // The boxes and flag values that DisplayRegs changes.
     void WatchControls(AnnouncementThrottle& throttle) const;
+    // Registers and flags that the last stop changed are shown in red, and
+    // their accessible description says "changed".
+    void SetChanges(const StopChanges* changes) { Changes = changes; }
     // Where the focus goes after a flag button: the source editor.
     void SetSourceEditor(QWidget* editor) { SourceEditor = editor; }
 
@@ -55,7 +60,9 @@ private:
     static constexpr int ByteBoxes = 8; // A, F, B, C, D, E, H, L; then PC, SP, T-states
     static constexpr int FlagCount = 8;
 
-    void ShowFlag(std::size_t bit, bool value);
+    void ShowFlag(std::size_t i, bool value, bool changed);
+    void ShowFlagChange(QLabel* label, bool changed);
+    void ShowBoxChanges();
     void ToggleFlag(bool MachineState::*flag);
     void ReturnFocus();
     // txtA_LostFocus and its family.
@@ -73,9 +80,15 @@ private:
     std::array<Box, 11> Boxes{};
     // From bit 7 (S) down to bit 0 (CY); the null members are the unused bits.
     std::array<QPushButton*, FlagCount> FlagButtons{};
+    std::array<QLabel*, FlagCount> FlagLabels{};
     std::array<bool MachineState::*, FlagCount> Flags{};
     // Why each flag is what it is, for its button (empty: no reason known).
     std::array<QString, FlagCount> Reasons{};
+    const StopChanges* Changes = nullptr;
+    std::array<bool, 11> BoxShownChanged{};
+    QPalette BoxPlain;
+    QPalette BoxMarked;
+    QPalette LabelMarked;
 };
 
 } // namespace pelmora

@@ -250,7 +250,7 @@ TEST_F(HistoryCommandsTest, TheLastInstructionsFlagsAreExplainedAfterEachStep) {
         QTest::keyClick(&w, Qt::Key_F8);
     EXPECT_EQ(Status(w), add);
     EXPECT_EQ(z->toolTip(), QStringLiteral("Z=1 result 0"));
-    EXPECT_EQ(z->accessibleDescription(), QStringLiteral("1, Z=1 result 0"));
+    EXPECT_EQ(z->accessibleDescription(), QStringLiteral("1, changed, Z=1 result 0"));
     EXPECT_EQ(s->toolTip(), QStringLiteral("S=0 bit 7 clear"));
     EXPECT_EQ(Control<QPushButton>(w, "txtCyf")->toolTip(),
               QStringLiteral("CY=1 carry out of bit 7"));
@@ -275,17 +275,17 @@ TEST_F(HistoryCommandsTest, TheLastInstructionsFlagsAreExplainedAfterEachStep) {
     EXPECT_EQ(s->accessibleDescription(), s->text());
 }
 
-TEST_F(HistoryCommandsTest, TheCommandsStandAfterSingleStepAndAreOnWhenItIs) {
+TEST_F(HistoryCommandsTest, TheCommandsStandInTheCpuMenuAndAreOnWhenSingleStepIs) {
     MainWindow& w = Load(Adding);
     auto* back = Control<QAction>(w, "mnuStepBack");
     auto* runBack = Control<QAction>(w, "mnuRunBack");
     EXPECT_EQ(back->shortcut(), QKeySequence(Qt::Key_F7));
     EXPECT_EQ(runBack->shortcut(), QKeySequence(Qt::SHIFT | Qt::Key_F7));
     const QList<QAction*> items = Control<QMenu>(w, "mnuCPU")->actions();
-    const auto at = items.indexOf(Control<QAction>(w, "mnuSingleStep"));
-    ASSERT_GE(at, 0);
-    EXPECT_EQ(items.value(at + 1), back);
-    EXPECT_EQ(items.value(at + 2), runBack);
+    const auto at = items.indexOf(back);
+    ASSERT_GT(at, items.indexOf(Control<QAction>(w, "mnuSingleStep")));
+    EXPECT_TRUE(items.value(at - 1)->isSeparator());
+    EXPECT_EQ(items.value(at + 1), runBack);
 
     EXPECT_FALSE(back->isEnabled());
     Control<CommandButton>(w, "cmdCompile")->click();

@@ -163,9 +163,11 @@ TEST_F(MainWindowTest, MenuBarItems) {
     EXPECT_EQ(Items(Control<QMenu>(w, "mnuView")),
               (QStringList{"Zoom &In|Ctrl++", "Zoom &Out|Ctrl+-", "&Normal Size|Ctrl+0"}));
     EXPECT_EQ(Items(Control<QMenu>(w, "mnuCPU")),
-              (QStringList{"&Assemble|F4", "-", "&Run|F5", "S&low Run|F3", "&Single Step|F8",
-                           "Step &Back|F7", "R&un Back|Shift+F7", "-", "&Stop|", "&Reset|", "-",
-                           "Lis&ting|Ctrl+L"}));
+              (QStringList{"&Assemble|F4", "-", "&Run|F5", "S&low Run|F3", "&Single Step|F8", "-",
+                           "&Stop|", "&Reset|", "-", "Toggle &Breakpoint|F9",
+                           "Clear All Brea&kpoints|Ctrl+Shift+F9", "-", "Step O&ver|Shift+F8",
+                           "Step O&ut|Ctrl+Shift+F8", "Run to &Cursor|Ctrl+F8", "-",
+                           "Step &Back|F7", "R&un Back|Shift+F7", "-", "Lis&ting|Ctrl+L"}));
     EXPECT_EQ(Items(Control<QMenu>(w, "mnuTools")),
               (QStringList{"C&alculator|", "&Delay Designer|", "&Code Assistant|"}));
     EXPECT_EQ(Items(Control<QMenu>(w, "mnuMemory")),

@@ -40,6 +40,7 @@ ColourScheme LightScheme() {
     s.GridText = {0, 0, 0};
     s.BoxBackground = {224, 224, 224};
     s.BoxText = {0, 0, 0};
+    s.Changed = {192, 0, 0};
     return s;
 }
 
@@ -58,6 +59,7 @@ ColourScheme DarkScheme() {
     s.GridText = {230, 230, 230};
     s.BoxBackground = {60, 60, 60};
     s.BoxText = {235, 235, 235};
+    s.Changed = {255, 140, 140};
     return s;
 }
 
@@ -73,6 +75,9 @@ std::vector<ColourPair> SchemePairs(const ColourScheme& s) {
         {"address cell", s.GridText, s.AddressBackground},
         {"data cell", s.GridText, s.DataBackground},
         {"register box", s.BoxText, s.BoxBackground},
+        {"changed address", s.Changed, s.AddressBackground},
+        {"changed data", s.Changed, s.DataBackground},
+        {"changed register", s.Changed, s.BoxBackground},
     };
     if (s.SelectionBackground && s.SelectionText)
         pairs.push_back({"selection", *s.SelectionText, *s.SelectionBackground});

@@ -44,6 +44,8 @@ struct ColourScheme {
     // The register and flag boxes.
     Rgb BoxBackground;
     Rgb BoxText;
+    // A value that changed at the last stop, in the grid and the boxes.
+    Rgb Changed;
 };
 
 // Black, blue and dark red on white, the grid's light green and yellow,

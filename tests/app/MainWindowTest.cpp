@@ -149,13 +149,14 @@ TEST_F(MainWindowTest, MenuBarItems) {
     QStringList menus;
     for (QAction* a : w.menuBar()->actions())
         menus << a->text();
-    EXPECT_EQ(menus,
-              (QStringList{"&File", "&Edit", "&View", "&CPU", "&Tools", "&Memory", "&Help", "&About"}));
+    EXPECT_EQ(menus, (QStringList{"&File", "&Edit", "&View", "&CPU", "&Tools", "&Memory", "&Help",
+                                  "&About"}));
     EXPECT_EQ(Control<QAction>(w, "mnuAbout")->menu(), nullptr);
 
-    EXPECT_EQ(Items(Control<QMenu>(w, "mnuFile")),
-              (QStringList{"&New|Ctrl+N", "-", "&Open...|Ctrl+O", "&Save|Ctrl+S", "Save &As...|",
-                           "-", "&Recent Files|", "&Examples|", "-", "Export &Listing...|", "-", "Exit|"}));
+    EXPECT_EQ(
+        Items(Control<QMenu>(w, "mnuFile")),
+        (QStringList{"&New|Ctrl+N", "-", "&Open...|Ctrl+O", "&Save|Ctrl+S", "Save &As...|", "-",
+                     "&Recent Files|", "&Examples|", "-", "Export &Listing...|", "-", "Exit|"}));
     EXPECT_EQ(Items(Control<QMenu>(w, "mnuEdit")),
               (QStringList{"&Undo|Ctrl+Z", "&Redo|Ctrl+Shift+Z", "-", "Cu&t|Ctrl+X", "&Copy|Ctrl+C",
                            "&Paste|Ctrl+V", "-", "&Select All|Ctrl+A", "-", "&Find...|Ctrl+F",
@@ -163,11 +164,26 @@ TEST_F(MainWindowTest, MenuBarItems) {
     EXPECT_EQ(Items(Control<QMenu>(w, "mnuView")),
               (QStringList{"Zoom &In|Ctrl++", "Zoom &Out|Ctrl+-", "&Normal Size|Ctrl+0"}));
     EXPECT_EQ(Items(Control<QMenu>(w, "mnuCPU")),
-              (QStringList{"&Assemble|F4", "-", "&Run|F5", "S&low Run|F3", "&Single Step|F8", "-",
-                           "&Stop|", "&Reset|", "-", "Toggle &Breakpoint|F9",
-                           "Clear All Brea&kpoints|Ctrl+Shift+F9", "-", "Step O&ver|Shift+F8",
-                           "Step O&ut|Ctrl+Shift+F8", "Run to &Cursor|Ctrl+F8", "-",
-                           "Step &Back|F7", "R&un Back|Shift+F7", "-", "Lis&ting|Ctrl+L"}));
+              (QStringList{"&Assemble|F4",
+                           "-",
+                           "&Run|F5",
+                           "S&low Run|F3",
+                           "&Single Step|F8",
+                           "-",
+                           "&Stop|",
+                           "&Reset|",
+                           "-",
+                           "Toggle &Breakpoint|F9",
+                           "Clear All Brea&kpoints|Ctrl+Shift+F9",
+                           "-",
+                           "Step O&ver|Shift+F8",
+                           "Step O&ut|Ctrl+Shift+F8",
+                           "Run to &Cursor|Ctrl+F8",
+                           "-",
+                           "Step &Back|F7",
+                           "R&un Back|Shift+F7",
+                           "-",
+                           "Lis&ting|Ctrl+L"}));
     EXPECT_EQ(Items(Control<QMenu>(w, "mnuTools")),
               (QStringList{"C&alculator|", "&Delay Designer|", "&Code Assistant|"}));
     EXPECT_EQ(Items(Control<QMenu>(w, "mnuMemory")),

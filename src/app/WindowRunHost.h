@@ -2,6 +2,7 @@
 #pragma once
 
 #include "control/ExecutionControl.h"
+#include "ui/ScreenReaderQuestions.h"
 
 #include <QElapsedTimer>
 #include <cstdint>
@@ -51,6 +52,7 @@ private:
     Toolkit& Tk;
     MachineState& Machine;
     QElapsedTimer Clock;
+    ScreenReaderQuestions Questions;
     std::int64_t Instructions = 1024;
     std::int64_t LastCheck = 0;
     std::int64_t LastEvents = 0;

@@ -52,7 +52,7 @@ void ScreenReaderQuestions::Answer() {
     QTimer wake;
     wake.setSingleShot(true);
     wake.setTimerType(Qt::PreciseTimer);
-    while (Count > 0 && spent.elapsed() < BudgetMs) {
+    while (Count > 0 && spent.elapsed() < Budget) {
         Count = 0;
         const QDeadlineTimer gap(GapMs, Qt::PreciseTimer);
         while (Count == 0 && !gap.hasExpired()) {

@@ -21,7 +21,7 @@ public:
     // A reader asks its next question within this once it has the answer.
     static constexpr int GapMs = 2;
     // The most that one instruction waits for the questions.
-    static constexpr int BudgetMs = 20;
+    static constexpr int DefaultBudgetMs = 20;
 
     explicit ScreenReaderQuestions(QObject* parent = nullptr);
     ~ScreenReaderQuestions() override;
@@ -30,10 +30,11 @@ public:
     void Listen();
     void StopListening();
     bool Listening() const { return On; }
+    void SetBudgetMs(int budget) { Budget = budget; }
 
     // Called once the events of an instruction have been handled: when
     // questions came among them, hands events to Qt again until none has
-    // come for GapMs, or BudgetMs have passed.
+    // come for GapMs, or the budget has been spent.
     void Answer();
 
     // The questions counted since the last Answer().
@@ -44,6 +45,7 @@ protected:
 
 private:
     int Count = 0;
+    int Budget = DefaultBudgetMs;
     bool On = false;
     bool Answering = false;
 };

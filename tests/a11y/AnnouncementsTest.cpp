@@ -5,6 +5,7 @@
 #include "app/WindowFixture.h"
 #include "editor/SourceEditor.h"
 #include "panel/RegisterPanel.h"
+#include "support/BusReader.h"
 #include "ui/AnnouncementThrottle.h"
 
 #include <QAccessible>
@@ -176,6 +177,24 @@ TEST_F(AnnouncementsTest, SlowRunIsHeardAFewTimesASecondAndEndsWithTheFinalState
     ExpectChained(TextsHeard("txtTstates"), QStringLiteral("0"),
                   Control<QLineEdit>(w, "txtTstates")->text());
     EXPECT_FALSE(w.Announcements().Holding());
+}
+
+// A reader that asks about what each step told it has its answers before
+// the next step, not one answer a step. (A step that the machine's load holds
+// up past the budget leaves some for the next: the count allows for that.)
+TEST_F(AnnouncementsTest, SlowRunAnswersAReaderBeforeItsNextStep) {
+    MainWindow& w = Assembled("MVI B,02\r\nLOOP: DCR B\r\nJNZ LOOP\r\nHLT"); // 6 steps, the HLT too
+    BusReader reader;
+    int steps = 0;
+    Tk.OnProcessEvents = [&] {
+        ++steps;
+        reader.Ask(3);
+        QCoreApplication::processEvents(); // one answer
+    };
+    Control<CommandButton>(w, "cmdSlowRun")->click();
+    ASSERT_EQ(steps, 6);
+    EXPECT_GT(reader.Answered, 2 * steps) << "one answer a step";
+    QCoreApplication::processEvents();
 }
 
 // Steps within the interval still show at once on the screen; when the

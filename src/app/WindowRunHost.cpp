@@ -78,8 +78,8 @@ void WindowRunHost::ProcessEvents() {
     // Slow Run has just refreshed the panel: whatever Qt paints now, the
     // status bar shows the panel's T-state count.
     HandEventsToQt(Clock.nsecsElapsed(), true);
-    // A screen reader asking about what this step changed has its answers
-    // before the next repaint.
+    // A screen reader asking about what this step told it has its answers
+    // before the next instruction.
     Questions.Answer();
 }
 

@@ -30,7 +30,8 @@ void ScreenReaderQuestions::StopListening() {
         return;
     On = false;
     Count = 0;
-    QCoreApplication::instance()->removeEventFilter(this);
+    if (QCoreApplication* app = QCoreApplication::instance())
+        app->removeEventFilter(this);
 }
 
 bool ScreenReaderQuestions::eventFilter(QObject* watched, QEvent* event) {

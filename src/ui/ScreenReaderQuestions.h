@@ -12,9 +12,9 @@ namespace pelmora {
 // hands events to Qt once an instruction, after the repaint: a reader that
 // asks about every event it hears (what sent it, is that showing, enabled,
 // focused?) waits a repaint for each question, and the events of a run's
-// start kept one busy for a third of a second. While questions keep coming,
-// this goes on answering them before the next instruction, for a few
-// milliseconds at most; with nobody asking it costs nothing.
+// start kept one busy for up to a third of a second. While questions keep
+// coming, this goes on answering them before the next instruction, for
+// 20 ms at most; with nobody asking it costs nothing.
 class ScreenReaderQuestions : public QObject {
     Q_OBJECT
 public:

@@ -18,8 +18,9 @@ namespace pelmora {
 class ScreenReaderQuestions : public QObject {
     Q_OBJECT
 public:
-    // A reader asks its next question within this once it has the answer.
-    static constexpr int GapMs = 2;
+    // A reader asks its next question within this once it has the answer,
+    // even on a machine busy with other work.
+    static constexpr int GapMs = 5;
     // The most that one instruction waits for the questions.
     static constexpr int DefaultBudgetMs = 20;
 

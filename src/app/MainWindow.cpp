@@ -8,6 +8,7 @@
 #include "app/CommandButton.h"
 #include "app/EditCommands.h"
 #include "app/FileCommands.h"
+#include "app/InterruptCommands.h"
 #include "app/MemoryCommands.h"
 #include "app/RunCommands.h"
 #include "app/ToolsCommands.h"
@@ -143,9 +144,10 @@ void MainWindow::BuildMenus() {
     Edit = new EditCommands(*this);
     Memory = new MemoryCommands(*this, Tk);
     About = new AboutCommands(*this);
+    Interrupts = new InterruptCommands(*this);
     WindowMenus menus(*bar);
     for (CommandGroup* group :
-         std::initializer_list<CommandGroup*>{File, Edit, Run, Tools, Memory, About})
+         std::initializer_list<CommandGroup*>{File, Edit, Run, Tools, Memory, About, Interrupts})
         group->PlaceInMenus(menus);
 
     for (CommandButton* button :

@@ -20,6 +20,7 @@ class AnnouncementThrottle;
 class CodeAssistantPanel;
 class EditCommands;
 class FileCommands;
+class InterruptCommands;
 class MemoryCommands;
 class MemoryPanel;
 class RegisterPanel;
@@ -93,6 +94,7 @@ public:
     RegisterPanel& Registers() { return *frmRegs; }
     MemoryPanel& MemoryFrame() { return *frmRAM; }
     CodeAssistantPanel& Assistant() { return *CodeAssistant; }
+    SourceEditor& Editor() { return *txtCode; }
 
     // Window state.
     ColumnList Columns;
@@ -137,6 +139,7 @@ private:
     EditCommands* Edit;
     MemoryCommands* Memory;
     AboutCommands* About;
+    InterruptCommands* Interrupts;
 };
 
 } // namespace pelmora

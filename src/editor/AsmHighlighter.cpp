@@ -32,6 +32,16 @@ AsmHighlighter::AsmHighlighter(QTextDocument* document) : QSyntaxHighlighter(doc
     CommentMnemonic.setFontWeight(QFont::Bold);
 }
 
+void AsmHighlighter::SetFullInstructionSet(bool on) {
+    QSet<QString> words;
+    for (const std::string& word : SplitWords(on ? FullMnemonicGroupList : MnemonicGroupList))
+        words.insert(QString::fromLatin1(word.data(), static_cast<qsizetype>(word.size())));
+    if (words == Mnemonics)
+        return;
+    Mnemonics = std::move(words);
+    rehighlight();
+}
+
 bool AsmHighlighter::IsMnemonic(QStringView word) const {
     if (word.size() > LongestMnemonic)
         return false;

@@ -1,9 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The Run loop against the bare executor: the loop's own cost per
-// instruction is the difference. The same with the whole documented 8085. Also what breakpoints and Step Out's watch
-// cost a run (the stop map is read after every instruction whatever it
-// holds, so neither should show), and Step Over of a long call set against
-// Run and Slow Run of the same code.
+// instruction is the difference. The same with the whole documented 8085. Also what breakpoints and
+// Step Out's watch cost a run (the stop map is read after every instruction whatever it holds, so
+// neither should show), and Step Over of a long call set against Run and Slow Run of the same code.
 
 #include "control/ExecutionControl.h"
 #include "control/InterruptInputs.h"
@@ -100,7 +99,12 @@ void BM_RunCodeFullSet(benchmark::State& state) {
     request.StepLimit = Steps;
     TimeRuns(state, control, request);
 }
-BENCHMARK(BM_RunCodeFullSet)->ArgName("full")->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RunCodeFullSet)
+    ->ArgName("full")
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->Unit(benchmark::kMillisecond);
 
 // A hundred breakpoints elsewhere in memory.
 void BM_RunCodeWithBreakpoints(benchmark::State& state) {

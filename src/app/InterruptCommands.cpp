@@ -30,8 +30,7 @@ constexpr int NoteMilliseconds = 5000;
 
 } // namespace
 
-InterruptCommands::InterruptCommands(MainWindow& window)
-    : CommandGroup(&window), Window(window) {
+InterruptCommands::InterruptCommands(MainWindow& window) : CommandGroup(&window), Window(window) {
     FullSet = new QAction(QStringLiteral("&Full 8085 Instruction Set"), this);
     FullSet->setObjectName(QStringLiteral("mnuFullSet"));
     FullSet->setCheckable(true);

@@ -42,15 +42,15 @@ InterruptsWindow::InterruptsWindow(MachineState& machine, QWidget* parent)
                           QStringLiteral("RST 5.5, level held while on, vector 002Ch"), true);
     cmdIntr = MakeButton(this, "cmdIntr", QStringLiteral("&INTR"),
                          QStringLiteral("INTR with the RST chosen"), false);
-    spnIntrRst = new QSpinBox(this);
-    spnIntrRst->setObjectName(QStringLiteral("spnIntrRst"));
-    spnIntrRst->setRange(0, 7);
-    spnIntrRst->setValue(7);
-    spnIntrRst->setPrefix(QStringLiteral("RST "));
-    spnIntrRst->setAccessibleName(QStringLiteral("RST that the device supplies with INTR"));
-    chkSid = new QCheckBox(QStringLiteral("&SID high"), this);
-    chkSid->setObjectName(QStringLiteral("chkSid"));
-    chkSid->setAccessibleName(QStringLiteral("SID serial input level"));
+    IntrRstChooser = new QSpinBox(this);
+    IntrRstChooser->setObjectName(QStringLiteral("spnIntrRst"));
+    IntrRstChooser->setRange(0, 7);
+    IntrRstChooser->setValue(7);
+    IntrRstChooser->setPrefix(QStringLiteral("RST "));
+    IntrRstChooser->setAccessibleName(QStringLiteral("RST that the device supplies with INTR"));
+    SidInput = new QCheckBox(QStringLiteral("&SID high"), this);
+    SidInput->setObjectName(QStringLiteral("chkSid"));
+    SidInput->setAccessibleName(QStringLiteral("SID serial input level"));
     lblSod = new QLabel(this);
     lblSod->setObjectName(QStringLiteral("lblSod"));
     lblSod->setAccessibleName(QStringLiteral("SOD serial output"));
@@ -61,22 +61,21 @@ InterruptsWindow::InterruptsWindow(MachineState& machine, QWidget* parent)
     grid->addWidget(cmdRst65, 1, 0);
     grid->addWidget(cmdRst55, 1, 1);
     grid->addWidget(cmdIntr, 2, 0);
-    grid->addWidget(spnIntrRst, 2, 1);
-    grid->addWidget(chkSid, 3, 0);
+    grid->addWidget(IntrRstChooser, 2, 1);
+    grid->addWidget(SidInput, 3, 0);
     grid->addWidget(lblSod, 3, 1);
 
     connect(cmdTrap, &QPushButton::clicked, this,
             [this] { RaiseInterrupt(Machine, InterruptInput::Trap); });
     connect(cmdRst75, &QPushButton::clicked, this,
             [this] { RaiseInterrupt(Machine, InterruptInput::Rst75); });
-    connect(cmdIntr, &QPushButton::clicked, this, [this] {
-        RaiseInterrupt(Machine, InterruptInput::Intr, spnIntrRst->value());
-    });
+    connect(cmdIntr, &QPushButton::clicked, this,
+            [this] { RaiseInterrupt(Machine, InterruptInput::Intr, IntrRstChooser->value()); });
     connect(cmdRst65, &QPushButton::toggled, this,
             [this](bool on) { SetInterruptLevel(Machine, InterruptInput::Rst65, on); });
     connect(cmdRst55, &QPushButton::toggled, this,
             [this](bool on) { SetInterruptLevel(Machine, InterruptInput::Rst55, on); });
-    connect(chkSid, &QCheckBox::toggled, this, [this](bool on) { SetSerialInput(Machine, on); });
+    connect(SidInput, &QCheckBox::toggled, this, [this](bool on) { SetSerialInput(Machine, on); });
 
     // SOD changes as the program runs; a glance a few times a second is enough.
     Follow = new QTimer(this);
@@ -90,15 +89,16 @@ void InterruptsWindow::Refresh() {
     const InterruptState& s = Machine.Int;
     const bool on = s.Full;
     for (QWidget* w : std::initializer_list<QWidget*>{cmdTrap, cmdRst75, cmdRst65, cmdRst55,
-                                                      cmdIntr, spnIntrRst, chkSid})
+                                                      cmdIntr, IntrRstChooser, SidInput})
         w->setEnabled(on);
     // A level dropped by switching the option off shows as released.
-    const QSignalBlocker block65(cmdRst65), block55(cmdRst55), blockSid(chkSid);
+    const QSignalBlocker block65(cmdRst65), block55(cmdRst55), blockSid(SidInput);
     cmdRst65->setChecked(s.Level65);
     cmdRst55->setChecked(s.Level55);
-    chkSid->setChecked(s.SID);
-    const QString sod = !on ? QStringLiteral("SOD: -") : s.SOD ? QStringLiteral("SOD: 1")
-                                                              : QStringLiteral("SOD: 0");
+    SidInput->setChecked(s.SID);
+    const QString sod = !on     ? QStringLiteral("SOD: -")
+                        : s.SOD ? QStringLiteral("SOD: 1")
+                                : QStringLiteral("SOD: 0");
     if (lblSod->text() != sod)
         lblSod->setText(sod);
 }

@@ -29,8 +29,8 @@ public:
     void Refresh();
 
     QPushButton *cmdTrap, *cmdRst75, *cmdRst65, *cmdRst55, *cmdIntr;
-    QSpinBox* spnIntrRst;
-    QCheckBox* chkSid;
+    QSpinBox* IntrRstChooser;
+    QCheckBox* SidInput;
     QLabel* lblSod;
 
 private:

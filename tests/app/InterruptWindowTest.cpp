@@ -62,8 +62,8 @@ TEST_F(InterruptWindowTest, RstButtonsReachARunningProgram) {
     InterruptsWindow* inputs = OpenInputs(w);
     ASSERT_NE(inputs, nullptr);
     for (QWidget* control : std::initializer_list<QWidget*>{
-             inputs->cmdTrap, inputs->cmdRst75, inputs->cmdRst65, inputs->cmdRst55,
-             inputs->cmdIntr, inputs->spnIntrRst, inputs->chkSid, inputs->lblSod})
+             inputs->cmdTrap, inputs->cmdRst75, inputs->cmdRst65, inputs->cmdRst55, inputs->cmdIntr,
+             inputs->IntrRstChooser, inputs->SidInput, inputs->lblSod})
         EXPECT_FALSE(control->accessibleName().isEmpty()) << control->objectName().toStdString();
 
     int polls = 0;
@@ -93,9 +93,9 @@ TEST_F(InterruptWindowTest, LevelsAndSidFollowTheirControls) {
     EXPECT_FALSE(Machine().Int.Level65);
     inputs->cmdRst55->click();
     EXPECT_TRUE(Machine().Int.Level55);
-    inputs->chkSid->click();
+    inputs->SidInput->click();
     EXPECT_TRUE(Machine().Int.SID);
-    inputs->spnIntrRst->setValue(3);
+    inputs->IntrRstChooser->setValue(3);
     inputs->cmdIntr->click();
     EXPECT_TRUE(Machine().Int.Intr);
     EXPECT_EQ(Machine().Int.IntrRst, 3);

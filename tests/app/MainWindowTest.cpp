@@ -104,9 +104,10 @@ TEST_F(MainWindowTest, MenuBarItems) {
     EXPECT_EQ(
         Items(Control<QMenu>(w, "mnuEdit")),
         (QStringList{"Cu&t|Ctrl+X", "&Copy|Ctrl+C", "&Paste|Ctrl+V", "-", "&Select All|Ctrl+A"}));
-    EXPECT_EQ(Items(Control<QMenu>(w, "mnuCPU")),
-              (QStringList{"&Assemble|F4", "-", "&Run|F5", "S&low Run|F3", "&Single Step|F8", "-",
-                           "&Stop|", "&Reset|"}));
+    EXPECT_EQ(
+        Items(Control<QMenu>(w, "mnuCPU")),
+        (QStringList{"&Assemble|F4", "-", "&Run|F5", "S&low Run|F3", "&Single Step|F8", "-",
+                     "&Stop|", "&Reset|", "-", "&Full 8085 Instruction Set|", "&Interrupts...|"}));
     EXPECT_EQ(Items(Control<QMenu>(w, "mnuTools")),
               (QStringList{"C&alculator|", "&Delay Designer|", "&Code Assistant|"}));
     EXPECT_EQ(Items(Control<QMenu>(w, "mnuMemory")),

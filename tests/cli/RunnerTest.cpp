@@ -673,6 +673,18 @@ TEST_F(RunnerTest, FullSetTakesInterruptsBeforeTheNumberedInstructions) {
     EXPECT_NE(plain.Err.find("Bad opcode - SIM"), std::string::npos) << plain.Err;
 }
 
+TEST_F(RunnerTest, FullSetListingAndExplanationKnowTheFiveMnemonics) {
+    const std::string src = Write("rst.asm", "EI\nRST 1\n");
+    const Outcome listing = Run({"--full-8085", "--listing", "--no-run", src});
+    EXPECT_EQ(listing.Exit, 0) << listing.Err;
+    EXPECT_NE(listing.Out.find("8000  FB        4"), std::string::npos) << listing.Out;
+    EXPECT_NE(listing.Out.find("8001  CF        12"), std::string::npos) << listing.Out;
+    EXPECT_NE(listing.Out.find("2 bytes, 8000h-8001h"), std::string::npos) << listing.Out;
+
+    const Outcome explained = Run({"--full-8085", "--explain", "--max-steps", "2", src});
+    EXPECT_NE(explained.Out.find("Explanation: RST 1"), std::string::npos) << explained.Out;
+}
+
 TEST_F(RunnerTest, FullSetOptionsAreChecked) {
     const std::string src = Write("n.asm", "NOP\n");
     struct Bad {

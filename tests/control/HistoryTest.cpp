@@ -290,8 +290,8 @@ protected:
     int Pick(int n) { return static_cast<int>(Random() % static_cast<unsigned>(n)); }
 
     void EditSomething() {
-        if (Full && Pick(2) == 0) { // an input raised or dropped from outside
-            const int input = Pick(6);
+        if (Full && Pick(3) != 0) {                     // an input raised or dropped from outside
+            const int input = std::max(0, Pick(7) - 1); // TRAP twice as often: no IE needed
             if (input == 5)
                 SetInterruptLevel(M, Pick(2) == 0 ? InterruptInput::Rst65 : InterruptInput::Rst55,
                                   false);

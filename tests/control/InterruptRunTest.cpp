@@ -27,13 +27,13 @@ const std::vector<std::string> Counter = {
     "        EI",         // 800E
     "        MVI B,00",   // 800F
     "LOOP:",
-    "        MOV A,B", // 8011
-    "        CPI 03",  // 8012
+    "        MOV A,B",  // 8011
+    "        CPI 03",   // 8012
     "        JNZ LOOP", // 8014
-    "        HLT",     // 8017
-    "        INR B",   // 8018
-    "        EI",      // 8019
-    "        RET",     // 801A
+    "        HLT",      // 8017
+    "        INR B",    // 8018
+    "        EI",       // 8019
+    "        RET",      // 801A
 };
 
 class InterruptRunTest : public ::testing::Test {

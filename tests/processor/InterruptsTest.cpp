@@ -165,13 +165,13 @@ TEST_P(BothPaths, SimWritesOnlyWhatItsEnableBitsAllow) {
     };
     // Before each: all masks set, the 7.5 latch set, SOD low.
     const Row rows[] = {
-        {0x00, true, true, true, true, false},  // nothing enabled
-        {0x07, true, true, true, true, false},  // mask bits without MSE
+        {0x00, true, true, true, true, false},    // nothing enabled
+        {0x07, true, true, true, true, false},    // mask bits without MSE
         {0x08, false, false, false, true, false}, // MSE: all unmasked
-        {0x0D, true, false, true, true, false},  // MSE: 7.5 and 5.5 masked
-        {0x10, true, true, true, false, false},  // reset the 7.5 latch
-        {0x80, true, true, true, true, false},   // SOD bit without SOE
-        {0xC0, true, true, true, true, true},    // SOE: SOD high
+        {0x0D, true, false, true, true, false},   // MSE: 7.5 and 5.5 masked
+        {0x10, true, true, true, false, false},   // reset the 7.5 latch
+        {0x80, true, true, true, true, false},    // SOD bit without SOE
+        {0xC0, true, true, true, true, true},     // SOE: SOD high
     };
     for (const Row& row : rows) {
         auto m = FullMachine({0x30});
@@ -264,8 +264,12 @@ TEST(Interrupts, BurstsMatchSingleStepsWithInputsRaised) {
             const int input = byte(random) % 6;
             for (MachineState* m : {fast.get(), slow.get()}) {
                 InterruptState& s = m->Int;
-                (input == 0 ? s.Trap : input == 1 ? s.Latch75 : input == 2 ? s.Level65
-                 : input == 3 ? s.Level55 : input == 4 ? s.Intr : s.SID) = true;
+                (input == 0   ? s.Trap
+                 : input == 1 ? s.Latch75
+                 : input == 2 ? s.Level65
+                 : input == 3 ? s.Level55
+                 : input == 4 ? s.Intr
+                              : s.SID) = true;
             }
         }
     }

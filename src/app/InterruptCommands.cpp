@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/InterruptCommands.h"
 
+#include "aids/CodeAssistantPanel.h"
 #include "app/AccessMenuBar.h"
 #include "app/MainWindow.h"
 #include "base/Hex.h"
@@ -80,6 +81,7 @@ void InterruptCommands::Apply(bool on) {
     SetFullInstructionSet(Window.Machine(), on);
     SeenTaken = Window.Machine().Int.TakenCount;
     Window.Editor().SetFullInstructionSet(on);
+    Window.Assistant().SetFullInstructionSet(on);
     Interrupts->setEnabled(on);
     if (Inputs != nullptr) {
         Inputs->Refresh();

@@ -67,7 +67,8 @@ inline constexpr std::string_view MnemonicGroupList =
     "PCHL \n"
     "HLT IN NOP OUT";
 
-// The same with the five machine control mnemonics of the full set.
+// The same with the five machine control mnemonics of the full set after
+// the others, so that the Code Assistant lays out the 75 in their places.
 inline constexpr std::string_view FullMnemonicGroupList =
     " LDA LDAX LHLD LXI MOV MVI POP PUSH SHLD SPHL STA STAX XCHG XTHL \n"
     "ACI ADC ADD ADI DAA DAD DCR DCX INR INX RAL RAR RLC RRC SBB SBI SUB SUI \n"
@@ -75,6 +76,6 @@ inline constexpr std::string_view FullMnemonicGroupList =
     "CALL CC CM CNC CNZ CP CPE CPO CZ JC JM JMP JNC JNZ JP JPE JPO JZ RC RET RM RNC RNZ RP RPE RPO "
     "RZ "
     "PCHL \n"
-    "DI EI HLT IN NOP OUT RIM RST SIM";
+    "HLT IN NOP OUT DI EI RIM RST SIM";
 
 } // namespace pelmora

@@ -14,6 +14,7 @@
 #include "support/Controls.h"
 #include "support/ScriptedToolkit.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -108,6 +109,21 @@ const char* const LongProgram = "MVI C,0A\r\n"
                                 "DCR C\r\n"
                                 "JNZ OUTER2\r\n"
                                 "HLT";
+
+// The same loops for some 100 million instructions: four passes of 96
+// times 65,536 turns of the four-instruction loop (100,664,462 in all).
+const char* const HundredMillionProgram = "MVI C,04\r\n"
+                                          "OUTER2: MVI B,60\r\n"
+                                          "OUTER: LXI D,0000\r\n"
+                                          "INNER: DCX D\r\n"
+                                          "MOV A,D\r\n"
+                                          "ORA E\r\n"
+                                          "JNZ INNER\r\n"
+                                          "DCR B\r\n"
+                                          "JNZ OUTER\r\n"
+                                          "DCR C\r\n"
+                                          "JNZ OUTER2\r\n"
+                                          "HLT";
 
 const char* const EndlessProgram = "LOOP: INR A\r\nJMP LOOP";
 
@@ -214,6 +230,111 @@ void BM_LongWindowRun(benchmark::State& state) {
 }
 BENCHMARK(BM_LongWindowRun)->Iterations(5)->Unit(benchmark::kMillisecond);
 
+double Median(std::vector<double> values) {
+    std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
+    return values[values.size() / 2];
+}
+
+// A click on Run, which keeps the history for Step Back, against the same
+// run through the window's host with no history kept: the run loop, its
+// polls and event processing, the report and Reset, all as the click has
+// them. Pairs in turn, a fresh assembly before each run; with_vs_without is
+// the median of the pairs' speed with history over speed without (1 is the
+// same speed).
+void BM_WindowRunHistory(benchmark::State& state) {
+    Bench bench(HundredMillionProgram);
+    if (!bench.Assembled) {
+        state.SkipWithError("the program did not assemble");
+        return;
+    }
+    MainWindow& w = *bench.Window;
+    auto* compile = Control<CommandButton>(w, "cmdCompile");
+    std::vector<double> ratios;
+    Clock::duration withTime{}, withoutTime{};
+    for (auto _ : state) {
+        compile->click();
+        const auto start = Clock::now();
+        w.RunCode();
+        const auto with = Clock::now() - start;
+        QApplication::processEvents();
+
+        compile->click();
+        ExecutionControl plain(*bench.Sim);
+        NoRunObserver none;
+        const auto plainStart = Clock::now();
+        w.RunHost().BeginRun();
+        plain.RunCode(w.RunHost(), RunRequest{}, none);
+        w.RunHost().EndRun();
+        const auto without = Clock::now() - plainStart;
+        QApplication::processEvents();
+
+        withTime += with;
+        withoutTime += without;
+        ratios.push_back(Seconds(without) / Seconds(with));
+        state.SetIterationTime(Seconds(with));
+    }
+    if (bench.Tk.Messages.size() != 2 * state.iterations()) {
+        state.SkipWithError("a run did not end with its report");
+        return;
+    }
+    const auto n = static_cast<double>(state.iterations());
+    state.counters["with_s"] = Seconds(withTime) / n;
+    state.counters["without_s"] = Seconds(withoutTime) / n;
+    state.counters["with_vs_without"] = Median(ratios);
+    state.counters["history_peak_MiB"] =
+        static_cast<double>(w.Past().Log().PeakMemoryBytes()) / (1 << 20);
+}
+BENCHMARK(BM_WindowRunHistory)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+
+// Step Back (F7) after a click on Run of 100 million instructions: the
+// first undoes the report's Reset, the second the HLT, replayed from the
+// nearest snapshot; each with the panel, grid, line and explanation
+// refreshed. Then Run Back (Shift+F7) to the state after assembly.
+// Iteration time: the second Step Back.
+void BM_StepBackAfterLongRun(benchmark::State& state) {
+    Bench bench(HundredMillionProgram);
+    if (!bench.Assembled) {
+        state.SkipWithError("the program did not assemble");
+        return;
+    }
+    MainWindow& w = *bench.Window;
+    auto* compile = Control<CommandButton>(w, "cmdCompile");
+    auto* stepBack = Control<QAction>(w, "mnuStepBack");
+    auto* runBack = Control<QAction>(w, "mnuRunBack");
+    double reset = 0, instruction = 0, toStart = 0, run = 0, worst = 0;
+    for (auto _ : state) {
+        compile->click();
+        const auto runStart = Clock::now();
+        w.RunCode();
+        run += Seconds(Clock::now() - runStart);
+        QApplication::processEvents();
+        const auto first = Clock::now();
+        stepBack->trigger();
+        const auto second = Clock::now();
+        stepBack->trigger();
+        const auto third = Clock::now();
+        runBack->trigger();
+        const auto end = Clock::now();
+        if (bench.Sim->Machine.PC != 0x8000 || bench.Sim->Machine.TStates != 0) {
+            state.SkipWithError("Run Back did not reach the start");
+            return;
+        }
+        reset += Seconds(second - first);
+        instruction += Seconds(third - second);
+        worst = std::max(worst, Seconds(third - second));
+        toStart += Seconds(end - third);
+        state.SetIterationTime(Seconds(third - second));
+        QApplication::processEvents();
+    }
+    const auto n = static_cast<double>(state.iterations());
+    state.counters["run_s"] = run / n;
+    state.counters["back_over_reset_ms"] = reset / n * 1000;
+    state.counters["back_one_instruction_ms"] = instruction / n * 1000;
+    state.counters["worst_back_ms"] = worst * 1000;
+    state.counters["run_back_to_start_ms"] = toStart / n * 1000;
+}
+BENCHMARK(BM_StepBackAfterLongRun)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
 // pelmora-run on the long program, a whole process from start to exit,
 // against a click on Run in the window, in pairs. runner_vs_window above 1
 // means the runner is faster: the median over the pairs of the window's
@@ -230,11 +351,6 @@ double CpuSecondsOfThisThread() {
     timespec t{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
-
-double Median(std::vector<double> values) {
-    std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
-    return values[values.size() / 2];
 }
 
 void BM_RunnerVsWindow(benchmark::State& state) {

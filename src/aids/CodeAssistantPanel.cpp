@@ -23,7 +23,8 @@ namespace {
 
 QFont ButtonFont() {
     QFont font;
-    font.setFamilies({QStringLiteral("Courier New"), QStringLiteral("Liberation Mono")});
+    font.setFamilies({QStringLiteral("Courier New"), QStringLiteral("Liberation Mono"),
+                      QStringLiteral("DejaVu Sans Mono")});
     font.setStyleHint(QFont::Monospace);
     font.setPointSizeF(8.25);
     return font;
@@ -88,8 +89,10 @@ void CodeAssistantPanel::BuildMnemonicFrame() {
 }
 
 void CodeAssistantPanel::BuildDigitFrame() {
+    // As wide as the other frames: a wider one would run past the window's
+    // right edge and lose its border.
     FrameCA2 = MakeFrame(Window, "frmCA2", QStringLiteral("Hexadecimal Keypad"),
-                         TwipsRect(7200, 600, 4695, 3615));
+                         TwipsRect(7200, 600, 4575, 3615));
     for (int i = 0; i < 16; ++i) {
         const QString digit = QString::number(i, 16).toUpper();
         auto* button =
@@ -121,6 +124,11 @@ void CodeAssistantPanel::BuildRegisterFrame() {
         connect(button, &QPushButton::clicked, this, [this, i] { cmdRegs_Click(i); });
         Regs.append(button);
     }
+}
+
+void CodeAssistantPanel::MoveFrames(QPoint topLeft) {
+    for (QGroupBox* frame : {FrameCA, FrameCA2, FrameCA3})
+        frame->move(topLeft);
 }
 
 void CodeAssistantPanel::InitCodeAssistant() {

@@ -5,6 +5,7 @@
 #include "aids/core/CodeAssistant.h"
 
 #include <QObject>
+#include <QPoint>
 #include <QPointer>
 #include <QString>
 #include <QVector>
@@ -31,6 +32,8 @@ public:
     CodeAssistantPanel(QWidget* window, Toolkit& toolkit);
 
     void SetInsertText(InsertTextFn insert) { InsertText = std::move(insert); }
+    // The frames' common top left corner; it follows the window's layout.
+    void MoveFrames(QPoint topLeft);
 
     // Creates the 75 mnemonic buttons from the model button, once.
     void InitCodeAssistant();

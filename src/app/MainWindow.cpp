@@ -5,11 +5,18 @@
 #include "aids/CodeAssistantPanel.h"
 #include "app/AboutCommands.h"
 #include "app/AccessMenuBar.h"
+#include "app/ClientLayout.h"
 #include "app/CommandButton.h"
 #include "app/EditCommands.h"
+#include "app/ExampleCommands.h"
 #include "app/FileCommands.h"
+#include "app/FileDrop.h"
+#include "app/HelpCommands.h"
+#include "app/HistoryCommands.h"
 #include "app/InterruptCommands.h"
+#include "app/MachineCodeCommands.h"
 #include "app/MemoryCommands.h"
+#include "app/RecentFileCommands.h"
 #include "app/RunCommands.h"
 #include "app/ToolsCommands.h"
 #include "assembler/AssemblyText.h"
@@ -21,15 +28,17 @@
 #include "panel/MemoryPanel.h"
 #include "panel/RegisterPanel.h"
 #include "ui/AnnouncementThrottle.h"
+#include "ui/DialogFolder.h"
+#include "ui/Theme.h"
+#include "ui/WindowGeometry.h"
 
 #include <QAction>
 #include <QCloseEvent>
-#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QLabel>
-#include <QLayout>
 #include <QSessionManager>
 #include <QStatusBar>
+#include <QVBoxLayout>
 
 namespace pelmora {
 
@@ -41,7 +50,7 @@ constexpr QSize ClientSize(792, 554);
 
 MainWindow::MainWindow(Simulator& simulator, Toolkit& toolkit, QWidget* parent)
     : QMainWindow(parent), Sim(simulator), Tk(toolkit), Control(simulator),
-      Host(*this, toolkit, simulator.Machine) {
+      Recorded(simulator, Control), Host(*this, toolkit, simulator.Machine) {
     setObjectName(QStringLiteral("frmMain"));
     // No accessible name of its own: a screen reader reads the caption, with
     // the program's name and file name.
@@ -54,10 +63,8 @@ MainWindow::MainWindow(Simulator& simulator, Toolkit& toolkit, QWidget* parent)
 
     Client = new QWidget(this);
     Client->setObjectName(QStringLiteral("clientArea"));
-    Client->setFixedSize(ClientSize);
+    Client->resize(ClientSize);
     setCentralWidget(Client);
-    // The layout is fixed: nothing moves or grows with the window.
-    layout()->setSizeConstraint(QLayout::SetFixedSize);
 
     // The row of buttons, in tab order.
     Run = new RunCommands(*this, Client);
@@ -68,8 +75,14 @@ MainWindow::MainWindow(Simulator& simulator, Toolkit& toolkit, QWidget* parent)
     for (std::size_t i = 1; i < std::size(row); ++i)
         setTabOrder(row[i - 1], row[i]);
 
-    txtCode = new SourceEditor(Client);
-    txtCode->setGeometry(8, 40, 465, 505);
+    // The editor fills an area of its own, which others may share with it.
+    Editor = new QWidget(Client);
+    Editor->setObjectName(QStringLiteral("editorArea"));
+    auto* editorColumn = new QVBoxLayout(Editor);
+    editorColumn->setContentsMargins(0, 0, 0, 0);
+    editorColumn->setSpacing(0);
+    txtCode = new SourceEditor(Editor);
+    editorColumn->addWidget(txtCode);
     Files = new SourceFileCommands(*txtCode, Tk, cDialog, this);
     connect(Files, &SourceFileCommands::CaptionChanged, this, &QWidget::setWindowTitle);
     // An edited source or a cleared memory makes the program stale. While a
@@ -103,6 +116,8 @@ MainWindow::MainWindow(Simulator& simulator, Toolkit& toolkit, QWidget* parent)
     connect(CodeAssistant, &CodeAssistantPanel::MemoryFrameVisibleChanged, frmRegs,
             &QWidget::setVisible);
 
+    new ClientLayout(*Client, *Editor, *frmRegs, *frmRAM, *CodeAssistant);
+
     // A refresh after every instruction would flood a screen reader.
     Announced = new AnnouncementThrottle(this);
     frmRegs->WatchControls(*Announced);
@@ -113,7 +128,7 @@ MainWindow::MainWindow(Simulator& simulator, Toolkit& toolkit, QWidget* parent)
 
     BuildMenus();
 
-    // Below the fixed client area, so a long or endless run is visibly alive.
+    // Below the client area, so a long or endless run is visibly alive.
     statusBar()->setObjectName(QStringLiteral("statusBar"));
     statusBar()->setSizeGripEnabled(false);
     lblRunStatus = new QLabel(statusBar());
@@ -127,8 +142,11 @@ MainWindow::MainWindow(Simulator& simulator, Toolkit& toolkit, QWidget* parent)
     setTabOrder(txtCode, frmRegs->FirstInTabChain());
     setTabOrder(frmRegs->LastInTabChain(), frmRAM->FirstInTabChain());
 
+    new FileDrop(*this);
+
     Tk.SetDialogParent(this);
     Form_Load();
+    WindowGeometry::Restore(*this);
 }
 
 MainWindow::~MainWindow() = default;
@@ -141,13 +159,19 @@ void MainWindow::BuildMenus() {
     auto* bar = new AccessMenuBar(this);
     setMenuBar(bar);
     File = new FileCommands(*this);
+    Recent = new RecentFileCommands(*this, Tk);
+    Examples = new ExampleCommands(*this);
     Edit = new EditCommands(*this);
     Memory = new MemoryCommands(*this, Tk);
+    Help = new HelpCommands(*this, Tk);
     About = new AboutCommands(*this);
+    MachineCode = new MachineCodeCommands(*this, Tk);
+    Back = new HistoryCommands(*this);
     Interrupts = new InterruptCommands(*this);
     WindowMenus menus(*bar);
-    for (CommandGroup* group :
-         std::initializer_list<CommandGroup*>{File, Edit, Run, Tools, Memory, About, Interrupts})
+    for (CommandGroup* group : std::initializer_list<CommandGroup*>{
+             File, Recent, Examples, Edit, Run, Back, Tools, Memory, Help, About, MachineCode,
+             Interrupts})
         group->PlaceInMenus(menus);
 
     for (CommandButton* button :
@@ -164,7 +188,8 @@ void MainWindow::Form_Load() {
     CodeAssistant->InitCodeAssistant();
     RefreshRAMDisplay();
     File->mnuNew_Click();
-    cDialog.InitialFolder = QCoreApplication::applicationDirPath();
+    // Not the program's folder: once installed, that is a system folder.
+    cDialog.InitialFolder = DialogStartFolder();
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
@@ -175,6 +200,20 @@ void MainWindow::closeEvent(QCloseEvent* event) {
         return;
     }
     event->accept();
+}
+
+void MainWindow::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    // The desktop's palette changed, perhaps from light to dark.
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::ApplicationPaletteChange)
+        ApplyScheme();
+}
+
+void MainWindow::ApplyScheme() {
+    const ColourScheme scheme = CurrentScheme();
+    txtCode->ApplyScheme(scheme);
+    frmRegs->ApplyScheme(scheme);
+    frmRAM->ApplyScheme(scheme);
 }
 
 void MainWindow::mnuExit_Click() {
@@ -196,6 +235,7 @@ bool MainWindow::Shutdown(bool sessionEnding) {
         return false;
     ShuttingDown = true;
     ColumnSettings::Save(Columns);
+    WindowGeometry::Save(*this);
     if (Running) {
         // The loop ends before its next instruction; EndRun then quits.
         Control.Stop();
@@ -257,6 +297,10 @@ void MainWindow::ClearRunStatus() {
     lblRunStatus->clear();
 }
 
+void MainWindow::ShowStatus(const QString& text) {
+    lblRunStatus->setText(text);
+}
+
 // Assembling and execution control. No second run, step or assembly starts
 // inside a running one: their buttons and menu items are off meanwhile, and
 // the handlers check again, since a run hands events to Qt.
@@ -278,6 +322,9 @@ void MainWindow::AssembleCode() {
         txtCode->setFocus();
         return;
     }
+    Assembled = CaptureProgram(std::move(split.Text), Sim.Machine, Sim.Assembler);
+    Recorded.Start();
+    Back->ForgetExplanation();
     DisplayRegs();
 }
 
@@ -304,20 +351,24 @@ void MainWindow::EndRun() {
 void MainWindow::RunCode() {
     if (!BeginRun())
         return;
-    Control.RunCode(Host);
+    Back->ForgetExplanation();
+    Recorded.RunCode(Host);
     EndRun();
 }
 
 void MainWindow::StepCode() {
     if (Running || ShuttingDown)
         return;
-    Control.StepCode(Host);
+    Back->BeforeStep();
+    Recorded.StepCode(Host);
+    Back->AfterStep();
 }
 
 void MainWindow::SlowRunCode() {
     if (!BeginRun())
         return;
-    Control.SlowRunCode(Host);
+    Back->ForgetExplanation();
+    Recorded.SlowRunCode(Host);
     EndRun();
 }
 
@@ -328,7 +379,7 @@ void MainWindow::StopCode() {
 void MainWindow::ResetCode() {
     if (Running)
         return;
-    Control.ResetCode(Host);
+    Recorded.ResetCode(Host);
 }
 
 void MainWindow::InsertIntoSource(const QString& text) {

@@ -2,13 +2,16 @@
 #pragma once
 
 #include "app/WindowRunHost.h"
+#include "assembler/AssembledProgram.h"
 #include "control/ExecutionControl.h"
+#include "control/History.h"
 #include "panel/core/ColumnList.h"
 #include "ui/Toolkit.h"
 
 #include <QMainWindow>
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 class QLabel;
 class QSessionManager;
@@ -19,10 +22,15 @@ class AboutCommands;
 class AnnouncementThrottle;
 class CodeAssistantPanel;
 class EditCommands;
+class ExampleCommands;
 class FileCommands;
+class HelpCommands;
+class HistoryCommands;
 class InterruptCommands;
+class MachineCodeCommands;
 class MemoryCommands;
 class MemoryPanel;
+class RecentFileCommands;
 class RegisterPanel;
 class RunCommands;
 class SourceEditor;
@@ -33,7 +41,8 @@ struct MachineState;
 struct Simulator;
 
 // frmMain: the menu bar, the row of command buttons, the source editor, the
-// register frame and the memory frame on a fixed 792 x 554 client area. The
+// register frame and the memory frame on a client area of 792 x 554 or more
+// (ClientLayout places them). The
 // frames are their own widgets and the commands come in groups of their
 // own (FileCommands, RunCommands, ...); this class composes them, keeps the
 // window's state and runs start-up and shut-down.
@@ -74,12 +83,21 @@ public:
 
     // True while Run or Slow Run is in progress.
     bool IsRunning() const { return Running; }
+    // A run goes on or the program is ending: no command may start.
+    bool IsBusy() const { return Running || ShuttingDown; }
+    // What the machine did since the last assembly (Step Back, Run Back).
+    History& Past() { return Recorded; }
+    WindowRunHost& RunHost() { return Host; }
     SourceFileCommands& SourceFiles() { return *Files; }
     MachineState& Machine();
+    // What the last successful assembly produced; null before one.
+    const AssembledProgram* LastProgram() const { return Assembled ? &*Assembled : nullptr; }
 
     // The status bar while a program runs.
     void ShowRunStatus(std::int64_t tstates);
     void ClearRunStatus();
+    // A line on the status bar between runs (empty: none).
+    void ShowStatus(const QString& text);
 
     // Exit: the save prompt, the columns, the end.
     void mnuExit_Click();
@@ -91,6 +109,11 @@ public:
     void InsertIntoSource(const QString& text);
 
     QWidget* ClientArea() const { return Client; }
+    // The area the source editor fills, in a column layout: what shares it
+    // goes below the editor there.
+    QWidget* EditorArea() const { return Editor; }
+    // The fixed colours for the desktop's palette now: light or dark.
+    void ApplyScheme();
     RegisterPanel& Registers() { return *frmRegs; }
     MemoryPanel& MemoryFrame() { return *frmRAM; }
     CodeAssistantPanel& Assistant() { return *CodeAssistant; }
@@ -103,6 +126,7 @@ public:
 protected:
     // Form_QueryUnload: every close goes the Exit way and is never refused.
     void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void Form_Load();
@@ -117,11 +141,14 @@ private:
     Simulator& Sim;
     Toolkit& Tk;
     ExecutionControl Control;
+    History Recorded;
     WindowRunHost Host;
     bool Running = false;
     bool ShuttingDown = false;
+    std::optional<AssembledProgram> Assembled;
 
     QWidget* Client;
+    QWidget* Editor;
     SourceEditor* txtCode;
     RegisterPanel* frmRegs;
     MemoryPanel* frmRAM;
@@ -134,11 +161,16 @@ private:
 
     // The command groups, in menu-bar order.
     RunCommands* Run;
+    HistoryCommands* Back;
     ToolsCommands* Tools;
     FileCommands* File;
+    RecentFileCommands* Recent;
+    ExampleCommands* Examples;
     EditCommands* Edit;
     MemoryCommands* Memory;
+    HelpCommands* Help;
     AboutCommands* About;
+    MachineCodeCommands* MachineCode;
     InterruptCommands* Interrupts;
 };
 

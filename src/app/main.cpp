@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "about/AppIcon.h"
 #include "app/MainWindow.h"
+#include "app/StartFile.h"
 #include "control/Simulator.h"
 #include "ui/QtToolkit.h"
 
@@ -12,10 +13,11 @@
 
 namespace {
 
-const char* const HelpText = R"(Usage: pelmora [options]
+const char* const HelpText = R"(Usage: pelmora [options] [FILE]
 
 Pelmora simulates the Intel 8085 microprocessor in a window, with its own
 editor and assembler. pelmora-run assembles and runs a program without one.
+FILE, an 8085 program, is opened at start.
 
 Options:
   -h, --help     show this help and exit
@@ -65,6 +67,7 @@ int main(int argc, char* argv[]) {
     auto simulator = std::make_unique<pelmora::Simulator>();
     pelmora::QtToolkit toolkit;
     pelmora::MainWindow window(*simulator, toolkit);
+    pelmora::OpenStartFile(window, QApplication::arguments());
     window.ShowWithSplash();
     return QApplication::exec();
 }

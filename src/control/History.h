@@ -49,7 +49,8 @@ public:
     };
 
     // Runs command(recorder) with the history kept; the command returns a
-    // RunResult, a SlowRunResult or a StepResult.
+    // RunResult, a SlowRunResult, a StepResult or a DebugResult (Step Over,
+    // Step Out, Run to Cursor).
     template <typename Command> auto Record(Command&& command);
 
     template <RunHost Host> RunResult RunCode(Host& host, const RunRequest& request = {}) {
@@ -82,6 +83,7 @@ private:
     static std::int64_t StepsOf(const RunResult& r) { return r.Steps; }
     static std::int64_t StepsOf(const SlowRunResult& r) { return r.Steps; }
     static std::int64_t StepsOf(StepResult r) { return r == StepResult::Executed ? 1 : 0; }
+    static std::int64_t StepsOf(const DebugResult& r) { return r.Steps; }
 
     template <SteppingHost Host> void Show(Host& host);
 

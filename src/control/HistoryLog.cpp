@@ -379,6 +379,26 @@ bool HistoryLog::FindLastHit(std::size_t i, std::int64_t end, const StopMap& sto
     return found;
 }
 
+bool HistoryLog::BeforeLastStep(MachineState& before) {
+    if (!Known || Pos <= StartPosition())
+        return false;
+    for (auto e = Edits.rbegin(); e != Edits.rend() && e->Position == Pos; ++e) {
+        if (!e->Silent)
+            return false;
+    }
+    const Snapshot& from = Snaps[SnapshotAtOrBefore(Pos - 1)];
+    before = *from.State;
+    Cursor at{from.Position, from.Edits};
+    Walk(
+        before, at, Pos - 1,
+        [&](std::int64_t to) {
+            ExecuteSteps(before, to - at.Position);
+            at.Position = to;
+        },
+        [] {});
+    return true;
+}
+
 std::size_t HistoryLog::MemoryBytes() const {
     const std::size_t states =
         Snaps.size() + (Known ? 1 : 0) + (Spare ? 1 : 0) + (Scan ? 1 : 0) + (Hit ? 1 : 0);

@@ -104,6 +104,10 @@ public:
     // one of the addresses, or at the start of history when there is none.
     // Each stretch between two snapshots is executed once.
     BackResult RunBack(MachineState& m, std::span<const std::uint16_t> breakpoints);
+    // When the present position was reached by an instruction (not by an
+    // edit), before gets the state ahead of it and the answer is true. The
+    // history stays as it is: nothing is cut, no snapshot is added.
+    bool BeforeLastStep(MachineState& before);
 
     // Figures: memory held now and at most so far, snapshots kept,
     // instructions executed again for going back.

@@ -3,6 +3,7 @@
 
 #include "datafiles/core/DataFile.h"
 #include "files/FileRead.h"
+#include "ui/DialogFolder.h"
 
 #include <QFile>
 #include <memory>
@@ -10,11 +11,14 @@
 namespace pelmora {
 
 bool LoadDataFileCommand(Toolkit& toolkit, FileDialogState& dialog, MachineState& machine) {
+    // The dialog is Open's too, but a data file may have any name.
+    dialog.Filters.clear();
     // The dialog keeps its previous name after a cancel; loading that would
     // often read the source program just opened as data.
     if (!toolkit.ShowOpen(dialog))
         return false;
     const QString name = dialog.FileName;
+    RememberDialogFolder(name);
     const FileContents file = ReadWholeFile(QFile::encodeName(name).toStdString());
     if (file.Error == ReadError::Missing) {
         toolkit.MessageBox(QStringLiteral("The file ") + name.toLower() +

@@ -4,6 +4,7 @@
 #include "datafiles/core/DataFile.h"
 #include "ui/AccessText.h"
 #include "ui/Controls.h"
+#include "ui/DialogFolder.h"
 #include "ui/SaveFile.h"
 #include "ui/Twips.h"
 
@@ -170,8 +171,12 @@ void SaveDataDialog::Command3_Click() {
 
 void SaveDataDialog::Command4_Click() {
     // A cancelled chooser leaves the typed name alone.
-    if (Tk.ShowSave(cDialog))
+    if (cDialog.FileName.isEmpty())
+        cDialog.InitialFolder = DialogStartFolder();
+    if (Tk.ShowSave(cDialog)) {
+        RememberDialogFolder(cDialog.FileName);
         Text3->setText(cDialog.FileName);
+    }
 }
 
 void SaveDataDialog::List1_Click() {

@@ -3,6 +3,7 @@
 
 #include "assembler/InstructionTable.h"
 #include "editor/core/SourceText.h"
+#include "ui/Theme.h"
 
 namespace pelmora {
 
@@ -16,20 +17,25 @@ AsmHighlighter::AsmHighlighter(QTextDocument* document) : QSyntaxHighlighter(doc
     for (const std::string& word : SplitWords(MnemonicGroupList))
         Mnemonics.insert(QString::fromLatin1(word.data(), static_cast<qsizetype>(word.size())));
 
-    Plain.setForeground(QColor(0, 0, 0));
     Plain.setFontWeight(QFont::Normal);
     Plain.setFontItalic(false);
 
     Mnemonic = Plain;
-    Mnemonic.setForeground(QColor(0, 0, 255));
     Mnemonic.setFontWeight(QFont::Bold);
 
     Comment = Plain;
-    Comment.setForeground(QColor(125, 0, 0));
     Comment.setFontItalic(true);
 
     CommentMnemonic = Comment;
     CommentMnemonic.setFontWeight(QFont::Bold);
+    SetScheme(LightScheme());
+}
+
+void AsmHighlighter::SetScheme(const ColourScheme& scheme) {
+    Plain.setForeground(ToQColor(scheme.EditorText));
+    Mnemonic.setForeground(ToQColor(scheme.Mnemonic));
+    Comment.setForeground(ToQColor(scheme.Comment));
+    CommentMnemonic.setForeground(ToQColor(scheme.Comment));
 }
 
 void AsmHighlighter::SetFullInstructionSet(bool on) {

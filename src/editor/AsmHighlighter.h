@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "ui/core/ColourScheme.h"
+
 #include <QSet>
 #include <QString>
 #include <QSyntaxHighlighter>
@@ -10,8 +12,9 @@ namespace pelmora {
 
 // Colours the source: the mnemonics as whole words in any letter case bold
 // blue, comments from ";" to the end of the line dark red italic (a mnemonic
-// inside one stays bold), everything else black and regular. Only changed
-// lines are coloured again, and the caret is never touched.
+// inside one stays bold), everything else black and regular; on a dark
+// desktop the same roles in the dark scheme's colours. Only changed lines are
+// coloured again, and the caret is never touched.
 class AsmHighlighter : public QSyntaxHighlighter {
     Q_OBJECT
 
@@ -24,6 +27,8 @@ public:
     bool IsMnemonic(QStringView word) const;
     // With the whole documented 8085, RST, EI, DI, RIM and SIM are coloured too.
     void SetFullInstructionSet(bool on);
+    // The colours of the formats; the text is coloured again by the caller.
+    void SetScheme(const ColourScheme& scheme);
     qsizetype MnemonicCount() const { return Mnemonics.size(); }
 
 protected:

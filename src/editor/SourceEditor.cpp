@@ -4,6 +4,7 @@
 #include "editor/AsmHighlighter.h"
 #include "editor/PositionAdapter.h"
 #include "editor/core/SourceText.h"
+#include "ui/Theme.h"
 
 #include <QFontDatabase>
 #include <QKeyEvent>
@@ -77,8 +78,8 @@ QString SourceCharacters(const QString& text) {
 QFont SourceFont() {
     QFont font;
     bool found = false;
-    for (const QString& family :
-         {QStringLiteral("Courier New"), QStringLiteral("Liberation Mono")}) {
+    for (const QString& family : {QStringLiteral("Courier New"), QStringLiteral("Liberation Mono"),
+                                  QStringLiteral("DejaVu Sans Mono")}) {
         if (QFontDatabase::hasFamily(family)) {
             font = QFont(family);
             found = true;
@@ -109,14 +110,17 @@ SourceEditor::SourceEditor(QWidget* parent)
             Q_EMIT TextEdited();
     });
 
+    ApplyScheme(CurrentScheme());
+}
+
+void SourceEditor::ApplyScheme(const ColourScheme& scheme) {
+    // The colouring's fixed colours need a background of their own.
+    SetFixedColours(*this, scheme.EditorBackground, scheme.EditorText);
     // The selection GotoLine sets is how the program points at a line while
     // the user works the buttons, so it must not fade when the focus leaves.
-    QPalette colours = palette();
-    for (const auto role : {QPalette::Highlight, QPalette::HighlightedText})
-        colours.setBrush(QPalette::Inactive, role, colours.brush(QPalette::Active, role));
-    for (const auto group : {QPalette::Active, QPalette::Inactive})
-        colours.setColor(group, QPalette::Text, Qt::black);
-    setPalette(colours);
+    SetSelectionColours(*this, scheme, true);
+    Colouring->SetScheme(scheme);
+    Recolour();
 }
 
 SourceEditor::~SourceEditor() = default;

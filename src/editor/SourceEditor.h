@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "ui/core/ColourScheme.h"
+
 #include <QPlainTextEdit>
 #include <cstdint>
 #include <string>
@@ -62,6 +64,8 @@ public:
 
     // Colours the whole text again; that is no edit of the text.
     void Recolour();
+    // The background, text, colouring and selection colours of a scheme.
+    void ApplyScheme(const ColourScheme& scheme);
 
 Q_SIGNALS:
     // After every edit of the text, however made (typing, undo, the

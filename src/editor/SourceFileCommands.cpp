@@ -4,6 +4,7 @@
 #include "editor/SourceEditor.h"
 #include "editor/core/SourceText.h"
 #include "files/FileRead.h"
+#include "ui/DialogFolder.h"
 #include "ui/SaveFile.h"
 #include "ui/Toolkit.h"
 
@@ -61,9 +62,31 @@ bool SourceFileCommands::New() {
 }
 
 bool SourceFileCommands::Open() {
+    Dialog.Filters = ProgramFilters;
     if (!Tk.ShowOpen(Dialog))
         return false;
-    const QString path = Dialog.FileName;
+    RememberDialogFolder(Dialog.FileName);
+    return OpenFile(Dialog.FileName);
+}
+
+bool SourceFileCommands::OpenFile(const QString& path) {
+    if (!ReadIntoEditor(path))
+        return false;
+    FileName = path;
+    WriteFileName();
+    Q_EMIT FileUsed(path);
+    return true;
+}
+
+bool SourceFileCommands::OpenCopy(const QString& path) {
+    if (!ReadIntoEditor(path))
+        return false;
+    FileName = Untitled;
+    WriteFileName();
+    return true;
+}
+
+bool SourceFileCommands::ReadIntoEditor(const QString& path) {
     const FileContents file = ReadWholeFile(QFile::encodeName(path).toStdString());
     if (file.Error != ReadError::None) {
         // A missing or unreadable file stays silent; a device, a pipe or a
@@ -74,10 +97,12 @@ bool SourceFileCommands::Open() {
         return false;
     }
     Editor.SetText(ToCrLfText(file.Bytes));
-    FileName = path;
     Changed = false;
-    WriteFileName();
     return true;
+}
+
+bool SourceFileCommands::MayReplaceProgram() {
+    return AskToSave() != Answer::Keep;
 }
 
 bool SourceFileCommands::Save() {
@@ -87,18 +112,22 @@ bool SourceFileCommands::Save() {
         return false;
     Changed = false;
     WriteFileName();
+    Q_EMIT FileUsed(FileName);
     return true;
 }
 
 bool SourceFileCommands::SaveAs() {
+    Dialog.Filters = ProgramFilters;
     if (!Tk.ShowSave(Dialog))
         return false;
     const QString path = Dialog.FileName;
+    RememberDialogFolder(path);
     if (!WriteTo(path))
         return false;
     FileName = path;
     Changed = false;
     WriteFileName();
+    Q_EMIT FileUsed(path);
     return true;
 }
 

@@ -3,6 +3,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 namespace pelmora {
 
@@ -19,6 +20,9 @@ class SourceFileCommands : public QObject {
 public:
     // The name of a program that has no file yet.
     static inline const QString Untitled = QStringLiteral("Untitled");
+    // What the Open and Save As dialogs offer to show.
+    static inline const QStringList ProgramFilters = {QStringLiteral("8085 programs (*.asm *.txt)"),
+                                                      QStringLiteral("All files (*)")};
 
     SourceFileCommands(SourceEditor& editor, Toolkit& toolkit, FileDialogState& dialog,
                        QObject* parent = nullptr);
@@ -43,6 +47,17 @@ public:
     bool Save();
     bool SaveAs();
 
+    // Opening a named file (a recent file, a dropped file, the file on the
+    // command line) as Open does after its dialog: no question asked, and
+    // failures told or silent as Open's. The caller asks MayReplaceProgram
+    // first.
+    bool OpenFile(const QString& path);
+    // The file's text as a new, untitled program, so that saving it never
+    // writes over the file (a shipped example).
+    bool OpenCopy(const QString& path);
+    // The save prompt of New: false when the user keeps the program.
+    bool MayReplaceProgram();
+
     // On the editor whatever has the focus; plain text on the clipboard.
     void Cut();
     void Copy();
@@ -59,12 +74,16 @@ Q_SIGNALS:
     // After every edit of the text, however made: the window disables
     // Stop, Run, Reset, Slow Run and Single Step until the next assembly.
     void ProgramEdited();
+    // A file was opened or saved under its own name (for Recent Files).
+    void FileUsed(const QString& path);
 
 private:
     enum class Answer { Saved, Discard, Keep };
     Answer AskToSave();
     void OnTextChanged();
     bool WriteTo(const QString& path);
+    // The file's text in the editor, unchanged; false when it cannot be read.
+    bool ReadIntoEditor(const QString& path);
 
     SourceEditor& Editor;
     Toolkit& Tk;

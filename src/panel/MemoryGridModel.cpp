@@ -3,6 +3,7 @@
 
 #include "panel/core/PanelFormat.h"
 #include "processor/MachineState.h"
+#include "ui/Theme.h"
 
 #include <QBrush>
 #include <QColor>
@@ -11,9 +12,6 @@
 namespace pelmora {
 
 namespace {
-
-const QBrush AddressBackground(QColor(228, 255, 204));
-const QBrush DataBackground(QColor(253, 255, 199));
 
 // The 256 two-digit texts, built once: a repaint asks for many of them.
 const std::array<QString, 256>& ByteTexts() {
@@ -31,6 +29,16 @@ const std::array<QString, 256>& ByteTexts() {
 MemoryGridModel::MemoryGridModel(MachineState& machine, ColumnList& columns, QObject* parent)
     : QAbstractTableModel(parent), Machine(machine), ColumnsRef(columns) {
     AddressFont.setBold(true);
+    SetScheme(CurrentScheme());
+}
+
+void MemoryGridModel::SetScheme(const ColourScheme& scheme) {
+    AddressBackground = QBrush(ToQColor(scheme.AddressBackground));
+    DataBackground = QBrush(ToQColor(scheme.DataBackground));
+    Text = QBrush(ToQColor(scheme.GridText));
+    if (columnCount() > 0)
+        Q_EMIT dataChanged(index(0, 0), index(GridRows - 1, columnCount() - 1),
+                           {Qt::BackgroundRole, Qt::ForegroundRole});
 }
 
 int MemoryGridModel::rowCount(const QModelIndex& parent) const {
@@ -70,7 +78,7 @@ QVariant MemoryGridModel::data(const QModelIndex& index, int role) const {
     case Qt::BackgroundRole:
         return address ? AddressBackground : DataBackground;
     case Qt::ForegroundRole:
-        return QBrush(Qt::black);
+        return Text;
     default:
         return {};
     }

@@ -3,8 +3,10 @@
 
 #include "panel/core/ColumnList.h"
 #include "panel/core/GridLayout.h"
+#include "ui/core/ColourScheme.h"
 
 #include <QAbstractTableModel>
+#include <QBrush>
 #include <QFont>
 
 namespace pelmora {
@@ -40,6 +42,8 @@ public:
 
     CellByte Target(const QModelIndex& index) const;
     void SetFont(const QFont& font);
+    // The cells' backgrounds and text colour.
+    void SetScheme(const ColourScheme& scheme);
 
     const ColumnList& Columns() const { return ColumnsRef; }
 
@@ -47,6 +51,9 @@ private:
     MachineState& Machine;
     ColumnList& ColumnsRef;
     QFont AddressFont;
+    QBrush AddressBackground;
+    QBrush DataBackground;
+    QBrush Text;
 };
 
 } // namespace pelmora

@@ -6,10 +6,12 @@
 #include "processor/MachineState.h"
 #include "ui/AnnouncementThrottle.h"
 #include "ui/Controls.h"
+#include "ui/Theme.h"
 #include "ui/Toolkit.h"
 
 #include <QHeaderView>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QScrollBar>
 #include <QTableView>
 
@@ -20,6 +22,7 @@ namespace {
 constexpr int AddressWidth = 51;
 constexpr int DataWidth = 33;
 constexpr int RowHeight = 16;
+constexpr int GridTop = 32;
 
 const QString AddTitle = QStringLiteral("Add Column");
 
@@ -42,7 +45,7 @@ MemoryPanel::MemoryPanel(MachineState& machine, ColumnList& columns, Toolkit& to
     grdRAM = new QTableView(this);
     grdRAM->setObjectName(QStringLiteral("grdRAM"));
     grdRAM->setAccessibleName(QStringLiteral("Memory grid"));
-    grdRAM->setGeometry(0, 32, 305, 337);
+    grdRAM->setGeometry(0, GridTop, 305, 337);
     grdRAM->setModel(&GridModel);
     grdRAM->setItemDelegate(new GridCellDelegate(grdRAM));
     GridModel.SetFont(grdRAM->font());
@@ -65,11 +68,8 @@ MemoryPanel::MemoryPanel(MachineState& machine, ColumnList& columns, Toolkit& to
     grdRAM->setTabKeyNavigation(false);
 
     txtEdit = new ByteEditor(grdRAM->viewport());
-    QPalette palette = txtEdit->palette();
-    palette.setColor(QPalette::Base, QColor(253, 255, 199));
-    palette.setColor(QPalette::Text, Qt::black);
-    txtEdit->setPalette(palette);
     txtEdit->hide();
+    ApplyScheme(CurrentScheme());
 
     connect(cmdClear, &QPushButton::clicked, this, &MemoryPanel::cmdClear_Click);
     connect(cmdAdd, &QPushButton::clicked, this, &MemoryPanel::cmdAdd_Click);
@@ -95,6 +95,26 @@ MemoryPanel::MemoryPanel(MachineState& machine, ColumnList& columns, Toolkit& to
     setTabOrder(cmdRemove, grdRAM);
 }
 
+void MemoryPanel::ApplyScheme(const ColourScheme& scheme) {
+    GridModel.SetScheme(scheme);
+    SetFixedColours(*txtEdit, scheme.DataBackground, scheme.GridText);
+    SetSelectionColours(*grdRAM, scheme, false);
+}
+
+int MemoryPanel::WidthToShowAllColumns() const {
+    int width = 2 * grdRAM->frameWidth() + grdRAM->verticalScrollBar()->sizeHint().width();
+    for (int c = 0; c < GridModel.columnCount(); ++c)
+        width += grdRAM->columnWidth(c);
+    return width;
+}
+
+void MemoryPanel::resizeEvent(QResizeEvent* event) {
+    Frame::resizeEvent(event);
+    // The grid fills the frame below the buttons: more rows and columns show
+    // as the frame grows.
+    grdRAM->setGeometry(0, GridTop, width(), height() - GridTop);
+}
+
 QWidget* MemoryPanel::FirstInTabChain() const {
     return cmdClear;
 }
@@ -107,6 +127,7 @@ void MemoryPanel::FormatGrid() {
     for (int c = 0; c < count; ++c)
         grdRAM->setColumnWidth(c, IsAddressColumn(c) ? AddressWidth : DataWidth);
     Formatting = false;
+    Q_EMIT GridFormatted();
 }
 
 void MemoryPanel::RefreshRAMDisplay() {

@@ -4,6 +4,7 @@
 #include "panel/MemoryGridModel.h"
 #include "panel/core/ColumnList.h"
 #include "ui/Frame.h"
+#include "ui/core/ColourScheme.h"
 
 #include <QPersistentModelIndex>
 
@@ -26,6 +27,10 @@ public:
 
     // Headers, widths and looks for the grid's current columns.
     void FormatGrid();
+    // The cells', the byte editor's and the selection's colours.
+    void ApplyScheme(const ColourScheme& scheme);
+    // The frame's width at which no column is cut off.
+    int WidthToShowAllColumns() const;
     // Shows the current Memory and Ports in every cell.
     void RefreshRAMDisplay();
     // The grid and the byte editor, which RefreshRAMDisplay changes.
@@ -44,6 +49,11 @@ public:
 Q_SIGNALS:
     // Memory was cleared: the program has to be assembled again.
     void MemoryCleared();
+    // The columns were laid out again; the width they need may have changed.
+    void GridFormatted();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void grdRAM_RowColChange(const QModelIndex& current);

@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "panel/RegisterPanel.h"
 
+#include "control/FlagExplanation.h"
 #include "panel/core/PanelFormat.h"
 #include "processor/MachineState.h"
 #include "ui/AnnouncementThrottle.h"
 #include "ui/Controls.h"
+#include "ui/Theme.h"
 
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -61,10 +63,6 @@ QLineEdit* AddBox(QWidget* frame, const BoxRow& row) {
     box->setFrame(false);
     box->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     box->setTextMargins(0, 1, 0, 0);
-    QPalette palette = box->palette();
-    palette.setColor(QPalette::Base, QColor(224, 224, 224));
-    palette.setColor(QPalette::Text, Qt::black);
-    box->setPalette(palette);
     // PC and SP are shown, never taken from the panel; typing there would
     // only be overwritten by the next refresh.
     box->setReadOnly(row.Register == nullptr);
@@ -97,6 +95,7 @@ RegisterPanel::RegisterPanel(MachineState& machine, QWidget* parent)
             Boxes[i].Edit->installEventFilter(this);
     }
     Boxes[BoxTstates].Edit->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    ApplyScheme(CurrentScheme());
 
     struct FlagRow {
         const char* Label;
@@ -172,6 +171,11 @@ void ShowText(QLineEdit* box, const QString& text) {
 
 } // namespace
 
+void RegisterPanel::ApplyScheme(const ColourScheme& scheme) {
+    for (const Box& box : Boxes)
+        SetFixedColours(*box.Edit, scheme.BoxBackground, scheme.BoxText);
+}
+
 void RegisterPanel::DisplayRegs() {
     const MachineState& m = Machine;
     for (int i = 0; i < ByteBoxes; ++i) {
@@ -180,7 +184,7 @@ void RegisterPanel::DisplayRegs() {
     }
     for (std::size_t i = 0; i < Flags.size(); ++i) {
         if (Flags[i])
-            ShowFlag(FlagButtons[i], m.*Flags[i]);
+            ShowFlag(i, m.*Flags[i]);
     }
     ShowText(Boxes[BoxPC].Edit, ToQt(FormatHexLong(m.PC)));
     ShowText(Boxes[BoxSP].Edit, ToQt(FormatHexLong(m.SP)));
@@ -196,16 +200,30 @@ void RegisterPanel::WatchControls(AnnouncementThrottle& throttle) const {
     }
 }
 
-void RegisterPanel::ShowFlag(QPushButton* button, bool value) {
-    // The name stays "Flag S"; the value is read after it. Set only on a
-    // change: a slow run refreshes after every instruction, and a new
-    // caption repaints and tells assistive technology even when it is the
-    // same.
+void RegisterPanel::SetReasons(const FlagExplanation* explained) {
+    for (std::size_t i = 0; i < Flags.size(); ++i) {
+        // The buttons run from bit 7 down to bit 0.
+        const auto bit = static_cast<std::uint8_t>(0x80 >> i);
+        Reasons[i] =
+            explained && Flags[i] ? QString::fromStdString(explained->Part(bit)) : QString();
+    }
+}
+
+void RegisterPanel::ShowFlag(std::size_t i, bool value) {
+    // The name stays "Flag S"; the value is read after it, then the reason.
+    // Set only on a change: a slow run refreshes after every instruction,
+    // and a new caption repaints and tells assistive technology even when
+    // it is the same.
+    QPushButton* button = FlagButtons[i];
     const QString caption = ToQt(FormatBool(value));
     if (button->text() != caption)
         button->setText(caption);
-    if (button->accessibleDescription() != caption)
-        button->setAccessibleDescription(caption);
+    const QString description =
+        Reasons[i].isEmpty() ? caption : caption + QStringLiteral(", ") + Reasons[i];
+    if (button->accessibleDescription() != description)
+        button->setAccessibleDescription(description);
+    if (button->toolTip() != Reasons[i])
+        button->setToolTip(Reasons[i]);
 }
 
 bool RegisterPanel::eventFilter(QObject* watched, QEvent* event) {
@@ -252,6 +270,11 @@ void RegisterPanel::ReturnFocus() {
 void RegisterPanel::ToggleFlag(bool MachineState::*flag) {
     ReturnFocus();
     Machine.*flag = !(Machine.*flag);
+    // The user's value: the last instruction's reason no longer holds.
+    for (std::size_t i = 0; i < Flags.size(); ++i) {
+        if (Flags[i] == flag)
+            Reasons[i].clear();
+    }
     DisplayRegs();
 }
 

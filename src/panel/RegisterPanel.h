@@ -2,6 +2,7 @@
 #pragma once
 
 #include "ui/Frame.h"
+#include "ui/core/ColourScheme.h"
 
 #include <array>
 #include <cstdint>
@@ -9,9 +10,12 @@
 class QLineEdit;
 class QPushButton;
 
+#include <QString>
+
 namespace pelmora {
 
 class AnnouncementThrottle;
+struct FlagExplanation;
 struct MachineState;
 
 // The frame "8085 Registers": registers, flags and the T-state count of the
@@ -23,6 +27,12 @@ public:
     RegisterPanel(MachineState& machine, QWidget* parent);
 
     void DisplayRegs();
+    // The boxes' fixed background and text.
+    void ApplyScheme(const ColourScheme& scheme);
+    // Each flag button's tooltip and accessible description say why the
+    // flag is what it is after the last instruction (null: nothing to say),
+    // from the next DisplayRegs on.
+    void SetReasons(const FlagExplanation* explained);
     // The boxes and flag values that DisplayRegs changes.
     void WatchControls(AnnouncementThrottle& throttle) const;
     // Where the focus goes after a flag button: the source editor.
@@ -45,7 +55,7 @@ private:
     static constexpr int ByteBoxes = 8; // A, F, B, C, D, E, H, L; then PC, SP, T-states
     static constexpr int FlagCount = 8;
 
-    void ShowFlag(QPushButton* button, bool value);
+    void ShowFlag(std::size_t bit, bool value);
     void ToggleFlag(bool MachineState::*flag);
     void ReturnFocus();
     // txtA_LostFocus and its family.
@@ -64,6 +74,8 @@ private:
     // From bit 7 (S) down to bit 0 (CY); the null members are the unused bits.
     std::array<QPushButton*, FlagCount> FlagButtons{};
     std::array<bool MachineState::*, FlagCount> Flags{};
+    // Why each flag is what it is, for its button (empty: no reason known).
+    std::array<QString, FlagCount> Reasons{};
 };
 
 } // namespace pelmora

@@ -28,6 +28,10 @@ QString StartFolder(const FileDialogState& dialog) {
     return dialog.InitialFolder;
 }
 
+QString NameFilters(const FileDialogState& dialog) {
+    return dialog.Filters.join(QStringLiteral(";;"));
+}
+
 } // namespace
 
 MsgResult QtToolkit::MessageBox(const QString& text, MsgButtons buttons, MsgIcon icon,
@@ -99,7 +103,8 @@ QString QtToolkit::InputBox(const QString& prompt, const QString& title,
 }
 
 bool QtToolkit::ShowOpen(FileDialogState& dialog) {
-    const QString chosen = QFileDialog::getOpenFileName(DialogParent, {}, StartFolder(dialog));
+    const QString chosen =
+        QFileDialog::getOpenFileName(DialogParent, {}, StartFolder(dialog), NameFilters(dialog));
     if (chosen.isEmpty())
         return false;
     dialog.FileName = chosen;
@@ -108,7 +113,8 @@ bool QtToolkit::ShowOpen(FileDialogState& dialog) {
 
 bool QtToolkit::ShowSave(FileDialogState& dialog) {
     // The system's chooser asks before replacing a file; users expect that on Linux.
-    const QString chosen = QFileDialog::getSaveFileName(DialogParent, {}, StartFolder(dialog));
+    const QString chosen =
+        QFileDialog::getSaveFileName(DialogParent, {}, StartFolder(dialog), NameFilters(dialog));
     if (chosen.isEmpty())
         return false;
     dialog.FileName = chosen;

@@ -18,6 +18,9 @@ enum class MsgResult { Ok, Yes, No, Cancel };
 struct FileDialogState {
     QString FileName;
     QString InitialFolder;
+    // Name filters such as "8085 programs (*.asm *.txt)", the first chosen at
+    // first; none shows every file.
+    QStringList Filters;
 };
 
 // The modal and system services the windows use. Widgets never open a Qt

@@ -150,7 +150,11 @@ TEST_F(AnnouncementsTest, StepsInsideTheIntervalAreSummedUp) {
     MainWindow& w = Assembled("ADI FF\r\nADI 01\r\nADI 01\r\nHLT");
     Control<CommandButton>(w, "cmdSingleStep")->click(); // A=FF: S, AC and P set, heard at once
     EXPECT_EQ(TextsHeard("txtA"), QStringList{"00>FF"});
-    EXPECT_EQ(FlagsHeard(), (QStringList{"txtSf", "txtACf", "txtPf"}));
+    // Every flag gains the reason for its value with the first step: Z and
+    // CY too, once each, their reason heard with the value.
+    EXPECT_EQ(FlagsHeard(), (QStringList{"txtSf", "txtZf", "txtACf", "txtPf", "txtCyf"}));
+    EXPECT_EQ(Control<QPushButton>(w, "txtZf")->accessibleDescription(),
+              QStringLiteral("0, Z=0 result not 0"));
     QCoreApplication::processEvents();
     w.Announcements().SetIntervalMs(60'000); // no interval ends by itself
 

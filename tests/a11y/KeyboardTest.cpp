@@ -103,6 +103,10 @@ TEST_F(KeyboardTest, MenusOpenWithTheirOwnLettersAndF10) {
     EXPECT_TRUE(QTest::qWaitFor(
         [&] { return QApplication::activePopupWidget() == Control<QMenu>(w, "mnuMemory"); }));
     CloseMenus();
+    Press(Qt::Key_H, Qt::AltModifier);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return QApplication::activePopupWidget() == Control<QMenu>(w, "mnuHelp"); }));
+    CloseMenus();
 
     // F10 opens the first menu; the arrows reach the menus whose letters the
     // buttons have.

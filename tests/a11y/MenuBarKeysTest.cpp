@@ -69,7 +69,7 @@ QString TitleOf(QAction* action) {
 TEST_F(MenuBarKeysTest, F10AndTheArrowsReachEveryTitleFromEveryStart) {
     MainWindow& w = OpenWithSource();
     const QList<QAction*> titles = w.menuBar()->actions();
-    ASSERT_EQ(titles.size(), 6);
+    ASSERT_EQ(titles.size(), 7);
     const auto shown = [&](int i) {
         QAction* title = titles[i];
         const bool opened = title->menu() ? QApplication::activePopupWidget() == title->menu()
@@ -93,7 +93,7 @@ TEST_F(MenuBarKeysTest, F10AndTheArrowsReachEveryTitleFromEveryStart) {
             const int step = arrow == Qt::Key_Right ? 1 : -1;
             for (int n = 1; n <= titles.size(); ++n) {
                 Type(arrow);
-                const int expected = ((start + step * n) % 6 + 6) % 6;
+                const int expected = ((start + step * n) % 7 + 7) % 7;
                 ASSERT_TRUE(QTest::qWaitFor([&] { return shown(expected); }))
                     << "expected " << TitleOf(titles[expected]).toStdString() << ", got "
                     << ActiveTitle(w).toStdString();
@@ -120,17 +120,17 @@ TEST_F(MenuBarKeysTest, ReturnOrSpaceOnAboutOpensTheBox) {
     };
     static constexpr Route Routes[] = {
         {"F10 Left", [] { Type(Qt::Key_F10), Type(Qt::Key_Left); }},
-        {"F10 Right x5",
+        {"F10 Right x6",
          [] {
              Type(Qt::Key_F10);
-             for (int i = 0; i < 5; ++i)
+             for (int i = 0; i < 6; ++i)
                  Type(Qt::Key_Right);
          }},
         {"F10 Escape Left", [] { Type(Qt::Key_F10), Type(Qt::Key_Escape), Type(Qt::Key_Left); }},
-        {"F10 Down Right x5",
+        {"F10 Down Right x6",
          [] {
              Type(Qt::Key_F10), Type(Qt::Key_Down);
-             for (int i = 0; i < 5; ++i)
+             for (int i = 0; i < 6; ++i)
                  Type(Qt::Key_Right);
          }},
         {"Alt Left", [] { TapAlt(), Type(Qt::Key_Left); }},

@@ -62,7 +62,8 @@ protected:
 
 TEST_F(PanelTest, FramesSitOverTheRightHandSide) {
     EXPECT_EQ(Control<QGroupBox>(Window, "frmCA")->geometry(), QRect(480, 40, 305, 505));
-    EXPECT_EQ(Control<QGroupBox>(Window, "frmCA2")->geometry(), QRect(480, 40, 313, 241));
+    // Inside the 792 pixels of the window, with its right border.
+    EXPECT_EQ(Control<QGroupBox>(Window, "frmCA2")->geometry(), QRect(480, 40, 305, 241));
     EXPECT_EQ(Control<QGroupBox>(Window, "frmCA3")->geometry(), QRect(480, 40, 305, 241));
     EXPECT_EQ(Control<QGroupBox>(Window, "frmCA")->title(), "Code Assistant");
     EXPECT_EQ(Control<QGroupBox>(Window, "frmCA2")->title(), "Hexadecimal Keypad");

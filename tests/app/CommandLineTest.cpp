@@ -44,7 +44,7 @@ TEST(CommandLineTest, HelpListsTheOptionsInBothSpellings) {
         SCOPED_TRACE(option);
         const Answer a = RunWithoutDisplay(option);
         EXPECT_EQ(a.Exit, 0);
-        EXPECT_EQ(a.Out.rfind("Usage: pelmora [options]\n", 0), 0u) << a.Out;
+        EXPECT_EQ(a.Out.rfind("Usage: pelmora [options] [FILE]\n", 0), 0u) << a.Out;
         EXPECT_NE(a.Out.find("--version"), std::string::npos);
     }
 }

@@ -5,10 +5,12 @@
 #include "panel/RegisterPanel.h"
 
 #include <QAction>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTableView>
 
@@ -17,7 +19,7 @@ namespace {
 
 using MainWindowTest = WindowTest;
 
-TEST_F(MainWindowTest, LayoutIsFixed) {
+TEST_F(MainWindowTest, LayoutAtTheBaseSize) {
     MainWindow& w = Open();
     EXPECT_EQ(w.ClientArea()->size(), QSize(792, 554));
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Pelmora - [Untitled]"));
@@ -36,7 +38,7 @@ TEST_F(MainWindowTest, LayoutIsFixed) {
         {"cmdReset", {448, 8, 89, 25}},
         {"cmdCodeAssistant", {536, 8, 137, 25}},
         {"cmdDelay", {672, 8, 113, 25}},
-        {"txtCode", {8, 40, 465, 505}},
+        {"editorArea", {8, 40, 465, 505}},
         {"frmRegs", {480, 40, 305, 129}},
         {"frmRAM", {480, 176, 305, 369}},
     };
@@ -49,8 +51,60 @@ TEST_F(MainWindowTest, LayoutIsFixed) {
     EXPECT_EQ(Control<QPushButton>(w, "txtCyf")->geometry(), QRect(248, 32, 17, 17));
     EXPECT_EQ(Control<QTableView>(w, "grdRAM")->geometry(), QRect(0, 32, 305, 337));
 
-    w.resize(1200, 900); // nothing grows
-    EXPECT_EQ(w.ClientArea()->size(), QSize(792, 554));
+    // The editor fills its area.
+    auto* editor = Control<QPlainTextEdit>(w, "txtCode");
+    EXPECT_EQ(QRect(editor->mapTo(w.ClientArea(), QPoint()), editor->size()),
+              QRect(8, 40, 465, 505));
+}
+
+TEST_F(MainWindowTest, LayoutGrowsWithTheWindowAndNeverShrinks) {
+    MainWindow& w = Open();
+    QWidget* client = w.ClientArea();
+    const QSize frame = w.size() - client->size();
+    auto* editor = Control<QPlainTextEdit>(w, "txtCode");
+    auto* grid = Control<QTableView>(w, "grdRAM");
+    const int rowsBefore = grid->rowAt(grid->viewport()->height() - 1);
+
+    w.resize(QSize(1192, 854) + frame);
+    QApplication::processEvents();
+    ASSERT_EQ(client->size(), QSize(1192, 854));
+    // The grid's three memory columns and the ports want 336 pixels and the
+    // scroll bar: less than half the 400 more.
+    const int memoryWidth = w.MemoryFrame().WidthToShowAllColumns();
+    EXPECT_GT(memoryWidth, 305);
+    EXPECT_LT(memoryWidth, 305 + 200);
+    const int editorWidth = 465 + 400 - (memoryWidth - 305);
+    EXPECT_EQ(editor->size(), QSize(editorWidth, 805));
+    const int right = 8 + editorWidth + 7;
+    EXPECT_EQ(w.Registers().geometry(), QRect(right, 40, 305, 129));
+    EXPECT_EQ(w.MemoryFrame().geometry(), QRect(right, 176, memoryWidth, 669));
+    EXPECT_EQ(grid->geometry(), QRect(0, 32, memoryWidth, 637));
+    // Every column shows, and more rows.
+    const int last = grid->model()->columnCount() - 1;
+    EXPECT_LE(grid->columnViewportPosition(last) + grid->columnWidth(last),
+              grid->viewport()->width());
+    EXPECT_GT(grid->rowAt(grid->viewport()->height() - 1), rowsBefore + 15);
+    // The button row stays where it is.
+    EXPECT_EQ(Control<QPushButton>(w, "cmdDelay")->geometry(), QRect(672, 8, 113, 25));
+    EXPECT_EQ(Control<QGroupBox>(w, "frmCA")->pos(), QPoint(right, 40));
+
+    // Columns more: the grid takes what it needs, up to half the growth.
+    Tk.InputAnswers.enqueue(QStringLiteral("A000"));
+    w.MemoryFrame().cmdAdd_Click();
+    const int wider = w.MemoryFrame().WidthToShowAllColumns();
+    EXPECT_EQ(wider, memoryWidth + 84);
+    EXPECT_EQ(w.MemoryFrame().width(), wider);
+    EXPECT_EQ(editor->width(), 465 + 400 - (wider - 305));
+    Tk.InputAnswers.enqueue(QStringLiteral("B000"));
+    w.MemoryFrame().cmdAdd_Click();
+    EXPECT_EQ(w.MemoryFrame().width(), 305 + 200);
+    EXPECT_EQ(editor->width(), 465 + 200);
+
+    w.resize(QSize(500, 300));
+    QApplication::processEvents();
+    EXPECT_EQ(client->size(), QSize(792, 554));
+    EXPECT_EQ(editor->size(), QSize(465, 505));
+    EXPECT_EQ(w.MemoryFrame().geometry(), QRect(480, 176, 305, 369));
 }
 
 TEST_F(MainWindowTest, ButtonsAtStartUp) {
@@ -95,24 +149,28 @@ TEST_F(MainWindowTest, MenuBarItems) {
     QStringList menus;
     for (QAction* a : w.menuBar()->actions())
         menus << a->text();
-    EXPECT_EQ(menus, (QStringList{"&File", "&Edit", "&CPU", "&Tools", "&Memory", "&About"}));
+    EXPECT_EQ(menus,
+              (QStringList{"&File", "&Edit", "&CPU", "&Tools", "&Memory", "&Help", "&About"}));
     EXPECT_EQ(Control<QAction>(w, "mnuAbout")->menu(), nullptr);
 
     EXPECT_EQ(Items(Control<QMenu>(w, "mnuFile")),
               (QStringList{"&New|Ctrl+N", "-", "&Open...|Ctrl+O", "&Save|Ctrl+S", "Save &As...|",
-                           "-", "Exit|"}));
+                           "-", "&Recent Files|", "&Examples|", "-", "Export &Listing...|", "-", "Exit|"}));
     EXPECT_EQ(
         Items(Control<QMenu>(w, "mnuEdit")),
         (QStringList{"Cu&t|Ctrl+X", "&Copy|Ctrl+C", "&Paste|Ctrl+V", "-", "&Select All|Ctrl+A"}));
-    EXPECT_EQ(
-        Items(Control<QMenu>(w, "mnuCPU")),
-        (QStringList{"&Assemble|F4", "-", "&Run|F5", "S&low Run|F3", "&Single Step|F8", "-",
-                     "&Stop|", "&Reset|", "-", "&Full 8085 Instruction Set|", "&Interrupts...|"}));
+    EXPECT_EQ(Items(Control<QMenu>(w, "mnuCPU")),
+              (QStringList{"&Assemble|F4", "-", "&Run|F5", "S&low Run|F3", "&Single Step|F8",
+                           "Step &Back|F7", "R&un Back|Shift+F7", "-", "&Stop|", "&Reset|", "-",
+                           "Lis&ting|Ctrl+L", "-", "&Full 8085 Instruction Set|",
+                           "&Interrupts...|"}));
     EXPECT_EQ(Items(Control<QMenu>(w, "mnuTools")),
               (QStringList{"C&alculator|", "&Delay Designer|", "&Code Assistant|"}));
     EXPECT_EQ(Items(Control<QMenu>(w, "mnuMemory")),
               (QStringList{"&Clear|", "&Add Column|", "&Remove Column|", "-", "&Load Data File|",
-                           "&Save To Data File...|"}));
+                           "&Save To Data File...|", "-", "&Export Intel HEX...|",
+                           "&Import Intel HEX...|"}));
+    EXPECT_EQ(Items(Control<QMenu>(w, "mnuHelp")), QStringList{"Pelmora &Help|F1"});
     EXPECT_EQ(Control<QMenu>(w, "mnuCPU")->actions().at(0)->objectName(),
               QStringLiteral("mnuCompile"));
 }

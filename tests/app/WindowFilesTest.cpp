@@ -29,7 +29,7 @@ TEST_F(WindowFilesTest, StartsWithAnEmptyUntitledProgram) {
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Pelmora - [Untitled]"));
     EXPECT_EQ(Control<SourceEditor>(w, "txtCode")->TextLength(), 0);
     EXPECT_FALSE(w.SourceFiles().ProgramChanged());
-    EXPECT_EQ(w.cDialog.InitialFolder, QCoreApplication::applicationDirPath());
+    EXPECT_NE(w.cDialog.InitialFolder, QCoreApplication::applicationDirPath());
     EXPECT_TRUE(Tk.Messages.isEmpty());
 }
 

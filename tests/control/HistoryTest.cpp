@@ -398,6 +398,32 @@ TEST_P(RandomHistoryTest, ForwardAgainAfterStepBackRepeatsTheFuture) {
     EXPECT_EQ(Kept->Log().Position(), first.Steps + (first.Reported ? 1 : 0));
 }
 
+// The state ahead of the last instruction, for the explanation of its
+// flags, found without changing the history; none when an edit came last.
+TEST_P(RandomHistoryTest, BeforeLastStepIsTheStateAheadOfTheLastInstruction) {
+    Randomize(true);
+    Begin(Tight());
+    RunCommands(600);
+    auto before = std::make_unique<MachineState>();
+    int instructions = 0, edits = 0;
+    for (std::int64_t p = Kept->Log().Position(); p > 0; --p) {
+        const std::size_t snapshots = Kept->Log().SnapshotCount();
+        if (Kept->Log().BeforeLastStep(*before)) {
+            ++instructions;
+            ASSERT_TRUE(Expected->At(p - 1, *before));
+        } else {
+            ++edits;
+        }
+        ASSERT_EQ(Kept->Log().Position(), p);
+        ASSERT_EQ(Kept->Log().SnapshotCount(), snapshots);
+        ASSERT_TRUE(Expected->At(p, M));
+        ASSERT_EQ(Kept->StepBackCode(Host), BackResult::SteppedBack);
+    }
+    EXPECT_FALSE(Kept->Log().BeforeLastStep(*before));
+    EXPECT_GT(instructions, 0);
+    EXPECT_GT(edits, 0);
+}
+
 TEST_F(HistoryTest, TheFirstStepBackAfterAFinishedRunUndoesItsReset) {
     Load({{0x3E, 0x05}, {0x3C}, {0x76}}); // MVI A,05 / INR A / HLT
     Begin();
@@ -443,6 +469,32 @@ TEST_F(HistoryTest, HaltedChangedByTheLoopsGoesWithTheInstruction) {
     Step(); // the report, Reset
     Step(); // NOP
     EXPECT_EQ(Kept->Log().Position(), 11);
+    StepBackToTheStart();
+}
+
+// Step Over, Step Out and Run to Cursor go through Record with the run
+// loop's observer, like Run.
+TEST_F(HistoryTest, TheDebuggersCommandsAreKeptLikeRun) {
+    // 8000 CALL 8006 / HLT / NOP / NOP / 8006 INR A / INR A / RET
+    Load({{0xCD, 0x06, 0x80}, {0x76}, {0x00}, {0x00}, {0x3C}, {0x3C}, {0xC9}});
+    Begin();
+    Host.Budget = 2;
+    const DebugResult over =
+        Kept->Record([&](History::Recorder& r) { return Control.StepOverCode(Host, r); });
+    ASSERT_EQ(over.Steps, 4);
+    ASSERT_EQ(M.PC, 0x8003);
+    Expected->Ran(M);
+    M.PC = 0x8000; // back to the CALL, by hand
+    Expected->Edited(M);
+    const std::uint16_t cursor = 0x8007;
+    Kept->Record([&](History::Recorder& r) { return Control.RunToCursorCode(Host, cursor, r); });
+    ASSERT_EQ(M.PC, 0x8007);
+    Expected->Ran(M);
+    const DebugResult out =
+        Kept->Record([&](History::Recorder& r) { return Control.StepOutCode(Host, r); });
+    ASSERT_EQ(out.End, DebugEnd::Reached);
+    Expected->Ran(M);
+    EXPECT_EQ(Kept->Log().Position(), Expected->Size() - 1);
     StepBackToTheStart();
 }
 

@@ -31,6 +31,8 @@ public:
     QQueue<MsgResult> MessageAnswers;
     QQueue<QString> InputAnswers;
     QQueue<QString> FileAnswers; // an empty string stands for Cancel
+    // Each file dialog as it was when shown.
+    QList<FileDialogState> FileDialogs;
 
     QList<Message> Messages;
     QStringList InputPrompts;
@@ -93,6 +95,7 @@ public:
 
 private:
     bool Answer(FileDialogState& dialog) {
+        FileDialogs.append(dialog);
         const QString answer = FileAnswers.isEmpty() ? QString() : FileAnswers.dequeue();
         if (answer.isEmpty())
             return false;

@@ -1,0 +1,85 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/ExampleCommands.h"
+
+#include "app/AccessMenuBar.h"
+#include "app/MainWindow.h"
+#include "editor/SourceFileCommands.h"
+#include "editor/core/ExampleTitle.h"
+#include "files/FileRead.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMenu>
+#include <QStandardPaths>
+
+namespace pelmora {
+
+namespace {
+
+// The menu text: the title on the file's first line, or else its name.
+QString Caption(const QFileInfo& file) {
+    const FileContents contents = ReadWholeFile(QFile::encodeName(file.filePath()).toStdString());
+    QString title;
+    if (contents.Error == ReadError::None)
+        title = QString::fromStdString(ExampleTitle(contents.Bytes));
+    if (title.isEmpty())
+        title = file.completeBaseName();
+    return title.replace(QLatin1Char('&'), QStringLiteral("&&"));
+}
+
+} // namespace
+
+ExampleCommands::ExampleCommands(MainWindow& window)
+    : CommandGroup(&window), Window(window),
+      Examples(new QMenu(QStringLiteral("&Examples"), &window)) {
+    Examples->setObjectName(QStringLiteral("mnuExamples"));
+    Examples->menuAction()->setObjectName(QStringLiteral("mnuExamples"));
+    Examples->setAccessibleName(QStringLiteral("Examples"));
+    const QString folder = ExamplesFolder();
+    const QFileInfoList files =
+        folder.isEmpty()
+            ? QFileInfoList()
+            : QDir(folder).entryInfoList({QStringLiteral("*.asm")}, QDir::Files, QDir::Name);
+    for (const QFileInfo& file : files) {
+        QAction* item = Examples->addAction(Caption(file));
+        item->setObjectName(QStringLiteral("mnuExample_") + file.completeBaseName());
+        item->setToolTip(file.fileName());
+        const QString path = file.filePath();
+        connect(item, &QAction::triggered, this, [this, path] { OpenExample(path); });
+    }
+    Examples->menuAction()->setEnabled(!files.isEmpty());
+}
+
+QString ExampleCommands::ExamplesFolder() {
+    const QString installed =
+        QCoreApplication::applicationDirPath() + QStringLiteral("/../share/pelmora/examples");
+    for (const QString& folder : {installed, QStringLiteral(PELMORA_SOURCE_EXAMPLES_DIR),
+                                  QStandardPaths::locate(QStandardPaths::GenericDataLocation,
+                                                         QStringLiteral("pelmora/examples"),
+                                                         QStandardPaths::LocateDirectory)})
+        if (!folder.isEmpty() && QFileInfo(folder).isDir())
+            return QDir(folder).canonicalPath();
+    return {};
+}
+
+void ExampleCommands::PlaceInMenus(WindowMenus& menus) {
+    auto* file = menus.Bar.findChild<QMenu*>(QStringLiteral("mnuFile"));
+    if (!file)
+        return;
+    // Next to Recent Files, above Exit.
+    const QList<QAction*> items = file->actions();
+    QAction* before = nullptr;
+    for (qsizetype i = 0; i < items.size(); ++i)
+        if (items[i]->objectName() == QLatin1String("mnuExit"))
+            before = i > 0 && items[i - 1]->isSeparator() ? items[i - 1] : items[i];
+    file->insertMenu(before, Examples);
+}
+
+void ExampleCommands::OpenExample(const QString& path) {
+    if (Window.SourceFiles().MayReplaceProgram())
+        Window.SourceFiles().OpenCopy(path);
+}
+
+} // namespace pelmora

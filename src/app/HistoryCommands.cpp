@@ -1,0 +1,124 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/HistoryCommands.h"
+
+#include "app/AccessMenuBar.h"
+#include "app/MainWindow.h"
+#include "app/WindowRunHost.h"
+#include "control/History.h"
+#include "panel/RegisterPanel.h"
+
+#include <QAction>
+#include <QMenu>
+#include <algorithm>
+#include <memory>
+
+namespace pelmora {
+
+HistoryCommands::HistoryCommands(MainWindow& window) : CommandGroup(&window), Window(window) {
+    StepBack = AddCommand("mnuStepBack", QStringLiteral("Step &Back"), QKeySequence(Qt::Key_F7),
+                          this, &HistoryCommands::mnuStepBack_Click);
+    RunBack =
+        AddCommand("mnuRunBack", QStringLiteral("R&un Back"), QKeySequence(Qt::SHIFT | Qt::Key_F7),
+                   this, &HistoryCommands::mnuRunBack_Click);
+    // Going back is possible exactly where going forward one step is: after
+    // an assembly, never during a run.
+    const QAction* singleStep = window.findChild<QAction*>(QStringLiteral("mnuSingleStep"));
+    for (QAction* back : {StepBack, RunBack}) {
+        back->setEnabled(singleStep->isEnabled());
+        connect(singleStep, &QAction::enabledChanged, back, &QAction::setEnabled);
+    }
+}
+
+void HistoryCommands::PlaceInMenus(WindowMenus& menus) {
+    auto* cpu = menus.Bar.findChild<QMenu*>(QStringLiteral("mnuCPU"));
+    const QList<QAction*> items = cpu->actions();
+    const auto singleStep = std::find_if(items.begin(), items.end(), [](const QAction* a) {
+        return a->objectName() == QStringLiteral("mnuSingleStep");
+    });
+    QAction* next =
+        singleStep != items.end() && singleStep + 1 != items.end() ? *(singleStep + 1) : nullptr;
+    cpu->insertActions(next, {StepBack, RunBack});
+}
+
+namespace {
+
+// The window as the host of going back, with the flags' reasons taken in
+// just before the panel shows the state: the value and the reason of a flag
+// change together, in one update for a screen reader.
+struct ExplainingHost {
+    WindowRunHost& Host;
+    HistoryCommands& Commands;
+
+    std::int64_t PollEvents() { return Host.PollEvents(); }
+    void ProcessEvents() { Host.ProcessEvents(); }
+    void DisplayRegs() {
+        Commands.TakeReasons();
+        Host.DisplayRegs();
+    }
+    void RefreshRAMDisplay() { Host.RefreshRAMDisplay(); }
+    void ShowTimingReport(const TimingReport& report) { Host.ShowTimingReport(report); }
+    void ClearSelection() { Host.ClearSelection(); }
+    void SetButtons(const RunButtons& buttons) { Host.SetButtons(buttons); }
+    void GotoLine(int line) { Host.GotoLine(line); }
+};
+
+} // namespace
+
+void HistoryCommands::mnuStepBack_Click() {
+    if (Window.IsBusy())
+        return;
+    ExplainingHost host{Window.RunHost(), *this};
+    if (Window.Past().StepBackCode(host) == BackResult::AtStart) {
+        Window.ShowStatus(QStringLiteral("Nothing to step back to"));
+        return;
+    }
+    ShowLine();
+}
+
+void HistoryCommands::mnuRunBack_Click() {
+    if (Window.IsBusy())
+        return;
+    ExplainingHost host{Window.RunHost(), *this};
+    if (Window.Past().RunBackCode(host) == BackResult::AtStart) {
+        Window.ShowStatus(QStringLiteral("Nothing to run back to"));
+        return;
+    }
+    ShowLine();
+}
+
+void HistoryCommands::BeforeStep() {
+    const MachineState& m = Window.Machine();
+    // Halted: the step is the report and Reset, which explain nothing.
+    if (m.Halted) {
+        Explained.reset();
+    } else {
+        Explained = ExplainInstruction(m);
+    }
+    Window.Registers().SetReasons(Explained ? &*Explained : nullptr);
+}
+
+void HistoryCommands::AfterStep() {
+    TakeReasons();
+    Window.DisplayRegs();
+    ShowLine();
+}
+
+void HistoryCommands::ForgetExplanation() {
+    Explained.reset();
+    Window.Registers().SetReasons(nullptr);
+    ShowLine();
+}
+
+void HistoryCommands::TakeReasons() {
+    auto before = std::make_unique<MachineState>();
+    Explained.reset();
+    if (Window.Past().Log().BeforeLastStep(*before))
+        Explained = ExplainInstruction(*before);
+    Window.Registers().SetReasons(Explained ? &*Explained : nullptr);
+}
+
+void HistoryCommands::ShowLine() {
+    Window.ShowStatus(Explained ? QString::fromStdString(Explained->Line()) : QString());
+}
+
+} // namespace pelmora

@@ -1,0 +1,117 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/MachineCodeCommands.h"
+
+#include "app/AccessMenuBar.h"
+#include "app/MainWindow.h"
+#include "assembler/Listing.h"
+#include "datafiles/ExportListingCommand.h"
+#include "datafiles/HexExportDialog.h"
+#include "datafiles/ImportHexCommand.h"
+#include "datafiles/ListingWindow.h"
+#include "datafiles/core/IntelHex.h"
+#include "editor/SourceEditor.h"
+
+#include <QAction>
+#include <QMenu>
+
+namespace pelmora {
+
+namespace {
+
+QMenu* FindMenu(WindowMenus& menus, const char* name) {
+    return menus.Bar.findChild<QMenu*>(QString::fromLatin1(name));
+}
+
+QAction* FindItem(QMenu* menu, const char* name) {
+    for (QAction* action : menu->actions()) {
+        if (action->objectName() == QLatin1String(name))
+            return action;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+MachineCodeCommands::MachineCodeCommands(MainWindow& window, Toolkit& toolkit)
+    : CommandGroup(&window), Window(window), Tk(toolkit) {
+    ShowListing =
+        AddCommand("mnuListing", QStringLiteral("Lis&ting"), QKeySequence(Qt::CTRL | Qt::Key_L),
+                   this, &MachineCodeCommands::mnuListing_Click);
+    ExportListing = AddCommand("mnuExportListing", QStringLiteral("Export &Listing..."), {}, this,
+                               &MachineCodeCommands::mnuExportListing_Click);
+    ExportHexFile = AddCommand("mnuExportHex", QStringLiteral("&Export Intel HEX..."), {}, this,
+                               &MachineCodeCommands::mnuExportHex_Click);
+    ImportHexFile = AddCommand("mnuImportHex", QStringLiteral("&Import Intel HEX..."), {}, this,
+                               &MachineCodeCommands::mnuImportHex_Click);
+}
+
+void MachineCodeCommands::PlaceInMenus(WindowMenus& menus) {
+    QMenu* cpu = FindMenu(menus, "mnuCPU");
+    cpu->addSeparator();
+    cpu->addAction(ShowListing);
+
+    QMenu* file = FindMenu(menus, "mnuFile");
+    QAction* exit = FindItem(file, "mnuExit");
+    file->insertAction(exit, ExportListing);
+    file->insertSeparator(exit);
+
+    QMenu* memory = FindMenu(menus, "mnuMemory");
+    memory->addSeparator();
+    memory->addActions({ExportHexFile, ImportHexFile});
+}
+
+std::string MachineCodeCommands::ListingOrTell() {
+    if (const AssembledProgram* program = Window.LastProgram())
+        return FormatListing(*program);
+    Tk.MessageBox(QStringLiteral("There is no listing yet. Assemble the program first."),
+                  MsgButtons::Ok, MsgIcon::Information, QStringLiteral("Listing"));
+    return {};
+}
+
+FileDialogState& MachineCodeCommands::Chooser(FileDialogState& own) {
+    if (own.FileName.isEmpty())
+        own.InitialFolder = Window.cDialog.InitialFolder;
+    return own;
+}
+
+void MachineCodeCommands::mnuListing_Click() {
+    const std::string text = ListingOrTell();
+    if (text.empty())
+        return;
+    if (!Listing)
+        Listing = new ListingWindow(SourceFont(), &Window);
+    // The source's Latin-1 text, one row per line.
+    QString shown = QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+    shown.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    shown.chop(1); // the last row's break would show an empty row
+    Listing->SetListing(shown);
+    Listing->show();
+    Listing->raise();
+    Listing->activateWindow();
+}
+
+void MachineCodeCommands::mnuExportListing_Click() {
+    const std::string text = ListingOrTell();
+    if (!text.empty())
+        ExportListingCommand(Tk, Chooser(ListingFile), text);
+}
+
+void MachineCodeCommands::mnuExportHex_Click() {
+    if (!ExportHex) {
+        std::optional<DataRange> program;
+        if (const AssembledProgram* assembled = Window.LastProgram())
+            program = ProgramRange(*assembled);
+        ExportHex =
+            new HexExportDialog(Window.Machine(), Tk, Chooser(HexOutFile), program, &Window);
+    }
+    ExportHex->show();
+    ExportHex->raise();
+    ExportHex->activateWindow();
+}
+
+void MachineCodeCommands::mnuImportHex_Click() {
+    if (ImportHexCommand(Tk, Chooser(HexInFile), Window.Machine()))
+        Window.RefreshRAMDisplay();
+}
+
+} // namespace pelmora

@@ -1,0 +1,45 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "app/CommandGroup.h"
+#include "ui/Toolkit.h"
+
+#include <QPointer>
+#include <string>
+
+namespace pelmora {
+
+class HexExportDialog;
+class ListingWindow;
+class MainWindow;
+
+// The program as machine code for trainer kits and EPROMs: CPU > Listing,
+// File > Export Listing..., Memory > Export Intel HEX... and Import Intel
+// HEX..., placed into the other groups' menus.
+class MachineCodeCommands final : public CommandGroup {
+    Q_OBJECT
+public:
+    MachineCodeCommands(MainWindow& window, Toolkit& toolkit);
+
+    void PlaceInMenus(WindowMenus& menus) override;
+
+    void mnuListing_Click();
+    void mnuExportListing_Click();
+    void mnuExportHex_Click();
+    void mnuImportHex_Click();
+
+private:
+    // The listing text, or empty (after telling why) before an assembly.
+    std::string ListingOrTell();
+    // The chooser starts where the window's does until it has a name of its own.
+    FileDialogState& Chooser(FileDialogState& own);
+
+    MainWindow& Window;
+    Toolkit& Tk;
+    FileDialogState ListingFile, HexOutFile, HexInFile;
+    QPointer<ListingWindow> Listing;
+    QPointer<HexExportDialog> ExportHex;
+    QAction *ShowListing, *ExportListing, *ExportHexFile, *ImportHexFile;
+};
+
+} // namespace pelmora

@@ -1,0 +1,90 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/RecentFileCommands.h"
+
+#include "app/AccessMenuBar.h"
+#include "app/MainWindow.h"
+#include "editor/RecentFileSettings.h"
+#include "editor/SourceFileCommands.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QMenu>
+
+namespace pelmora {
+
+RecentFileCommands::RecentFileCommands(MainWindow& window, Toolkit& toolkit)
+    : CommandGroup(&window), Window(window), Tk(toolkit), List(RecentFileSettings::Load()),
+      Recent(new QMenu(QStringLiteral("&Recent Files"), &window)) {
+    Recent->setObjectName(QStringLiteral("mnuRecent"));
+    Recent->menuAction()->setObjectName(QStringLiteral("mnuRecent"));
+    Recent->setAccessibleName(QStringLiteral("Recent Files"));
+    connect(&window.SourceFiles(), &SourceFileCommands::FileUsed, this,
+            &RecentFileCommands::Remember);
+    Rebuild();
+}
+
+void RecentFileCommands::PlaceInMenus(WindowMenus& menus) {
+    auto* file = menus.Bar.findChild<QMenu*>(QStringLiteral("mnuFile"));
+    if (!file)
+        return;
+    // In a part of its own above Exit.
+    const QList<QAction*> items = file->actions();
+    QAction* before = nullptr;
+    for (qsizetype i = 0; i < items.size(); ++i)
+        if (items[i]->objectName() == QLatin1String("mnuExit"))
+            before = i > 0 && items[i - 1]->isSeparator() ? items[i - 1] : items[i];
+    file->insertSeparator(before);
+    file->insertMenu(before, Recent);
+    // Another window may have opened files since: the list is read afresh.
+    connect(file, &QMenu::aboutToShow, this, [this] {
+        List = RecentFileSettings::Load();
+        Rebuild();
+    });
+}
+
+void RecentFileCommands::Remember(const QString& path) {
+    List = RecentFileSettings::Load();
+    List.Add(QFileInfo(path).absoluteFilePath().toStdString());
+    RecentFileSettings::Save(List);
+    Rebuild();
+}
+
+void RecentFileCommands::Rebuild() {
+    // Later: the item chosen may be the one whose signal is running now.
+    for (QAction* old : Recent->actions()) {
+        Recent->removeAction(old);
+        old->setObjectName({});
+        old->deleteLater();
+    }
+    int index = 0;
+    for (const std::string& stored : List.List()) {
+        QString shown = QDir::toNativeSeparators(QString::fromStdString(stored));
+        shown.replace(QLatin1Char('&'), QStringLiteral("&&"));
+        QAction* item = Recent->addAction(QStringLiteral("&%1 %2").arg(index + 1).arg(shown));
+        item->setObjectName(QStringLiteral("mnuRecent%1").arg(index + 1));
+        connect(item, &QAction::triggered, this, [this, index] { OpenRecent(index); });
+        ++index;
+    }
+    Recent->menuAction()->setEnabled(!List.List().empty());
+}
+
+void RecentFileCommands::OpenRecent(int index) {
+    if (index < 0 || static_cast<std::size_t>(index) >= List.List().size())
+        return;
+    const std::string stored = List.List()[static_cast<std::size_t>(index)];
+    const QString path = QString::fromStdString(stored);
+    if (!QFileInfo::exists(path)) {
+        Tk.MessageBox(QStringLiteral("The file %1 no longer exists. It has been removed from the "
+                                     "Recent Files list.")
+                          .arg(QDir::toNativeSeparators(path)),
+                      MsgButtons::Ok, MsgIcon::Exclamation);
+        List.Remove(stored);
+        RecentFileSettings::Save(List);
+        Rebuild();
+        return;
+    }
+    if (Window.SourceFiles().MayReplaceProgram())
+        Window.SourceFiles().OpenFile(path);
+}
+
+} // namespace pelmora

@@ -1,0 +1,16 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "processor/MachineState.h"
+#include "ui/Toolkit.h"
+
+namespace pelmora {
+
+// Import Intel HEX: asks for a file with the toolkit's chooser and loads it
+// into memory, all or nothing. A missing file, one that is no regular file or
+// too large, one that cannot be read, and the first faulty record (by line)
+// are told and store nothing. A cancelled chooser does nothing. Returns true
+// when memory was loaded, so that the window redraws its grid.
+bool ImportHexCommand(Toolkit& toolkit, FileDialogState& dialog, MachineState& machine);
+
+} // namespace pelmora

@@ -1,0 +1,36 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "editor/RecentFileSettings.h"
+
+#include <QSettings>
+#include <QString>
+#include <QStringList>
+
+namespace pelmora {
+
+namespace {
+
+const QString Group = QStringLiteral("recentfiles");
+const QString Key = QStringLiteral("files");
+
+} // namespace
+
+RecentFiles RecentFileSettings::Load() {
+    QSettings settings(QStringLiteral("Pelmora"), QStringLiteral("Pelmora"));
+    settings.beginGroup(Group);
+    std::vector<std::string> paths;
+    for (const QString& path : settings.value(Key).toStringList())
+        paths.push_back(path.toStdString());
+    return RecentFiles(paths);
+}
+
+void RecentFileSettings::Save(const RecentFiles& files) {
+    QSettings settings(QStringLiteral("Pelmora"), QStringLiteral("Pelmora"));
+    settings.beginGroup(Group);
+    QStringList paths;
+    for (const std::string& path : files.List())
+        paths.append(QString::fromStdString(path));
+    settings.setValue(Key, paths);
+    settings.sync();
+}
+
+} // namespace pelmora

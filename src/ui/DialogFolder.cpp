@@ -1,0 +1,36 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "ui/DialogFolder.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSettings>
+#include <QStandardPaths>
+
+namespace pelmora {
+
+namespace {
+
+const QString Group = QStringLiteral("dialogs");
+const QString Key = QStringLiteral("folder");
+
+} // namespace
+
+QString DialogStartFolder() {
+    QSettings settings(QStringLiteral("Pelmora"), QStringLiteral("Pelmora"));
+    settings.beginGroup(Group);
+    const QString last = settings.value(Key).toString();
+    if (!last.isEmpty() && QFileInfo(last).isDir())
+        return last;
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!documents.isEmpty() && QFileInfo(documents).isDir())
+        return documents;
+    return QDir::homePath();
+}
+
+void RememberDialogFolder(const QString& chosenFile) {
+    QSettings settings(QStringLiteral("Pelmora"), QStringLiteral("Pelmora"));
+    settings.beginGroup(Group);
+    settings.setValue(Key, QFileInfo(chosenFile).absolutePath());
+}
+
+} // namespace pelmora

@@ -80,7 +80,7 @@ void InterruptCommands::mnuFullSet_Toggled(bool on) {
 void InterruptCommands::Apply(bool on) {
     SetFullInstructionSet(Window.Machine(), on);
     SeenTaken = Window.Machine().Int.TakenCount;
-    Window.Editor().SetFullInstructionSet(on);
+    Window.Source().SetFullInstructionSet(on);
     Window.Assistant().SetFullInstructionSet(on);
     Interrupts->setEnabled(on);
     if (Inputs != nullptr) {

@@ -169,9 +169,9 @@ void MainWindow::BuildMenus() {
     Back = new HistoryCommands(*this);
     Interrupts = new InterruptCommands(*this);
     WindowMenus menus(*bar);
-    for (CommandGroup* group : std::initializer_list<CommandGroup*>{
-             File, Recent, Examples, Edit, Run, Back, Tools, Memory, Help, About, MachineCode,
-             Interrupts})
+    for (CommandGroup* group :
+         std::initializer_list<CommandGroup*>{File, Recent, Examples, Edit, Run, Back, Tools,
+                                              Memory, Help, About, MachineCode, Interrupts})
         group->PlaceInMenus(menus);
 
     for (CommandButton* button :

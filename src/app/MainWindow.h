@@ -117,7 +117,7 @@ public:
     RegisterPanel& Registers() { return *frmRegs; }
     MemoryPanel& MemoryFrame() { return *frmRAM; }
     CodeAssistantPanel& Assistant() { return *CodeAssistant; }
-    SourceEditor& Editor() { return *txtCode; }
+    SourceEditor& Source() { return *txtCode; }
 
     // Window state.
     ColumnList Columns;

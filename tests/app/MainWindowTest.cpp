@@ -153,17 +153,18 @@ TEST_F(MainWindowTest, MenuBarItems) {
               (QStringList{"&File", "&Edit", "&CPU", "&Tools", "&Memory", "&Help", "&About"}));
     EXPECT_EQ(Control<QAction>(w, "mnuAbout")->menu(), nullptr);
 
-    EXPECT_EQ(Items(Control<QMenu>(w, "mnuFile")),
-              (QStringList{"&New|Ctrl+N", "-", "&Open...|Ctrl+O", "&Save|Ctrl+S", "Save &As...|",
-                           "-", "&Recent Files|", "&Examples|", "-", "Export &Listing...|", "-", "Exit|"}));
+    EXPECT_EQ(
+        Items(Control<QMenu>(w, "mnuFile")),
+        (QStringList{"&New|Ctrl+N", "-", "&Open...|Ctrl+O", "&Save|Ctrl+S", "Save &As...|", "-",
+                     "&Recent Files|", "&Examples|", "-", "Export &Listing...|", "-", "Exit|"}));
     EXPECT_EQ(
         Items(Control<QMenu>(w, "mnuEdit")),
         (QStringList{"Cu&t|Ctrl+X", "&Copy|Ctrl+C", "&Paste|Ctrl+V", "-", "&Select All|Ctrl+A"}));
-    EXPECT_EQ(Items(Control<QMenu>(w, "mnuCPU")),
-              (QStringList{"&Assemble|F4", "-", "&Run|F5", "S&low Run|F3", "&Single Step|F8",
-                           "Step &Back|F7", "R&un Back|Shift+F7", "-", "&Stop|", "&Reset|", "-",
-                           "Lis&ting|Ctrl+L", "-", "&Full 8085 Instruction Set|",
-                           "&Interrupts...|"}));
+    EXPECT_EQ(
+        Items(Control<QMenu>(w, "mnuCPU")),
+        (QStringList{"&Assemble|F4", "-", "&Run|F5", "S&low Run|F3", "&Single Step|F8",
+                     "Step &Back|F7", "R&un Back|Shift+F7", "-", "&Stop|", "&Reset|", "-",
+                     "Lis&ting|Ctrl+L", "-", "&Full 8085 Instruction Set|", "&Interrupts...|"}));
     EXPECT_EQ(Items(Control<QMenu>(w, "mnuTools")),
               (QStringList{"C&alculator|", "&Delay Designer|", "&Code Assistant|"}));
     EXPECT_EQ(Items(Control<QMenu>(w, "mnuMemory")),

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The Run loop against the bare executor: the loop's own cost per
-// instruction is the difference. Also what breakpoints and Step Out's watch
-// cost a run (the stop map is read after every instruction whatever it
-// holds, so neither should show), and Step Over of a long call set against
-// Run and Slow Run of the same code.
+// instruction is the difference. The same with the whole documented 8085. Also what breakpoints and
+// Step Out's watch cost a run (the stop map is read after every instruction whatever it holds, so
+// neither should show), and Step Over of a long call set against Run and Slow Run of the same code.
 
 #include "control/ExecutionControl.h"
+#include "control/InterruptInputs.h"
 #include "processor/Burst.h"
 #include "processor/Executor.h"
 
@@ -83,6 +83,28 @@ void BM_RunCode(benchmark::State& state) {
     TimeRuns(state, control, request);
 }
 BENCHMARK(BM_RunCode)->Unit(benchmark::kMillisecond);
+
+// The whole documented 8085 off (0), on with no input pending (1), and on
+// with an RST 7.5 edge latched but masked (2): neither may cost Run
+// anything, as the inputs are looked at only between two bursts.
+void BM_RunCodeFullSet(benchmark::State& state) {
+    auto sim = LoopProgram();
+    SetFullInstructionSet(sim->Machine, state.range(0) != 0);
+    if (state.range(0) == 2) {
+        sim->Machine.Int.IE = true;
+        RaiseInterrupt(sim->Machine, InterruptInput::Rst75);
+    }
+    ExecutionControl control(*sim);
+    RunRequest request;
+    request.StepLimit = Steps;
+    TimeRuns(state, control, request);
+}
+BENCHMARK(BM_RunCodeFullSet)
+    ->ArgName("full")
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->Unit(benchmark::kMillisecond);
 
 // A hundred breakpoints elsewhere in memory.
 void BM_RunCodeWithBreakpoints(benchmark::State& state) {

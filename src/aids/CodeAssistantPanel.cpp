@@ -151,6 +151,48 @@ void CodeAssistantPanel::InitCodeAssistant() {
     }
     // The Label button stands below the mnemonics; the Tab key takes it last.
     QWidget::setTabOrder(Codes.last(), Codes[1]);
+    ShowFullSetButtons();
+}
+
+void CodeAssistantPanel::SetFullInstructionSet(bool on) {
+    Logic.SetFullInstructionSet(on);
+    ShowFullSetButtons();
+    ShowState();
+}
+
+void CodeAssistantPanel::ShowFullSetButtons() {
+    const bool on = Logic.FullInstructionSet();
+    if (Codes.size() <= 2) // made with the others in InitCodeAssistant
+        return;
+    if (on && FullSetCodes.isEmpty()) {
+        const QPushButton* model = Codes[0];
+        const QRect label = Codes[1]->geometry();
+        for (const CAButtonPlace& place : LayoutCodeAssistant(FullMnemonicGroupList).Buttons) {
+            if (place.Index < Codes.size())
+                continue; // one of the 75
+            const QString caption = QString::fromStdString(place.Caption);
+            QRect where(QPoint(TwipsToPixels(place.Left), TwipsToPixels(place.Top)), model->size());
+            // The second row of the group shares the Label button's row.
+            if (where.intersects(label))
+                where.translate(TwipsToPixels(700), 0);
+            auto* button =
+                MakeButton(FrameCA, Indexed("cmdCodes", place.Index), caption, caption, where);
+            button->setFont(model->font());
+            connect(button, &QPushButton::clicked, this, [this, button] {
+                Logic.MnemonicClicked(button->text().toStdString());
+                ShowState();
+            });
+            FullSetCodes.append(button);
+        }
+        QWidget* previous = Codes.last();
+        for (QPushButton* button : FullSetCodes) {
+            QWidget::setTabOrder(previous, button);
+            previous = button;
+        }
+        QWidget::setTabOrder(previous, Codes[1]);
+    }
+    for (QPushButton* button : FullSetCodes)
+        button->setVisible(on);
 }
 
 void CodeAssistantPanel::cmdCodeAssistant_Click() {
@@ -189,6 +231,8 @@ void CodeAssistantPanel::ShowState() {
     const CAFrame shown = Logic.Shown();
     for (int i = 0; i < Regs.size(); ++i)
         Regs[i]->setEnabled(Logic.RegisterEnabled(i));
+    for (int i = 0; i < Digits.size(); ++i)
+        Digits[i]->setEnabled(Logic.DigitEnabled(i));
     // Shown before the others hide, so the focus never falls out of the
     // assistant on the way.
     QGroupBox* const frames[] = {FrameCA, FrameCA2, FrameCA3};

@@ -37,6 +37,9 @@ public:
 
     // Creates the 75 mnemonic buttons from the model button, once.
     void InitCodeAssistant();
+    // With the whole documented 8085: DI, EI, RIM, RST and SIM in the machine
+    // control group (made on first use), RST with the keypad's digits 0 to 7.
+    void SetFullInstructionSet(bool on);
 
     void cmdCodeAssistant_Click();
     void cmdCodes_Click(int index);
@@ -55,6 +58,7 @@ private:
     void BuildDigitFrame();
     void BuildRegisterFrame();
     void ShowState();
+    void ShowFullSetButtons();
 
     Toolkit& Tk;
     InsertTextFn InsertText;
@@ -63,7 +67,8 @@ private:
     QGroupBox* FrameCA = nullptr;
     QGroupBox* FrameCA2 = nullptr;
     QGroupBox* FrameCA3 = nullptr;
-    QVector<QPushButton*> Codes; // index 0 is the model button
+    QVector<QPushButton*> Codes;        // index 0 is the model button
+    QVector<QPushButton*> FullSetCodes; // the five of the full set, once made
     QVector<QPushButton*> Digits;
     QVector<QPushButton*> Regs;
     QVector<QLabel*> Captions;

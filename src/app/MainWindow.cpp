@@ -15,6 +15,7 @@
 #include "app/FindCommands.h"
 #include "app/HelpCommands.h"
 #include "app/HistoryCommands.h"
+#include "app/InterruptCommands.h"
 #include "app/MachineCodeCommands.h"
 #include "app/MemoryCommands.h"
 #include "app/RecentFileCommands.h"
@@ -178,10 +179,11 @@ void MainWindow::BuildMenus() {
     MachineCode = new MachineCodeCommands(*this, Tk);
     Back = new HistoryCommands(*this);
     Debugger = new DebuggerCommands(*this);
+    Interrupts = new InterruptCommands(*this);
     WindowMenus menus(*bar);
     for (CommandGroup* group : std::initializer_list<CommandGroup*>{
              File, Recent, Examples, Edit, Undo, Find, View, Run, Debugger, Back, Tools, Memory,
-             Help, About, MachineCode})
+             Help, About, MachineCode, Interrupts})
         group->PlaceInMenus(menus);
 
     for (CommandButton* button :

@@ -29,6 +29,7 @@ class FileCommands;
 class FindCommands;
 class HelpCommands;
 class HistoryCommands;
+class InterruptCommands;
 class MachineCodeCommands;
 class MemoryCommands;
 class MemoryPanel;
@@ -131,6 +132,7 @@ public:
     RegisterPanel& Registers() { return *frmRegs; }
     MemoryPanel& MemoryFrame() { return *frmRAM; }
     CodeAssistantPanel& Assistant() { return *CodeAssistant; }
+    SourceEditor& Source() { return *txtCode; }
 
     // Window state.
     ColumnList Columns;
@@ -194,6 +196,7 @@ private:
     DebuggerCommands* Debugger;
     AboutCommands* About;
     MachineCodeCommands* MachineCode;
+    InterruptCommands* Interrupts;
 };
 
 } // namespace pelmora

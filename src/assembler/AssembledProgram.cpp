@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "assembler/AssembledProgram.h"
 
-#include "processor/OpcodeTable.h"
+#include "processor/InstructionSet.h"
 
 #include <algorithm>
 
@@ -11,6 +11,7 @@ AssembledProgram CaptureProgram(std::string source, const MachineState& machine,
                                 const AssemblerState& state) {
     AssembledProgram program;
     program.Source = std::move(source);
+    program.FullSet = machine.Int.Full;
     const std::int32_t end = state.ProgramEnd;
     program.Bytes.assign(machine.Memory.begin() + AssembledProgram::Start,
                          machine.Memory.begin() + end);
@@ -19,7 +20,7 @@ AssembledProgram CaptureProgram(std::string source, const MachineState& machine,
     // entries this assembly wrote.
     for (std::int32_t address = AssembledProgram::Start; address < end;) {
         const int opcodeLength =
-            OpcodeTable[machine.Memory[static_cast<std::size_t>(address)]].Length;
+            InfoFor(machine.Int.Full, machine.Memory[static_cast<std::size_t>(address)]).Length;
         const auto length = static_cast<std::uint8_t>(std::clamp(opcodeLength, 1, end - address));
         program.Instructions.push_back({state.LineMap[static_cast<std::size_t>(address)],
                                         static_cast<std::uint16_t>(address), length});

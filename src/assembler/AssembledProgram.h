@@ -24,6 +24,7 @@ struct AssembledProgram {
     std::string Source;              // the text assembled: CR LF, labels on lines of their own
     std::vector<std::uint8_t> Bytes; // from Start on, jump and call targets filled in
     std::vector<AssembledInstruction> Instructions; // by address, which is also by line
+    bool FullSet = false;                           // assembled for the whole documented 8085
 
     bool Empty() const { return Bytes.empty(); }
 };

@@ -63,7 +63,8 @@ bool AssembleEditorText(const std::string& crlfText, MachineState& machine, Asse
         return false;
     }
     std::string prepared = PrepareSource(split.Text);
-    if (!AssembleSource(prepared, machine, state)) {
+    // The machine the program is for decides which instructions it knows.
+    if (!AssembleSource(prepared, machine, state, machine.Int.Full)) {
         return false;
     }
     machine.ResetForRun();

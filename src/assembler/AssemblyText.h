@@ -36,6 +36,7 @@ std::string PrepareSource(const std::string& crlfText);
 // The Assemble command without a window: label split, preparation and
 // assembly of the editor text crlfText. split receives the label split, which
 // the caller applies to its editor (it happens even when the assembly fails).
+// With the full set on (machine.Int.Full) its mnemonics are accepted.
 // On success PC = 8000h, SP = FFF0h, TStates = 0 and Halted is false. On
 // failure AsmErrorMessage and AsmErrorLine tell why; a refused text reports
 // TooLongMessage at the line that holds its 32767th character.

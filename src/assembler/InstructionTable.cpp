@@ -161,7 +161,7 @@ char GroupOf(std::string_view mnemonic) {
         " CALL CC CM CNC CNZ CP CPE CPI CPO CZ JC JM JMP JNC JNZ JP JPE JPO JZ RC RET RM RNC RNZ "
         "RP "
         "RPE RPO RZ ",
-        " HLT IN NOP OUT "};
+        " DI EI HLT IN NOP OUT RIM RST SIM "};
     std::string word(1, ' ');
     word += mnemonic;
     word += ' ';
@@ -189,12 +189,15 @@ std::uint64_t Pack6(std::string_view s) {
 
 // The table text with, for each mnemonic key, the rows it begins (in table
 // order), so that a lookup compares a handful of rows instead of the text.
+// The full table's text begins with the default one, so a position means the
+// same row in both and the row readers serve both.
 struct TableIndex {
-    std::string Text;
+    std::string Text; // the full table
+    std::string DefaultText;
     std::vector<std::pair<std::uint64_t, std::vector<int>>> RowsByKey; // sorted by key
 
-    TableIndex() : Text(BuildInstructionTable()) {
-        for (int r = 0; r < TableRowCount; ++r) {
+    TableIndex() : Text(BuildFullInstructionTable()), DefaultText(BuildInstructionTable()) {
+        for (int r = 0; r < FullTableRowCount; ++r) {
             const std::uint64_t k = Pack6(std::string_view(Text).substr(r * TableRowStride + 2, 6));
             auto it = std::find_if(RowsByKey.begin(), RowsByKey.end(),
                                    [k](const auto& e) { return e.first == k; });
@@ -243,7 +246,40 @@ std::string BuildInstructionTable() {
     return text;
 }
 
+namespace {
+
+void AppendRow(std::string& text, int op, std::string_view mnemonic, std::string_view operand1) {
+    constexpr char hex[] = "0123456789ABCDEF";
+    text += hex[op >> 4];
+    text += hex[op & 15];
+    text += ' ';
+    AppendPadded(text, mnemonic, 5);
+    AppendPadded(text, operand1, 4);
+    AppendPadded(text, "", 4);
+    text += GroupOf(mnemonic);
+    text += "  \r\n";
+}
+
+} // namespace
+
+std::string BuildFullInstructionTable() {
+    std::string text = BuildInstructionTable();
+    constexpr std::array<std::string_view, 8> digits = {"0", "1", "2", "3", "4", "5", "6", "7"};
+    for (int n = 0; n < 8; ++n) {
+        AppendRow(text, 0xC7 + n * 8, "RST", digits[static_cast<std::size_t>(n)]);
+    }
+    AppendRow(text, 0x20, "RIM", "");
+    AppendRow(text, 0x30, "SIM", "");
+    AppendRow(text, 0xF3, "DI", "");
+    AppendRow(text, 0xFB, "EI", "");
+    return text;
+}
+
 const std::string& InstructionTable() {
+    return Index().DefaultText;
+}
+
+const std::string& FullInstructionTable() {
     return Index().Text;
 }
 
@@ -258,11 +294,17 @@ std::string MnemonicKey(std::string_view mnemonic) {
 }
 
 int FindTableRow(std::string_view key, int start) {
+    return FindTableRow(key, start, false);
+}
+
+int FindTableRow(std::string_view key, int start, bool full) {
     if (key.empty()) {
         return 0;
     }
     const TableIndex& index = Index();
-    const std::string_view text = index.Text;
+    const int rows = full ? FullTableRowCount : TableRowCount;
+    const std::string_view text =
+        std::string_view(index.Text).substr(0, static_cast<std::size_t>(rows * TableRowStride));
     const auto matchesAt = [&](int p) {
         return p >= start && static_cast<std::size_t>(p - 1) + key.size() <= text.size() &&
                text.compare(static_cast<std::size_t>(p - 1), key.size(), key) == 0;
@@ -276,6 +318,9 @@ int FindTableRow(std::string_view key, int start) {
             return 0;
         }
         for (int r : it->second) {
+            if (r >= rows) {
+                break;
+            }
             // Rows of one mnemonic mostly differ in their first operand
             // character: test that before comparing the whole key.
             const int p = RowKeyPosition(r);
@@ -288,7 +333,7 @@ int FindTableRow(std::string_view key, int start) {
         }
         return 0;
     }
-    for (int r = 0; r < TableRowCount; ++r) {
+    for (int r = 0; r < rows; ++r) {
         if (matchesAt(RowKeyPosition(r))) {
             return RowKeyPosition(r);
         }
@@ -297,24 +342,24 @@ int FindTableRow(std::string_view key, int start) {
 }
 
 int TableRowOpcode(int p) {
-    const std::string& text = InstructionTable();
+    const std::string& text = FullInstructionTable();
     return HexDigitValue(text[p - 3]) * 16 + HexDigitValue(text[p - 2]);
 }
 
 std::string_view TableRowMnemonic(int p) {
-    return std::string_view(InstructionTable()).substr(p, 5);
+    return std::string_view(FullInstructionTable()).substr(p, 5);
 }
 
 std::string_view TableRowOperand1(int p) {
-    return std::string_view(InstructionTable()).substr(p + 5, 4);
+    return std::string_view(FullInstructionTable()).substr(p + 5, 4);
 }
 
 std::string_view TableRowOperand2(int p) {
-    return std::string_view(InstructionTable()).substr(p + 9, 4);
+    return std::string_view(FullInstructionTable()).substr(p + 9, 4);
 }
 
 char TableRowGroup(int p) {
-    return InstructionTable()[p + 13];
+    return FullInstructionTable()[p + 13];
 }
 
 } // namespace pelmora

@@ -16,6 +16,10 @@ namespace pelmora {
 // "I8", "I16" or blanks. The row order starts at opcode 7C and wraps from FE
 // to 00; a search takes the first match, so the order is part of the meaning.
 inline constexpr int TableRowCount = 234;
+// The whole documented 8085: the same rows, then RST 0 to RST 7 (operand 1
+// the digit), RIM, SIM, DI and EI. Appended, so that every key finds in it
+// the row it finds in the default table.
+inline constexpr int FullTableRowCount = TableRowCount + 12;
 inline constexpr int TableRowWidth = 19;
 inline constexpr int TableRowStride = TableRowWidth + 2; // with CR LF
 
@@ -24,6 +28,9 @@ std::string BuildInstructionTable();
 
 // The table, built once on first use and never changed.
 const std::string& InstructionTable();
+
+std::string BuildFullInstructionTable();
+const std::string& FullInstructionTable();
 
 // One space, the mnemonic, then spaces up to six characters: the key covers
 // columns 3 to 8 of a row. A mnemonic longer than five characters has no key
@@ -35,8 +42,11 @@ std::string MnemonicKey(std::string_view mnemonic);
 // key may run on into the operand fields. Calling again with the result + 1
 // finds the next matching row.
 int FindTableRow(std::string_view key, int start = 1);
+// The same search in the full table when full is set.
+int FindTableRow(std::string_view key, int start, bool full);
 
-// Fields of the row found at position p (a result of FindTableRow).
+// Fields of the row found at position p (a result of FindTableRow, in
+// either table).
 int TableRowOpcode(int p);                // the opcode, 0-255
 std::string_view TableRowMnemonic(int p); // five characters, padded
 std::string_view TableRowOperand1(int p); // four characters, padded
@@ -56,5 +66,16 @@ inline constexpr std::string_view MnemonicGroupList =
     "RZ "
     "PCHL \n"
     "HLT IN NOP OUT";
+
+// The same with the five machine control mnemonics of the full set after
+// the others, so that the Code Assistant lays out the 75 in their places.
+inline constexpr std::string_view FullMnemonicGroupList =
+    " LDA LDAX LHLD LXI MOV MVI POP PUSH SHLD SPHL STA STAX XCHG XTHL \n"
+    "ACI ADC ADD ADI DAA DAD DCR DCX INR INX RAL RAR RLC RRC SBB SBI SUB SUI \n"
+    "ANA ANI CMA CMC CMP CPI ORA ORI STC XRA XRI \n"
+    "CALL CC CM CNC CNZ CP CPE CPO CZ JC JM JMP JNC JNZ JP JPE JPO JZ RC RET RM RNC RNZ RP RPE RPO "
+    "RZ "
+    "PCHL \n"
+    "HLT IN NOP OUT DI EI RIM RST SIM";
 
 } // namespace pelmora

@@ -2,7 +2,7 @@
 #include "assembler/Listing.h"
 
 #include "base/Hex.h"
-#include "processor/OpcodeTable.h"
+#include "processor/InstructionSet.h"
 
 #include <algorithm>
 #include <vector>
@@ -55,7 +55,7 @@ void AppendRow(std::string& out, const AssembledProgram& program,
     AppendPadded(out, bytesAt, BytesWidth);
     out += Gap;
     const std::size_t tStatesAt = out.size();
-    const OpcodeInfo& info = OpcodeTable[program.Bytes[offset]];
+    const OpcodeInfo& info = InfoFor(program.FullSet, program.Bytes[offset]);
     out += std::to_string(info.TStates);
     if (info.Conditional()) {
         out.push_back('/');

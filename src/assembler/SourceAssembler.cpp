@@ -53,8 +53,8 @@ bool IsField(std::string_view field, std::string_view value) {
 
 class Assembler {
 public:
-    Assembler(std::string_view text, MachineState& machine, AssemblerState& state)
-        : Text(text), Machine(machine), State(state) {}
+    Assembler(std::string_view text, MachineState& machine, AssemblerState& state, bool fullSet)
+        : Text(text), Machine(machine), State(state), FullSet(fullSet) {}
 
     // The address after the last byte written.
     std::int32_t Run() {
@@ -167,7 +167,7 @@ private:
         LastLine = Line;
 
         const std::string mnemonicKey = MnemonicKey(Mnemonic);
-        int p = FindTableRow(mnemonicKey);
+        int p = FindTableRow(mnemonicKey, 1, FullSet);
         if (p == 0) {
             Fail("Bad opcode - " + std::string(Mnemonic), Line);
         }
@@ -188,7 +188,8 @@ private:
             }
             StoreNumber(Operand1, 0xFFFF);
         } else {
-            p = Operand1.empty() ? 0 : FindTableRow(mnemonicKey + std::string(Operand1));
+            p = Operand1.empty() ? 0
+                                 : FindTableRow(mnemonicKey + std::string(Operand1), 1, FullSet);
             if (p == 0) {
                 Fail("Bad operand - " + std::string(Operand1), LineBefore(Address));
             }
@@ -207,7 +208,8 @@ private:
             // Only MOV has a second register: match both register fields.
             p = Operand2.empty()
                     ? 0
-                    : FindTableRow(mnemonicKey + Operand1.front() + "   " + std::string(Operand2));
+                    : FindTableRow(mnemonicKey + Operand1.front() + "   " + std::string(Operand2),
+                                   1, FullSet);
             if (p == 0) {
                 Fail("Bad operand - " + std::string(Operand2), LineBefore(Address));
             }
@@ -287,6 +289,7 @@ private:
     std::string_view Text;
     MachineState& Machine;
     AssemblerState& State;
+    bool FullSet;
     std::int32_t Address = StartAddress;
     std::int16_t Line = 0;
     std::int16_t LastLine = 0;
@@ -295,7 +298,7 @@ private:
 
 } // namespace
 
-bool AssembleSource(std::string& text, MachineState& machine, AssemblerState& state) {
+bool AssembleSource(std::string& text, MachineState& machine, AssemblerState& state, bool fullSet) {
     for (char& c : text) {
         if (c >= 'a' && c <= 'z') {
             c = static_cast<char>(c - 'a' + 'A');
@@ -303,7 +306,7 @@ bool AssembleSource(std::string& text, MachineState& machine, AssemblerState& st
     }
     state.LabelCount = 0;
     try {
-        state.ProgramEnd = Assembler(text, machine, state).Run();
+        state.ProgramEnd = Assembler(text, machine, state, fullSet).Run();
     } catch (const Failed&) {
         return false;
     }

@@ -14,8 +14,10 @@ namespace pelmora {
 // text is converted to upper case in place. On failure AsmErrorMessage and
 // AsmErrorLine describe the first error and bytes already written stay. On
 // success Halted is cleared and ProgramEnd is the address after the last
-// byte. LineMap entries are overwritten, never cleared.
-bool AssembleSource(std::string& text, MachineState& machine, AssemblerState& state);
+// byte. LineMap entries are overwritten, never cleared. With full set, RST
+// 0-7, RIM, SIM, DI and EI are known too.
+bool AssembleSource(std::string& text, MachineState& machine, AssemblerState& state,
+                    bool fullSet = false);
 
 // Index of the first entry among the current assembly's LabelCount entries
 // with that name and kind (0 definition, 1 reference); 100 when there is none.

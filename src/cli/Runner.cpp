@@ -9,6 +9,7 @@
 #include "control/ExecutionControl.h"
 #include "control/FlagExplanation.h"
 #include "control/History.h"
+#include "control/InterruptInputs.h"
 #include "datafiles/core/DataFile.h"
 #include "datafiles/core/IntelHex.h"
 #include "editor/core/SourceText.h"
@@ -114,24 +115,60 @@ struct FinalState {
     bool S, Z, AC, P, CY;
     std::uint16_t SP, PC;
     std::int64_t TStates;
+    InterruptState Int;
 
     friend bool operator==(const FinalState&, const FinalState&) = default;
 };
 
 FinalState Capture(const MachineState& m) {
-    return {m.A, m.GetFlags(), m.B,  m.C, m.D,  m.E,  m.H,  m.L,
-            m.S, m.Z,          m.AC, m.P, m.CY, m.SP, m.PC, m.TStates};
+    return {m.A, m.GetFlags(), m.B, m.C,  m.D,  m.E,  m.H,       m.L,  m.S,
+            m.Z, m.AC,         m.P, m.CY, m.SP, m.PC, m.TStates, m.Int};
 }
+
+// --interrupt: each input raised at the poll before its instruction. The
+// run loop polls after the first instruction and then after as many as the
+// poll asks for, so a poll can be placed exactly where an input is due.
+class InterruptSchedule {
+public:
+    explicit InterruptSchedule(std::vector<ScheduledInterrupt> list) : Due(std::move(list)) {
+        std::stable_sort(Due.begin(), Due.end(),
+                         [](const auto& a, const auto& b) { return a.Before < b.Before; });
+    }
+
+    // Raises what is due before instruction done + 1; the instructions
+    // until the next one is due (at most limit).
+    std::int64_t RaiseDue(MachineState& m, std::int64_t done, std::int64_t limit) {
+        while (Next < Due.size() && Due[Next].Before <= done + 1) {
+            RaiseInterrupt(m, Due[Next].Input, Due[Next].Rst);
+            ++Next;
+        }
+        if (Next == Due.size()) {
+            return limit;
+        }
+        return std::min(limit, Due[Next].Before - 1 - done);
+    }
+
+private:
+    std::vector<ScheduledInterrupt> Due;
+    std::size_t Next = 0;
+};
 
 // The runner as a host of the Run loop: no events to process, no window.
 // Without --trace the run is the window's fast path, bursts of a million
 // instructions between two polls that do nothing.
 class RunnerHost {
 public:
-    RunnerHost(const Simulator& sim, const SourceLines& lines, std::FILE* trace)
-        : Sim(sim), Lines(lines), TraceOut(trace) {}
+    RunnerHost(Simulator& sim, const SourceLines& lines, std::FILE* trace,
+               InterruptSchedule& interrupts)
+        : Sim(sim), Lines(lines), TraceOut(trace), Interrupts(interrupts) {}
 
-    std::int64_t PollEvents() { return std::int64_t{1} << 20; }
+    // A poll is where the inputs of --interrupt come in, as the window's
+    // buttons do during its polls.
+    std::int64_t PollEvents() {
+        Done += Asked;
+        Asked = Interrupts.RaiseDue(Sim.Machine, Done, std::int64_t{1} << 20);
+        return Asked;
+    }
     void DisplayRegs() {}
     // The run's one refresh: the state the window shows before any Reset.
     void RefreshRAMDisplay() { Last = Capture(Sim.Machine); }
@@ -161,9 +198,12 @@ private:
                      static_cast<int>(text.size()), text.data());
     }
 
-    const Simulator& Sim;
+    Simulator& Sim;
     const SourceLines& Lines;
     std::FILE* TraceOut;
+    InterruptSchedule& Interrupts;
+    std::int64_t Done = 0;  // instructions before the poll that asked for Asked
+    std::int64_t Asked = 1; // the loop polls first after one instruction
     std::optional<TimingReport> Shown;
     FinalState Last{};
 };
@@ -177,13 +217,14 @@ public:
         : Latest(std::make_unique<MachineState>(start)),
           Previous(std::make_unique<MachineState>(start)) {}
 
-    void BeforePoll(const MachineState& m, std::int64_t steps) {
+    void BeforePoll(const MachineState&, std::int64_t) {}
+    // After the poll, with the inputs it raised (--interrupt) in the copy.
+    void AfterPoll(const MachineState& m, std::int64_t steps) {
         std::swap(Latest, Previous);
         PreviousSteps = LatestSteps;
         *Latest = m;
         LatestSteps = steps;
     }
-    void AfterPoll(const MachineState&, std::int64_t) {}
     void RunEnded(const MachineState&, std::int64_t) {}
 
     // The line for the last of the run's steps instructions; none when none ran.
@@ -225,6 +266,14 @@ void PrintText(std::FILE* out, const FinalState& s, const std::optional<TimingRe
                  s.A, s.F, s.B, s.C, s.D, s.E, s.H, s.L, s.SP, s.PC);
     std::fprintf(out, "S=%d Z=%d AC=%d P=%d CY=%d\n", s.S, s.Z, s.AC, s.P, s.CY);
     std::fprintf(out, "T-states: %lld\n", static_cast<long long>(s.TStates));
+    if (s.Int.Full) {
+        const InterruptState& i = s.Int;
+        std::fprintf(out,
+                     "IE=%d M7.5=%d M6.5=%d M5.5=%d I7.5=%d I6.5=%d I5.5=%d TRAP=%d INTR=%d SID=%d "
+                     "SOD=%d\n",
+                     i.IE || i.EnablePending, i.M75, i.M65, i.M55, i.Latch75, i.Level65, i.Level55,
+                     i.Trap, i.Intr, i.SID, i.SOD);
+    }
     if (explained.Asked) {
         std::fprintf(out, "Explanation: %s\n",
                      explained.Line.value_or("no instruction was executed").c_str());
@@ -327,6 +376,25 @@ void PrintJson(std::FILE* out, const FinalState& s, RunEnd end, int breakpointLi
         .Number(
             FormatSignificant15(TimingReport{s.TStates, RunMicrosecondsPerTState}.Microseconds()));
     j.Key("end").String(EndName(end));
+    if (s.Int.Full) {
+        const InterruptState& i = s.Int;
+        const std::pair<const char*, bool> bits[] = {{"IE", i.IE || i.EnablePending},
+                                                     {"M75", i.M75},
+                                                     {"M65", i.M65},
+                                                     {"M55", i.M55},
+                                                     {"I75", i.Latch75},
+                                                     {"I65", i.Level65},
+                                                     {"I55", i.Level55},
+                                                     {"TRAP", i.Trap},
+                                                     {"INTR", i.Intr},
+                                                     {"SID", i.SID},
+                                                     {"SOD", i.SOD}};
+        j.Key("interrupts").Open('{');
+        for (const auto& [name, value] : bits) {
+            j.Key(name).Number(value ? "1" : "0");
+        }
+        j.Close('}');
+    }
     if (end == RunEnd::Breakpoint) {
         j.Key("breakpoint").Open('{').Key("address").String(Hex(s.PC, 4));
         j.Key("line").Number(std::to_string(breakpointLine)).Close('}');
@@ -503,6 +571,8 @@ int RunnerMainUnchecked(const std::vector<std::string>& args, std::FILE* out, st
     auto sim = std::make_unique<Simulator>();
     MachineState& m = sim->Machine;
 
+    SetFullInstructionSet(m, o.Full8085);
+
     // Line breaks as File Open reads them, so lines match the window's.
     const std::string crlf = ToCrLfText(*source);
     LabelSplit split;
@@ -544,6 +614,11 @@ int RunnerMainUnchecked(const std::vector<std::string>& args, std::FILE* out, st
         ApplySetting(m, s);
     }
     m.ResetForRun();
+    if (o.Sid) {
+        SetSerialInput(m, *o.Sid);
+    }
+    InterruptSchedule interrupts(o.Interrupts);
+    interrupts.RaiseDue(m, 0, 0); // those before the first instruction
 
     if (o.Listing) {
         PrintListing(out, FormatListing(program, crlf, lines.FileLines()));
@@ -559,7 +634,7 @@ int RunnerMainUnchecked(const std::vector<std::string>& args, std::FILE* out, st
     }
 
     std::FILE* trace = o.Trace ? (o.Json ? err : out) : nullptr;
-    RunnerHost host(*sim, lines, trace);
+    RunnerHost host(*sim, lines, trace, interrupts);
     ExecutionControl control(*sim);
     control.SetBreakpoints(BreakAddresses(o, program, lines, err));
     History history(*sim, control); // kept for --back only

@@ -57,6 +57,16 @@ Options:
   --no-run                assemble and apply the options, but run nothing:
                           print only the listing and the dumps asked for
                           and write the --hex-out files (not with --json)
+  --full-8085             the whole documented 8085: RST 0-7, EI, DI, RIM
+                          and SIM assemble and run, and interrupts come in;
+                          the state printed adds IE, the masks, the pending
+                          inputs and SID/SOD
+  --interrupt NAME@N      with --full-8085: raise an interrupt input before
+                          instruction N (decimal, from 1; an acknowledge
+                          counts as one): TRAP, RST7.5 (an edge), RST6.5 or
+                          RST5.5 (held from then on), INTR=RSTn (n 0-7, the
+                          RST the device supplies)
+  --sid 0|1               with --full-8085: the level of the SID input
   --json                  print the result as one JSON object
   --trace                 before each instruction, print its address, its
                           source line number and that line's text
@@ -264,6 +274,45 @@ std::optional<UsageError> ParseCount(std::string_view option, std::string_view v
     return std::nullopt;
 }
 
+std::optional<UsageError> ParseInterrupt(std::string_view value, RunnerOptions& o) {
+    const std::size_t at = value.rfind('@');
+    if (at == std::string_view::npos) {
+        return Bad("--interrupt", value, "expected NAME@N");
+    }
+    const std::string name = Upper(value.substr(0, at));
+    ScheduledInterrupt scheduled;
+    std::optional<InterruptInput> input;
+    if (name.size() == 9 && name.rfind("INTR=RST", 0) == 0 && name[8] >= '0' && name[8] <= '7') {
+        scheduled.Rst = name[8] - '0';
+        input = InterruptInput::Intr;
+    } else if (name == "INTR") {
+        return Bad("--interrupt", value, "INTR needs the RST it supplies, as INTR=RSTn");
+    } else {
+        input = ParseInterruptInput(name);
+    }
+    if (!input) {
+        return Bad("--interrupt", value,
+                   "the name must be one of TRAP RST7.5 RST6.5 RST5.5 INTR=RST0 to INTR=RST7");
+    }
+    scheduled.Input = *input;
+    const std::string_view count = value.substr(at + 1);
+    const auto* last = count.data() + count.size();
+    const auto [ptr, ec] = std::from_chars(count.data(), last, scheduled.Before);
+    if (count.empty() || ec != std::errc() || ptr != last || scheduled.Before < 1) {
+        return Bad("--interrupt", value, "expected a decimal instruction number of 1 or more");
+    }
+    o.Interrupts.push_back(scheduled);
+    return std::nullopt;
+}
+
+std::optional<UsageError> ParseSid(std::string_view value, RunnerOptions& o) {
+    if (value != "0" && value != "1") {
+        return Bad("--sid", value, "the level must be 0 or 1");
+    }
+    o.Sid = value == "1";
+    return std::nullopt;
+}
+
 std::optional<UsageError> ParseMaxSteps(std::string_view value, RunnerOptions& o) {
     return ParseCount("--max-steps", value, o.MaxSteps);
 }
@@ -299,17 +348,19 @@ std::variant<RunnerOptions, UsageError> ParseArguments(const std::vector<std::st
         }
 
         if (name == "--help" || name == "--version" || name == "--json" || name == "--trace" ||
-            name == "--listing" || name == "--no-run" || name == "--explain") {
+            name == "--listing" || name == "--no-run" || name == "--explain" ||
+            name == "--full-8085") {
             if (inlineValue) {
                 return UsageError{"option " + name + " takes no value"};
             }
-            (name == "--help"      ? o.Help
-             : name == "--version" ? o.Version
-             : name == "--json"    ? o.Json
-             : name == "--trace"   ? o.Trace
-             : name == "--listing" ? o.Listing
-             : name == "--explain" ? o.Explain
-                                   : o.NoRun) = true;
+            (name == "--help"        ? o.Help
+             : name == "--version"   ? o.Version
+             : name == "--json"      ? o.Json
+             : name == "--trace"     ? o.Trace
+             : name == "--listing"   ? o.Listing
+             : name == "--explain"   ? o.Explain
+             : name == "--full-8085" ? o.Full8085
+                                     : o.NoRun) = true;
             continue;
         }
 
@@ -329,6 +380,10 @@ std::variant<RunnerOptions, UsageError> ParseArguments(const std::vector<std::st
             parse = ParseBreak;
         } else if (name == "--break-line") {
             parse = ParseBreakLine;
+        } else if (name == "--interrupt") {
+            parse = ParseInterrupt;
+        } else if (name == "--sid") {
+            parse = ParseSid;
         } else if (name == "--max-steps") {
             if (maxStepsSeen) {
                 return UsageError{"option --max-steps given more than once"};
@@ -378,6 +433,10 @@ std::variant<RunnerOptions, UsageError> ParseArguments(const std::vector<std::st
     }
     if (o.Explain && o.NoRun) {
         return UsageError{"option --explain cannot be combined with --no-run"};
+    }
+    if (!o.Full8085 && (!o.Interrupts.empty() || o.Sid)) {
+        return UsageError{std::string("option ") + (o.Sid ? "--sid" : "--interrupt") +
+                          " needs --full-8085"};
     }
     if (sources.empty()) {
         return UsageError{"no SOURCE file given"};

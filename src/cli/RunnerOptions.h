@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "control/InterruptInputs.h"
 #include "datafiles/core/DataFile.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -45,6 +47,14 @@ struct HexOutput {
     std::vector<DataRange> Ranges;
 };
 
+// --interrupt NAME@N: the input raised before instruction N (from 1); for
+// INTR=RSTn, Rst is n.
+struct ScheduledInterrupt {
+    InterruptInput Input = InterruptInput::Trap;
+    int Rst = 7;
+    std::int64_t Before = 1;
+};
+
 inline constexpr std::int64_t DefaultMaxSteps = 100000000;
 
 struct RunnerOptions {
@@ -59,6 +69,9 @@ struct RunnerOptions {
     std::vector<int> BreakLines;       // --break-line N, lines of SOURCE
     std::int64_t MaxSteps = DefaultMaxSteps;
     std::int64_t Back = 0; // --back N
+    bool Full8085 = false;
+    std::vector<ScheduledInterrupt> Interrupts; // in the order given
+    std::optional<bool> Sid;
     bool Json = false;
     bool Trace = false;
     bool Explain = false;

@@ -2,6 +2,7 @@
 #include "control/DebugCommands.h"
 
 #include "processor/Instructions.h"
+#include "processor/Interrupts.h"
 
 namespace pelmora {
 
@@ -12,7 +13,13 @@ std::optional<std::uint16_t> TakenCallReturn(const MachineState& m) {
         Holds<0, MachineState>, Holds<1, MachineState>, Holds<2, MachineState>,
         Holds<3, MachineState>, Holds<4, MachineState>, Holds<5, MachineState>,
         Holds<6, MachineState>, Holds<7, MachineState>};
+    // With the full set, an interrupt about to be taken and RST n are
+    // calls too: the one returns to PC, the other to the byte after it.
+    if (AcceptableInterrupt(m.Int) != NoInterrupt)
+        return m.PC;
     const unsigned op = m.Memory[m.PC];
+    if (m.Int.Full && (op & 0xC7) == 0xC7)
+        return static_cast<std::uint16_t>(m.PC + 1);
     const bool call = op == 0xCD || ((op & 0xC7) == 0xC4 && Conditions[(op >> 3) & 7](m));
     if (!call)
         return std::nullopt;

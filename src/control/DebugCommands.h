@@ -13,7 +13,8 @@
 namespace pelmora {
 
 // The address a call at PC returns to, when the instruction there is CALL
-// or a conditional call whose condition holds; nothing otherwise.
+// or a conditional call whose condition holds (with the full set also RST n,
+// and an interrupt about to be taken); nothing otherwise.
 std::optional<std::uint16_t> TakenCallReturn(const MachineState& m);
 
 // A run-type command's end in the terms the window shows.

@@ -48,18 +48,21 @@
 //   Replaying history re-executes exactly k instructions with ExecuteSteps
 //   (processor/Burst.h), which ignores nothing but Halted and goes on
 //   after it.
-// - A fuller instruction set and interrupts: the opcode set is a type
-//   (processor/InstructionSet.h) given to the handlers and the bursts; a
-//   second set gets its own instantiations, chosen once per run. Its EI and
-//   SIM end a burst, and the loop takes pending interrupts between two
-//   bursts (where the comment in RunLoop says), so a burst never checks for
-//   them.
+// - The whole documented 8085 (MachineState::Int.Full): the opcode set is a
+//   type (processor/InstructionSet.h) given to the handlers and the bursts;
+//   the full set has its own instantiations, chosen once per burst. Its EI
+//   and SIM end a burst, and a pending interrupt is taken at the start of
+//   the next one, so a burst never checks for them. The inputs change only
+//   at polls (RaiseInterrupt), where history sees them as the user's edits.
+//   PC in the restart area 0000h-003Fh on a byte other than 00h counts as
+//   code (InVectorCode): the vectors a program fills in with its JMPs.
 
 #include "control/DebugResult.h"
 #include "control/Simulator.h"
 #include "control/TimingReport.h"
 #include "processor/Burst.h"
 #include "processor/Executor.h"
+#include "processor/Interrupts.h"
 
 #include <algorithm>
 #include <concepts>
@@ -344,8 +347,8 @@ RunEnd ExecutionControl::RunLoop(Host& host, Observer& observer, const RunReques
             return RunEnd::Stopped;
         if (steps >= request.StepLimit)
             return RunEnd::StepLimit;
-        // Between two bursts: where a fuller instruction set takes a pending
-        // interrupt (an instruction boundary, after the poll that raised it).
+        // The full set takes a pending interrupt at the start of a burst (an
+        // instruction boundary, after the poll that raised it).
         const BurstResult done = burst(m, std::min(untilPoll, request.StepLimit - steps), stops);
         steps += done.Steps;
         untilPoll -= done.Steps;
@@ -356,7 +359,7 @@ RunEnd ExecutionControl::RunLoop(Host& host, Observer& observer, const RunReques
         }
         // Read after the poll: a breakpoint set or cleared there counts now.
         const std::uint8_t stop = stops[m.PC];
-        if ((stop & StopOutsideCode) != 0)
+        if ((stop & StopOutsideCode) != 0 && !InVectorCode(m))
             return RunEnd::LeftCode;
         if (done.End == BurstEnd::Returned)
             return RunEnd::Returned;
@@ -431,7 +434,7 @@ template <SteppingHost Host> void ExecutionControl::FollowPC(Host& host) {
     host.RefreshRAMDisplay();
     const int line = Sim.Assembler.LineMap[m.PC];
     host.GotoLine(line);
-    if (line == 0) {
+    if (line == 0 && !InVectorCode(m)) {
         m.Halted = true; // PC has left the assembled code
     }
 }
@@ -488,6 +491,7 @@ template <RunHost Host> void ExecutionControl::ResetCode(Host& host) {
     m.PC = 0x8000;
     m.SP = 0xFFF0;
     m.TStates = 0;
+    m.ResetInterrupts();
     host.DisplayRegs();
     m.Halted = false;
 }

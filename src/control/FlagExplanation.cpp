@@ -3,6 +3,7 @@
 
 #include "control/InstructionText.h"
 #include "processor/Alu.h"
+#include "processor/InstructionSet.h"
 #include "processor/OpcodeTable.h"
 
 #include <cstdio>
@@ -219,12 +220,12 @@ FlagExplanation ExplainInstruction(const MachineState& m) {
     for (std::size_t i = 0; i < ExplainedFlagOrder.size(); ++i) {
         e.Parts[i] = std::string(FlagName(ExplainedFlagOrder[i])) + " unchanged";
     }
-    if (!OpcodeTable[op].Implemented) {
+    if (!InfoFor(m.Int.Full, op).Implemented) {
         e.Instruction = "opcode " + Byte(op);
         e.Summary = e.Instruction + ", not implemented: flags unchanged";
         return e;
     }
-    e.Instruction = InstructionText(op, low, high);
+    e.Instruction = InstructionText(op, low, high, m.Int.Full);
     Wording wording{std::string_view(e.Instruction).substr(0, e.Instruction.find(' '))};
 
     // Register code 6 is M, the byte at HL.

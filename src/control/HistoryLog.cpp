@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "control/HistoryLog.h"
 
-#include "processor/InstructionSet.h"
+#include "processor/Interrupts.h"
 
 #include <algorithm>
 #include <limits>
@@ -20,10 +20,11 @@ constexpr std::int64_t ReplayUpTo = 64;
 constexpr std::int64_t HitCopyEvery = std::int64_t{1} << 16;
 
 // The executor changes nothing on an opcode it does not implement, PC
-// included, so a run that reaches one repeats it until Stop: those steps
-// change nothing and are no positions. (The set the bursts execute.)
+// included, so a run that reaches one repeats it until Stop (or, with the
+// full set, until an interrupt comes in): those steps change nothing and are
+// no positions.
 bool Stuck(const MachineState& m) {
-    return !DocumentedSet::Info(m.Memory[m.PC]).Implemented;
+    return StepChangesNothing(m);
 }
 
 } // namespace
@@ -365,8 +366,9 @@ bool HistoryLog::FindLastHit(std::size_t i, std::int64_t end, const StopMap& sto
                 const BurstResult r = RunBurst(w, to - at.Position, stops);
                 at.Position += r.Steps;
                 Replayed += r.Steps;
-                // A burst that ends on a HLT has not looked at the stops.
-                if (r.End == BurstEnd::Stop || (r.End == BurstEnd::Halted && stops[w.PC] != 0))
+                // A burst that ends on a HLT has not looked at the stops, and
+                // one that the full set's EI or SIM ended may stand anywhere.
+                if ((r.End == BurstEnd::Stop || r.End == BurstEnd::Halted) && stops[w.PC] != 0)
                     hit();
             }
         },

@@ -20,19 +20,23 @@ struct Row {
     std::string_view Mnemonic, Operand1, Operand2;
 };
 
-// The table's row of each opcode, found once.
-const std::array<Row, 256>& RowsByOpcode() {
-    static const std::array<Row, 256> Rows = [] {
-        std::array<Row, 256> byOpcode{};
-        for (int r = 0; r < TableRowCount; ++r) {
-            const int p = r * TableRowStride + 3; // where FindTableRow points
-            byOpcode[static_cast<std::size_t>(TableRowOpcode(p))] = {Trimmed(TableRowMnemonic(p)),
-                                                                     Trimmed(TableRowOperand1(p)),
-                                                                     Trimmed(TableRowOperand2(p))};
-        }
-        return byOpcode;
-    }();
-    return Rows;
+// The table's row of each opcode, found once; the full table's rows add
+// those of the five mnemonics of the whole documented 8085.
+std::array<Row, 256> FindRows(int rows) {
+    std::array<Row, 256> byOpcode{};
+    for (int r = 0; r < rows; ++r) {
+        const int p = r * TableRowStride + 3; // where FindTableRow points
+        byOpcode[static_cast<std::size_t>(TableRowOpcode(p))] = {Trimmed(TableRowMnemonic(p)),
+                                                                 Trimmed(TableRowOperand1(p)),
+                                                                 Trimmed(TableRowOperand2(p))};
+    }
+    return byOpcode;
+}
+
+const std::array<Row, 256>& RowsByOpcode(bool full) {
+    static const std::array<Row, 256> Rows = FindRows(TableRowCount);
+    static const std::array<Row, 256> FullRows = FindRows(FullTableRowCount);
+    return full ? FullRows : Rows;
 }
 
 std::string Operand(std::string_view field, std::uint8_t low, std::uint8_t high) {
@@ -53,8 +57,8 @@ std::string Operand(std::string_view field, std::uint8_t low, std::uint8_t high)
 
 } // namespace
 
-std::string InstructionText(std::uint8_t opcode, std::uint8_t low, std::uint8_t high) {
-    const Row& row = RowsByOpcode()[opcode];
+std::string InstructionText(std::uint8_t opcode, std::uint8_t low, std::uint8_t high, bool full) {
+    const Row& row = RowsByOpcode(full)[opcode];
     std::string text(row.Mnemonic);
     if (!row.Operand1.empty()) {
         text += ' ';

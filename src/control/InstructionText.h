@@ -12,7 +12,9 @@ namespace pelmora {
 // written by its first register (B, D, H) or as SP or PSW, an 8-bit operand
 // as two hex digits, a 16-bit one as four. Bytes the instruction does not use
 // are ignored. An opcode without a row (RIM, SIM, EI, DI, RST and the
-// undocumented ones) gives an empty text.
-std::string InstructionText(std::uint8_t opcode, std::uint8_t low, std::uint8_t high);
+// undocumented ones) gives an empty text; with full, only the undocumented
+// ones do ("RST 1", "EI").
+std::string InstructionText(std::uint8_t opcode, std::uint8_t low, std::uint8_t high,
+                            bool full = false);
 
 } // namespace pelmora

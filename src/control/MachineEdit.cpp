@@ -7,8 +7,8 @@
 namespace pelmora {
 
 MachineRegisters RegistersOf(const MachineState& m) {
-    return {m.A, m.B,  m.C, m.D,  m.E,  m.H,  m.L,       m.S,
-            m.Z, m.AC, m.P, m.CY, m.SP, m.PC, m.TStates, m.Halted};
+    return {m.A,  m.B, m.C,  m.D,  m.E,  m.H,       m.L,      m.S,  m.Z,
+            m.AC, m.P, m.CY, m.SP, m.PC, m.TStates, m.Halted, m.Int};
 }
 
 void SetRegisters(MachineState& m, const MachineRegisters& r) {
@@ -28,6 +28,7 @@ void SetRegisters(MachineState& m, const MachineRegisters& r) {
     m.PC = r.PC;
     m.TStates = r.TStates;
     m.Halted = r.Halted;
+    m.Int = r.Int;
 }
 
 bool MachineEdit::OnlyHalted() const {

@@ -20,6 +20,7 @@ struct MachineRegisters {
     std::uint16_t SP = 0, PC = 0;
     std::int64_t TStates = 0;
     bool Halted = false;
+    InterruptState Int; // an input raised from outside is an edit too
 
     friend bool operator==(const MachineRegisters&, const MachineRegisters&) = default;
 };

@@ -38,6 +38,16 @@ void AsmHighlighter::SetScheme(const ColourScheme& scheme) {
     CommentMnemonic.setForeground(ToQColor(scheme.Comment));
 }
 
+void AsmHighlighter::SetFullInstructionSet(bool on) {
+    QSet<QString> words;
+    for (const std::string& word : SplitWords(on ? FullMnemonicGroupList : MnemonicGroupList))
+        words.insert(QString::fromLatin1(word.data(), static_cast<qsizetype>(word.size())));
+    if (words == Mnemonics)
+        return;
+    Mnemonics = std::move(words);
+    rehighlight();
+}
+
 bool AsmHighlighter::IsMnemonic(QStringView word) const {
     if (word.size() > LongestMnemonic)
         return false;

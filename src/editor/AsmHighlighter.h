@@ -25,6 +25,8 @@ public:
     static bool IsWordChar(QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_'); }
 
     bool IsMnemonic(QStringView word) const;
+    // With the whole documented 8085, RST, EI, DI, RIM and SIM are coloured too.
+    void SetFullInstructionSet(bool on);
     // The colours of the formats; the text is coloured again by the caller.
     void SetScheme(const ColourScheme& scheme);
     qsizetype MnemonicCount() const { return Mnemonics.size(); }

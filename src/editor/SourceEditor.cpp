@@ -464,4 +464,8 @@ void SourceEditor::insertFromMimeData(const QMimeData* source) {
         ReplaceSelection(source->text());
 }
 
+void SourceEditor::SetFullInstructionSet(bool on) {
+    Colouring->SetFullInstructionSet(on);
+}
+
 } // namespace pelmora

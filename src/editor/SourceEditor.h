@@ -31,6 +31,8 @@ public:
     // Raises the change notification and starts a fresh undo history.
     void SetText(std::string_view text);
     int TextLength() const;
+    // The colouring of the five mnemonics of the whole documented 8085.
+    void SetFullInstructionSet(bool on);
 
     int SelStart() const;
     int SelLength() const;

@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "processor/Burst.h"
 
+#include "processor/Executor.h"
 #include "processor/InstructionSet.h"
 #include "processor/Instructions.h"
+#include "processor/Interrupts.h"
 
 // One function per kind of burst, with a handler for each of the 256 opcodes:
 // the instruction templates inlined on a local copy of the registers. No
@@ -25,6 +27,7 @@ struct Locals {
     bool Halted;
     std::uint8_t* Memory;
     std::uint8_t* Ports;
+    InterruptState* Int; // only the full set's RIM, SIM, EI and DI use it
 
     std::uint8_t GetFlags() const { return F; }
     void SetFlags(std::uint8_t f) { F = f; }
@@ -36,7 +39,7 @@ std::uint16_t Pair(std::uint8_t high, std::uint8_t low) {
 
 Locals Load(MachineState& m) {
     return {m.A,  m.GetFlags(), Pair(m.B, m.C), Pair(m.D, m.E),  Pair(m.H, m.L), m.SP,
-            m.PC, m.TStates,    m.Halted,       m.Memory.data(), m.Ports.data()};
+            m.PC, m.TStates,    m.Halted,       m.Memory.data(), m.Ports.data(), &m.Int};
 }
 
 void Save(const Locals& l, MachineState& m) {
@@ -159,6 +162,49 @@ done:
 #undef PELMORA_ALL
 #undef PELMORA_ROW
 
+// The full set's bursts. What can let an interrupt in or end EI's wait
+// happens only between two bursts (the inputs change at the run loop's
+// polls; EI and SIM end a burst), so the inputs are looked at once here, at
+// the start, and a burst of the full set runs exactly as fast as one of the
+// default set. An acknowledge, and the instruction after EI, are a step on
+// their own, ending like a burst of one.
+template <class Watch, class Tracer>
+BurstResult FullBurst(MachineState& m, std::int64_t maxSteps, const StopMap& stops,
+                      [[maybe_unused]] Watch watch, [[maybe_unused]] Tracer trace) {
+    if (maxSteps <= 0)
+        return {};
+    if (!m.Int.EnablePending && AcceptableInterrupt(m.Int) == NoInterrupt)
+        return Burst<FullSet>(m, maxSteps, stops, watch, trace);
+    const bool interrupt = AcceptableInterrupt(m.Int) != NoInterrupt;
+    const unsigned op = m.Memory[m.PC];
+    const std::uint16_t sp = m.SP;
+    if constexpr (Tracer::Active)
+        if (!interrupt)
+            trace(m.PC);
+    ExecuteFullInstruction(m);
+    BurstResult r{1, BurstEnd::Count};
+    if constexpr (Watch::Returns) {
+        if (!interrupt && instructions::IsReturn(op) && m.SP != sp &&
+            static_cast<std::int16_t>(m.SP - watch.Level) > 0) {
+            r.End = BurstEnd::Returned;
+            return r;
+        }
+    }
+    if (!interrupt && op == 0x76)
+        r.End = BurstEnd::Halted;
+    else if (stops[m.PC] != 0)
+        r.End = BurstEnd::Stop;
+    return r;
+}
+
+template <class Watch, class Tracer>
+BurstResult AnyBurst(MachineState& m, std::int64_t maxSteps, const StopMap& stops, Watch watch,
+                     Tracer trace) {
+    if (m.Int.Full) [[unlikely]]
+        return FullBurst(m, maxSteps, stops, watch, trace);
+    return Burst<DocumentedSet>(m, maxSteps, stops, watch, trace);
+}
+
 constinit const StopMap ZeroStops{};
 
 } // namespace
@@ -168,17 +214,17 @@ const StopMap& NoStops() {
 }
 
 BurstResult RunBurst(MachineState& m, std::int64_t maxSteps, const StopMap& stops) {
-    return Burst<DocumentedSet>(m, maxSteps, stops, NoWatch{}, NoTrace{});
+    return AnyBurst(m, maxSteps, stops, NoWatch{}, NoTrace{});
 }
 
 BurstResult RunBurstUntilReturn(MachineState& m, std::int64_t maxSteps, const StopMap& stops,
                                 std::uint16_t spLevel) {
-    return Burst<DocumentedSet>(m, maxSteps, stops, ReturnWatch{spLevel}, NoTrace{});
+    return AnyBurst(m, maxSteps, stops, ReturnWatch{spLevel}, NoTrace{});
 }
 
 BurstResult RunBurstTraced(MachineState& m, std::int64_t maxSteps, const StopMap& stops,
                            TraceFunction trace, void* context) {
-    return Burst<DocumentedSet>(m, maxSteps, stops, NoWatch{}, Trace{trace, context});
+    return AnyBurst(m, maxSteps, stops, NoWatch{}, Trace{trace, context});
 }
 
 void ExecuteSteps(MachineState& m, std::int64_t count) {

@@ -3,6 +3,7 @@
 
 #include "processor/InstructionSet.h"
 #include "processor/Instructions.h"
+#include "processor/Interrupts.h"
 
 #include <array>
 #include <cstddef>
@@ -20,14 +21,40 @@ template <unsigned Op> void Handle(MachineState& m) {
     instructions::Step<DocumentedSet, Op>(m);
 }
 
+template <unsigned Op> void HandleFull(MachineState& m) {
+    instructions::Step<FullSet, Op>(m);
+}
+
 template <std::size_t... Op>
 constexpr std::array<detail::InstructionHandler, 256> MakeHandlers(std::index_sequence<Op...>) {
     return {&Handle<Op>...};
 }
 
+template <std::size_t... Op>
+constexpr std::array<detail::InstructionHandler, 256> MakeFullHandlers(std::index_sequence<Op...>) {
+    return {&HandleFull<Op>...};
+}
+
+constinit const std::array<detail::InstructionHandler, 256> FullHandlers =
+    MakeFullHandlers(std::make_index_sequence<256>{});
+
 } // namespace
 
 constinit const std::array<detail::InstructionHandler, 256> detail::InstructionHandlers =
     MakeHandlers(std::make_index_sequence<256>{});
+
+void ExecuteFullInstruction(MachineState& m) {
+    if (TakeInterrupt(m))
+        return;
+    const unsigned op = m.Memory[m.PC];
+    // An opcode that changes nothing leaves EI waiting too; a second EI
+    // starts the wait again.
+    const bool enable = m.Int.EnablePending && op != 0xFB && FullOpcodeTable[op].Implemented;
+    FullHandlers[op](m);
+    if (enable && m.Int.EnablePending) {
+        m.Int.IE = true;
+        m.Int.EnablePending = false;
+    }
+}
 
 } // namespace pelmora

@@ -13,11 +13,20 @@ using InstructionHandler = void (*)(MachineState&);
 extern const std::array<InstructionHandler, 256> InstructionHandlers;
 } // namespace detail
 
+// The step of the whole documented 8085 (Int.Full): a pending interrupt that
+// can be taken is taken instead of the instruction at PC (its acknowledge is
+// the step), and the instruction after EI sets IE.
+void ExecuteFullInstruction(MachineState& m);
+
 // Fetches the instruction at PC, executes it and adds its T-states, whatever
 // Halted says. Single Step and Slow Run use it; runs use the bursts of
 // Burst.h, which share each instruction's definition (Instructions.h).
 // Inline, so that a caller pays one indirect call per instruction and no more.
 inline void ExecuteInstruction(MachineState& m) {
+    if (m.Int.Full) [[unlikely]] {
+        ExecuteFullInstruction(m);
+        return;
+    }
     detail::InstructionHandlers[m.Memory[m.PC]](m);
 }
 

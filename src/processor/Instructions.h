@@ -38,6 +38,7 @@
 #include "processor/MachineState.h"
 
 #include <cstdint>
+#include <type_traits>
 
 namespace pelmora::instructions {
 
@@ -82,6 +83,14 @@ template <class S> PELMORA_INLINE std::uint8_t FlagsOf(const S& s) {
 
 template <class S> PELMORA_INLINE void Store(S& s, std::uint8_t f) {
     s.SetFlags(f);
+}
+
+// The interrupt state: a member of MachineState, a pointer into it in a burst.
+template <class S> PELMORA_INLINE InterruptState& IntOf(S& s) {
+    if constexpr (std::is_pointer_v<decltype(s.Int)>)
+        return *s.Int;
+    else
+        return s.Int;
 }
 
 template <int Code, class S> PELMORA_INLINE std::uint8_t& Reg(S& s) {
@@ -336,6 +345,31 @@ template <unsigned Op, class S> PELMORA_INLINE void Perform(S& s) {
         PutPair<2>(s, de);
     } else if constexpr (Op == 0xF9) { // SPHL
         s.SP = HL(s);
+    } else if constexpr (Op == 0x20) { // RIM: SID, pending 7.5 6.5 5.5, IE, masks 7.5 6.5 5.5
+        const InterruptState& i = IntOf(s);
+        // IE reads as set from the EI on, though it lets nothing in before
+        // the instruction after EI has run.
+        s.A = static_cast<std::uint8_t>(
+            BoolToBit(i.SID) << 7 | BoolToBit(i.Latch75) << 6 | BoolToBit(i.Level65) << 5 |
+            BoolToBit(i.Level55) << 4 | BoolToBit(i.IE || i.EnablePending) << 3 |
+            BoolToBit(i.M75) << 2 | BoolToBit(i.M65) << 1 | BoolToBit(i.M55));
+    } else if constexpr (Op == 0x30) { // SIM: SOD SOE - R7.5 MSE M7.5 M6.5 M5.5
+        InterruptState& i = IntOf(s);
+        const std::uint8_t v = s.A;
+        if ((v & 0x08) != 0) {
+            i.M75 = (v & 0x04) != 0;
+            i.M65 = (v & 0x02) != 0;
+            i.M55 = (v & 0x01) != 0;
+        }
+        if ((v & 0x10) != 0)
+            i.Latch75 = false;
+        if ((v & 0x40) != 0)
+            i.SOD = (v & 0x80) != 0;
+    } else if constexpr (Op == 0xF3) { // DI
+        IntOf(s).IE = false;
+        IntOf(s).EnablePending = false;
+    } else if constexpr (Op == 0xFB) { // EI: IE follows the next instruction (Executor.cpp)
+        IntOf(s).EnablePending = true;
     } else {
         static_assert(!Always<Op>, "an implemented opcode without a handler");
     }
@@ -362,6 +396,10 @@ template <class Set, unsigned Op, class S> PELMORA_INLINE void Step(S& s) {
             s.PC = Wrap(s.PC + info.Length);
             s.TStates += info.TStatesNotTaken;
         }
+    } else if constexpr (Set::Full && (Op & 0xC7) == 0xC7) { // RST n: a one-byte CALL n*8
+        Push(s, Wrap(s.PC + 1));
+        s.PC = Op & 0x38;
+        s.TStates += info.TStates;
     } else if constexpr (Op == 0xC3) { // JMP
         s.PC = D16(s);
         s.TStates += info.TStates;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "processor/FlagByte.h"
+#include "processor/InterruptState.h"
 
 #include <array>
 #include <cstdint>
@@ -26,6 +27,7 @@ struct MachineState {
     // Widened to 64 bits so that a long run never wraps.
     std::int64_t TStates = 0;
     bool Halted = false;
+    InterruptState Int;
 
     std::uint16_t HL() const { return static_cast<std::uint16_t>(H << 8 | L); }
 
@@ -66,6 +68,22 @@ struct MachineState {
         SP = 0xFFF0;
         TStates = 0;
         Halted = false;
+        ResetInterrupts();
+    }
+    // As the RESET input leaves them: IE off, masks set, the RST 7.5 latch,
+    // TRAP and INTR cleared, SOD low. The option and the inputs held from
+    // outside (SID, the RST 6.5 and 5.5 levels) stay.
+    void ResetInterrupts() {
+        const InterruptState held = Int;
+        Int = {};
+        Int.Full = held.Full;
+        Int.SID = held.SID;
+        Int.Level65 = held.Level65;
+        Int.Level55 = held.Level55;
+        Int.IntrRst = held.IntrRst;
+        Int.LastTaken = held.LastTaken;
+        Int.LastTakenAt = held.LastTakenAt;
+        Int.TakenCount = held.TakenCount;
     }
 
     bool operator==(const MachineState&) const = default;

@@ -144,6 +144,32 @@ TEST_F(PanelTest, ButtonsBuildALineAndTheKeypadsComeAndGo) {
     EXPECT_EQ(Panel.State().CAOperandCount, 1);
 }
 
+// The full set's five join the machine control group, clear of the Label
+// button, and go with the option; RST's keypad offers 0 to 7.
+TEST_F(PanelTest, FullSetButtonsComeAndGoWithTheOption) {
+    EXPECT_EQ(Mnemonic("RST"), nullptr);
+    Panel.SetFullInstructionSet(true);
+    Panel.cmdCodeAssistant_Click();
+    const QRect label = Button("cmdCodes", 1)->geometry();
+    for (const char* text : {"DI", "EI", "RIM", "RST", "SIM"}) {
+        const QString name = QString::fromLatin1(text);
+        QPushButton* button = Mnemonic(name);
+        ASSERT_NE(button, nullptr) << name.toStdString();
+        EXPECT_TRUE(button->isVisible());
+        EXPECT_FALSE(button->geometry().intersects(label)) << name.toStdString();
+        EXPECT_EQ(button->accessibleName(), name);
+    }
+    Click(Mnemonic("RST"));
+    EXPECT_TRUE(Button("cmdDigits", 7)->isEnabled());
+    EXPECT_FALSE(Button("cmdDigits", 8)->isEnabled());
+    Click(Button("cmdDigits", 2));
+    Click(Mnemonic("EI"));
+    EXPECT_EQ(Inserted, "rst 2\r\nei \r\n");
+
+    Panel.SetFullInstructionSet(false);
+    EXPECT_FALSE(Mnemonic("RST")->isVisible());
+}
+
 TEST_F(PanelTest, LabelsComeFromInputBoxes) {
     Panel.cmdCodeAssistant_Click();
     Tk.InputAnswers << QStringLiteral("LOOP") << QStringLiteral("LOOP");

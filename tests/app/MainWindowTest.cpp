@@ -183,7 +183,10 @@ TEST_F(MainWindowTest, MenuBarItems) {
                            "Step &Back|F7",
                            "R&un Back|Shift+F7",
                            "-",
-                           "Lis&ting|Ctrl+L"}));
+                           "Lis&ting|Ctrl+L",
+                           "-",
+                           "&Full 8085 Instruction Set|",
+                           "&Interrupts...|"}));
     EXPECT_EQ(Items(Control<QMenu>(w, "mnuTools")),
               (QStringList{"C&alculator|", "&Delay Designer|", "&Code Assistant|"}));
     EXPECT_EQ(Items(Control<QMenu>(w, "mnuMemory")),

@@ -175,3 +175,34 @@ TEST(FindTableRow, RowFieldAccessors) {
 
 } // namespace
 } // namespace pelmora
+
+namespace pelmora {
+namespace {
+
+// The full table is the default one and twelve rows after it, so every key
+// of the default set finds the row it always found.
+TEST(FullInstructionTable, DefaultRowsThenTheFiveMnemonics) {
+    const std::string& full = FullInstructionTable();
+    const std::string& plain = InstructionTable();
+    ASSERT_EQ(full.size(), static_cast<std::size_t>(FullTableRowCount * TableRowStride));
+    EXPECT_EQ(full.substr(0, plain.size()), plain);
+    EXPECT_EQ(full.substr(plain.size()),
+              "C7 RST  0       5  \r\nCF RST  1       5  \r\nD7 RST  2       5  \r\n"
+              "DF RST  3       5  \r\nE7 RST  4       5  \r\nEF RST  5       5  \r\n"
+              "F7 RST  6       5  \r\nFF RST  7       5  \r\n20 RIM          5  \r\n"
+              "30 SIM          5  \r\nF3 DI           5  \r\nFB EI           5  \r\n");
+    for (int r = 0; r < TableRowCount; ++r) {
+        const std::string key = plain.substr(static_cast<std::size_t>(r * TableRowStride + 2), 8);
+        EXPECT_EQ(FindTableRow(key, 1, true), FindTableRow(key)) << key;
+    }
+    for (const char* mnemonic : {"RST", "RIM", "SIM", "DI", "EI"}) {
+        EXPECT_EQ(FindTableRow(MnemonicKey(mnemonic)), 0) << mnemonic;
+        const int p = FindTableRow(MnemonicKey(mnemonic), 1, true);
+        ASSERT_NE(p, 0) << mnemonic;
+        EXPECT_EQ(TableRowGroup(p), '5');
+    }
+    EXPECT_EQ(TableRowOpcode(FindTableRow(MnemonicKey("RST") + "6", 1, true)), 0xF7);
+}
+
+} // namespace
+} // namespace pelmora

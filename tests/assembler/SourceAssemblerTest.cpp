@@ -268,3 +268,41 @@ TEST_F(AssemblerFixture, UnterminatedLastLineIsNotProcessed) {
 
 } // namespace
 } // namespace pelmora
+
+namespace pelmora {
+namespace {
+
+// The five mnemonics of the full set: known only when it is on, and the
+// default set's rows are found as before.
+TEST_F(AssemblerFixture, FullSetMnemonicsOnlyWithTheOption) {
+    const Lines source = {"RST 0", "RST 7", "RIM", "SIM", "DI", "EI", "RST 5", "MOV A,B", "RC"};
+    std::string prepared = PrepareSource(EditorText(source));
+    ASSERT_TRUE(AssembleSource(prepared, *Machine, *State, true)) << State->AsmErrorMessage;
+    EXPECT_EQ(MemoryAt(0x8000, 9), (Bytes{0xC7, 0xFF, 0x20, 0x30, 0xF3, 0xFB, 0xEF, 0x78, 0xD8}));
+
+    struct Refused {
+        const char* Line;
+        const char* Message;
+    };
+    for (const Refused& r : {Refused{"RST 1", "Bad opcode - RST"}, Refused{"EI", "Bad opcode - EI"},
+                             Refused{"RIM", "Bad opcode - RIM"}}) {
+        EXPECT_FALSE(Assemble({r.Line})) << r.Line;
+        EXPECT_EQ(State->AsmErrorMessage, r.Message);
+    }
+    for (const char* bad : {"RST 8", "RST", "RST A"}) {
+        prepared = PrepareSource(bad);
+        EXPECT_FALSE(AssembleSource(prepared, *Machine, *State, true)) << bad;
+        EXPECT_EQ(State->AsmErrorMessage.rfind("Bad operand", 0), 0u) << bad;
+    }
+}
+
+TEST_F(AssemblerFixture, EditorTextFollowsTheMachinesOption) {
+    LabelSplit split;
+    Machine->Int.Full = true;
+    EXPECT_TRUE(AssembleEditorText("EI\r\nRST 1", *Machine, *State, split));
+    Machine->Int.Full = false;
+    EXPECT_FALSE(AssembleEditorText("EI\r\nRST 1", *Machine, *State, split));
+}
+
+} // namespace
+} // namespace pelmora

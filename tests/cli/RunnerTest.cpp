@@ -641,4 +641,75 @@ TEST_F(RunnerTest, HelpVersionAndManPageAgree) {
     }
 }
 
+// The whole documented 8085: an interrupt-driven counter, each RST 7.5 edge
+// raised before a numbered instruction, with the interrupt state printed.
+TEST_F(RunnerTest, FullSetTakesInterruptsBeforeTheNumberedInstructions) {
+    const std::string src = Write("count.asm", "MVI A,C3\nSTA 003C\nLXI H,8018\nSHLD 003D\n"
+                                               "MVI A,0B\nSIM\nEI\nMVI B,00\n"
+                                               "LOOP: MOV A,B\nCPI 02\nJNZ LOOP\nHLT\n"
+                                               "INR B\nEI\nRET\n");
+    // Instructions 1-8 set up; 9 onwards loop. The edge before 9 is taken
+    // at once (its acknowledge is instruction 9): 003C JMP, INR, EI, RET.
+    const Outcome o =
+        Run({"--full-8085", "--interrupt", "RST7.5@9", "--interrupt=rst7.5@30", "--sid", "1", src});
+    EXPECT_EQ(o.Exit, 0) << o.Err;
+    EXPECT_EQ(o.Out.substr(0, 4), "A=02");
+    EXPECT_NE(o.Out.find(" B=02 "), std::string::npos) << o.Out;
+    EXPECT_NE(o.Out.find("\nIE=1 M7.5=0 M6.5=1 M5.5=1 I7.5=0 I6.5=0 I5.5=0 TRAP=0 INTR=0 SID=1 "
+                         "SOD=0\n"),
+              std::string::npos)
+        << o.Out;
+
+    const Outcome j = Run({"--full-8085", "--json", "--interrupt", "TRAP@1", src});
+    EXPECT_NE(j.Out.find("\"interrupts\":{\"IE\":0,\"M75\":1,\"M65\":1,\"M55\":1,\"I75\":0,"
+                         "\"I65\":0,\"I55\":0,\"TRAP\":0,\"INTR\":0,\"SID\":0,\"SOD\":0}"),
+              std::string::npos)
+        << j.Out;
+    EXPECT_NE(j.Out.find("\"end\":\"end of code\""), std::string::npos) << "TRAP went to 0024h";
+
+    // Without the option nothing of it is printed, and the mnemonics fail.
+    const Outcome plain = Run({src});
+    EXPECT_EQ(plain.Exit, 1);
+    EXPECT_NE(plain.Err.find("Bad opcode - SIM"), std::string::npos) << plain.Err;
+}
+
+TEST_F(RunnerTest, FullSetListingAndExplanationKnowTheFiveMnemonics) {
+    const std::string src = Write("rst.asm", "EI\nRST 1\n");
+    const Outcome listing = Run({"--full-8085", "--listing", "--no-run", src});
+    EXPECT_EQ(listing.Exit, 0) << listing.Err;
+    EXPECT_NE(listing.Out.find("8000  FB        4"), std::string::npos) << listing.Out;
+    EXPECT_NE(listing.Out.find("8001  CF        12"), std::string::npos) << listing.Out;
+    EXPECT_NE(listing.Out.find("2 bytes, 8000h-8001h"), std::string::npos) << listing.Out;
+
+    const Outcome explained = Run({"--full-8085", "--explain", "--max-steps", "2", src});
+    EXPECT_NE(explained.Out.find("Explanation: RST 1"), std::string::npos) << explained.Out;
+}
+
+TEST_F(RunnerTest, FullSetOptionsAreChecked) {
+    const std::string src = Write("n.asm", "NOP\n");
+    struct Bad {
+        std::vector<std::string> Args;
+        const char* Message;
+    };
+    const Bad cases[] = {
+        {{"--interrupt", "TRAP@3", src}, "option --interrupt needs --full-8085"},
+        {{"--sid", "1", src}, "option --sid needs --full-8085"},
+        {{"--full-8085", "--interrupt", "NMI@3", src}, "the name must be one of"},
+        {{"--full-8085", "--interrupt", "INTR@3", src}, "INTR needs the RST it supplies"},
+        {{"--full-8085", "--interrupt", "INTR=RST8@3", src}, "the name must be one of"},
+        {{"--full-8085", "--interrupt", "TRAP@0", src}, "instruction number of 1 or more"},
+        {{"--full-8085", "--interrupt", "TRAP", src}, "expected NAME@N"},
+        {{"--full-8085", "--sid", "2", src}, "the level must be 0 or 1"},
+        {{"--full-8085=1", src}, "option --full-8085 takes no value"},
+    };
+    for (const Bad& c : cases) {
+        const Outcome o = Run(c.Args);
+        EXPECT_EQ(o.Exit, 2) << c.Message;
+        EXPECT_NE(o.Err.find(c.Message), std::string::npos) << o.Err;
+    }
+    // INTR with its RST: the device's RST 5 goes to 0028h, which holds 00.
+    const Outcome intr = Run({"--full-8085", "--interrupt", "INTR=RST5@1", src});
+    EXPECT_EQ(intr.Exit, 0) << intr.Err;
+}
+
 } // namespace

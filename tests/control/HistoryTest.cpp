@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "control/History.h"
 
+#include "control/InterruptInputs.h"
 #include "datafiles/core/DataFile.h"
 #include "processor/Executor.h"
+#include "processor/InstructionSet.h"
 #include "processor/OpcodeTable.h"
 
 #include <algorithm>
@@ -19,14 +21,24 @@
 namespace pelmora {
 namespace {
 
-// Registers, flags, PC, SP, T-states and Halted as one line.
+// Registers, flags, PC, SP, T-states and Halted as one line; with the full
+// set, the interrupt state after them.
 std::string Line(const MachineState& m) {
-    char text[128];
+    char text[192];
+    const InterruptState& i = m.Int;
     std::snprintf(text, sizeof text,
                   "A=%02X F=%02X BC=%02X%02X DE=%02X%02X HL=%02X%02X SP=%04X PC=%04X T=%lld%s", m.A,
                   m.GetFlags(), m.B, m.C, m.D, m.E, m.H, m.L, m.SP, m.PC,
                   static_cast<long long>(m.TStates), m.Halted ? " halted" : "");
-    return text;
+    std::string line = text;
+    if (i.Full) {
+        std::snprintf(text, sizeof text,
+                      " IE=%d%d M=%d%d%d L75=%d L=%d%d T=%d I=%d%d SID=%d SOD=%d", i.IE,
+                      i.EnablePending, i.M75, i.M65, i.M55, i.Latch75, i.Level65, i.Level55, i.Trap,
+                      i.Intr, i.IntrRst, i.SID, i.SOD);
+        line += text;
+    }
+    return line;
 }
 
 std::uint64_t HashBytes(const MachineState& m) {
@@ -256,8 +268,10 @@ protected:
     void Randomize(bool holes) {
         std::vector<std::uint8_t> opcodes;
         for (int op = 0; op < 256; ++op)
-            if (OpcodeTable[op].Implemented && op != 0x76)
+            if (InfoFor(Full, static_cast<unsigned>(op)).Implemented && op != 0x76)
                 opcodes.push_back(static_cast<std::uint8_t>(op));
+        if (Full) // EI and SIM often, so that interrupts come in
+            opcodes.insert(opcodes.end(), {0xFB, 0xFB, 0xFB, 0xFB, 0x30, 0x30});
         for (auto& b : M.Memory)
             b = Byte() < 3 ? std::uint8_t{0x76} : opcodes[Byte() * opcodes.size() / 256];
         for (auto& p : M.Ports)
@@ -267,6 +281,7 @@ protected:
         M.A = Byte();
         M.H = Byte();
         M.SetFlags(Byte());
+        SetFullInstructionSet(M, Full);
         M.ResetForRun();
         Control.LineMapChanged();
     }
@@ -275,6 +290,15 @@ protected:
     int Pick(int n) { return static_cast<int>(Random() % static_cast<unsigned>(n)); }
 
     void EditSomething() {
+        if (Full && Pick(3) != 0) {                     // an input raised or dropped from outside
+            const int input = std::max(0, Pick(7) - 1); // TRAP twice as often: no IE needed
+            if (input == 5)
+                SetInterruptLevel(M, Pick(2) == 0 ? InterruptInput::Rst65 : InterruptInput::Rst55,
+                                  false);
+            else
+                RaiseInterrupt(M, static_cast<InterruptInput>(input), Pick(8));
+            return;
+        }
         switch (Pick(4)) {
         case 0:
             (Pick(2) == 0 ? M.B : M.L) = Byte();
@@ -327,6 +351,7 @@ protected:
     }
 
     std::mt19937 Random{GetParam()};
+    bool Full = false;
 };
 
 TEST_P(RandomHistoryTest, EveryEarlierStateComesBack) {
@@ -345,6 +370,17 @@ TEST_P(RandomHistoryTest, EveryEarlierStateComesBack) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, RandomHistoryTest, ::testing::Range(1u, 13u));
+
+// The same with the whole documented 8085: interrupts raised during polls
+// and while stopped are edits, and every replay takes them where the run did.
+TEST_P(RandomHistoryTest, FullSetWithInterruptsComesBackToo) {
+    Full = true;
+    Randomize(true);
+    Begin(Tight());
+    RunCommands(3000);
+    EXPECT_GT(M.Int.TakenCount, 0u) << "no interrupt was taken";
+    StepBackToTheStart();
+}
 
 // After stepping back, going forward cuts the future off, and with nothing
 // edited the new future is the old one.

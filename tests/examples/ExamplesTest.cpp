@@ -130,11 +130,18 @@ Header ReadHeader(const std::string& text) {
         if (line.rfind("; Input ", 0) == 0) {
             const std::vector<std::string> words = Words(line.substr(8));
             for (std::size_t i = 0; i < words.size(); i += 2) {
-                const bool known =
-                    words[i] == "--mem" || words[i] == "--port" || words[i] == "--set";
+                if (words[i] == "--full-8085") { // the one option without a value
+                    h.RunnerArguments.push_back(words[i]);
+                    --i; // the loop steps over two words
+                    continue;
+                }
+                const bool known = words[i] == "--mem" || words[i] == "--port" ||
+                                   words[i] == "--set" || words[i] == "--interrupt" ||
+                                   words[i] == "--sid";
                 if (!known || i + 1 == words.size()) {
-                    h.Problems.push_back("the Input line takes --mem, --port and --set with "
-                                         "their values, not '" +
+                    h.Problems.push_back("the Input line takes --mem, --port, --set, "
+                                         "--full-8085, --interrupt and --sid with their "
+                                         "values, not '" +
                                          words[i] + "'");
                     break;
                 }

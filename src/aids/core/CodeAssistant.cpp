@@ -81,8 +81,13 @@ std::string CodeAssistant::Ask(const std::string& prompt) {
     return Out.AskLabel ? Out.AskLabel(prompt) : std::string();
 }
 
+// The full table begins with the default one: a position means the same row.
+std::string_view CodeAssistant::Table() const {
+    return FullSet ? FullInstructionTable() : InstructionTable();
+}
+
 std::string_view CodeAssistant::Field(int position, int length) const {
-    const std::string_view table = InstructionTable();
+    const std::string_view table = Table();
     if (position < 1 || static_cast<size_t>(position - 1) >= table.size())
         return {};
     return table.substr(static_cast<size_t>(position - 1), static_cast<size_t>(length));
@@ -100,7 +105,7 @@ void CodeAssistant::MnemonicClicked(std::string_view mnemonic) {
     if (Frame != CAFrame::Mnemonics)
         return;
     Emit(Lower(mnemonic) + " ");
-    Entry.CAPos = static_cast<std::int16_t>(FindTableRow(MnemonicKey(mnemonic)));
+    Entry.CAPos = static_cast<std::int16_t>(FindTableRow(MnemonicKey(mnemonic), 1, FullSet));
     Entry.CAOperandCount = 0;
     if (Entry.CAPos != 0 && !AllSpaces(Field(Entry.CAPos + 5, 4))) {
         Entry.CAOperandCount = 1;
@@ -120,6 +125,11 @@ void CodeAssistant::CAGetOperand() {
         Emit(",");
     ++Entry.CAOperandIndex;
     const int field = Entry.CAPos + 6 + 4 * (Entry.CAOperandIndex - 2);
+    if (CurrentMnemonic() == "RST") { // its operand is the restart number
+        GetDigits(1);
+        RstDigit = true;
+        return;
+    }
     if (Field(field, 2) == "I8") {
         GetDigits(2);
         return;
@@ -146,7 +156,7 @@ void CodeAssistant::EnableRegisters() {
         return;
     const int offset = 5 + 4 * (Entry.CAOperandIndex - 2);
     // Every occurrence of the mnemonic in the text is one of its rows.
-    const std::string_view table = InstructionTable();
+    const std::string_view table = Table();
     for (size_t at = table.find(mnemonic); at != std::string_view::npos;
          at = table.find(mnemonic, at + 1)) {
         const std::string_view operand = TrimSpaces(Field(static_cast<int>(at) + 1 + offset, 4));
@@ -158,12 +168,17 @@ void CodeAssistant::EnableRegisters() {
 
 void CodeAssistant::GetDigits(std::int16_t count) {
     Frame = CAFrame::Digits;
+    RstDigit = false;
     Entry.CADigitsEntered = 0;
     Entry.CADigitsWanted = count;
 }
 
+bool CodeAssistant::DigitEnabled(int index) const {
+    return index >= 0 && index < (RstDigit ? 8 : 16);
+}
+
 void CodeAssistant::DigitClicked(int index) {
-    if (Frame != CAFrame::Digits || index < 0 || index > 15)
+    if (Frame != CAFrame::Digits || !DigitEnabled(index))
         return;
     ++Entry.CADigitsEntered;
     Emit(std::string(1, "0123456789abcdef"[index]));

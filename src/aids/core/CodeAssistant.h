@@ -76,11 +76,18 @@ public:
     void GetDigits(std::int16_t count);
 
     bool RegisterEnabled(int index) const { return RegEnabled.at(static_cast<size_t>(index)); }
+    // RST takes one digit, 0 to 7, from the keypad; every other entry any of the 16.
+    bool DigitEnabled(int index) const;
+
+    // With the whole documented 8085, RST, EI, DI, RIM and SIM are entered too.
+    void SetFullInstructionSet(bool on) { FullSet = on; }
+    bool FullInstructionSet() const { return FullSet; }
     const CodeAssistantState& State() const { return Entry; }
 
 private:
     void Emit(std::string_view piece);
     std::string Ask(const std::string& prompt);
+    std::string_view Table() const;
     std::string_view Field(int position, int length) const;
     std::string CurrentMnemonic() const;
     void EnableRegisters();
@@ -89,6 +96,8 @@ private:
     CodeAssistantState Entry;
     CAFrame Frame = CAFrame::Stopped;
     std::array<bool, CARegisterCount> RegEnabled{};
+    bool FullSet = false;
+    bool RstDigit = false; // the one digit of RST is wanted
 };
 
 } // namespace pelmora

@@ -68,6 +68,33 @@ TEST(CodeAssistant, InstructionWithoutOperandsKeepsItsSpace) {
     EXPECT_EQ(ca.Logic.State().CAOperandCount, 0);
 }
 
+// The five of the full set: RST takes one digit, 0 to 7; the others none.
+// Without the option they have no row and take nothing.
+TEST(CodeAssistant, FullSetRstTakesARestartDigitTheOthersNothing) {
+    Assistant ca;
+    ca.Logic.SetFullInstructionSet(true);
+    ca.Logic.MnemonicClicked("RST");
+    EXPECT_EQ(ca.Logic.Shown(), CAFrame::Digits);
+    EXPECT_TRUE(ca.Logic.DigitEnabled(7));
+    EXPECT_FALSE(ca.Logic.DigitEnabled(8));
+    ca.Logic.DigitClicked(9); // refused
+    EXPECT_EQ(ca.Logic.Shown(), CAFrame::Digits);
+    ca.Digits("5");
+    EXPECT_EQ(ca.Logic.Shown(), CAFrame::Mnemonics);
+    for (const char* m : {"EI", "DI", "RIM", "SIM"})
+        ca.Logic.MnemonicClicked(m);
+    ca.Logic.MnemonicClicked("MVI"); // the digits are all back after RST
+    ca.Logic.RegisterClicked(ca.Reg("B"));
+    EXPECT_TRUE(ca.Logic.DigitEnabled(15));
+    ca.Digits("fe");
+    EXPECT_EQ(ca.Text(), "rst 5\r\nei \r\ndi \r\nrim \r\nsim \r\nmvi b,fe\r\n");
+
+    Assistant plain;
+    plain.Logic.MnemonicClicked("RST");
+    EXPECT_EQ(plain.Logic.State().CAPos, 0);
+    EXPECT_EQ(plain.Text(), "rst \r\n") << "no row: no operand asked for";
+}
+
 TEST(CodeAssistant, MviTakesARegisterThenTwoDigits) {
     Assistant ca;
     ca.Logic.MnemonicClicked("MVI");

@@ -1,0 +1,115 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/InterruptCommands.h"
+
+#include "aids/CodeAssistantPanel.h"
+#include "app/AccessMenuBar.h"
+#include "app/MainWindow.h"
+#include "base/Hex.h"
+#include "control/InterruptInputs.h"
+#include "editor/SourceEditor.h"
+#include "panel/InterruptsWindow.h"
+#include "processor/Interrupts.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSettings>
+#include <QStatusBar>
+#include <QTimer>
+
+namespace pelmora {
+
+namespace {
+
+constexpr auto Organization = "Pelmora";
+constexpr auto Application = "Pelmora";
+constexpr auto Group = "InstructionSet";
+constexpr auto Key = "Full";
+
+// How long the note of an interrupt taken stays in the status bar.
+constexpr int NoteMilliseconds = 5000;
+
+} // namespace
+
+InterruptCommands::InterruptCommands(MainWindow& window) : CommandGroup(&window), Window(window) {
+    FullSet = new QAction(QStringLiteral("&Full 8085 Instruction Set"), this);
+    FullSet->setObjectName(QStringLiteral("mnuFullSet"));
+    FullSet->setCheckable(true);
+    Interrupts = AddCommand("mnuInterrupts", QStringLiteral("&Interrupts..."), {}, this,
+                            &InterruptCommands::mnuInterrupts_Click);
+
+    const bool on = LoadFullSet();
+    FullSet->setChecked(on);
+    Apply(on);
+    connect(FullSet, &QAction::toggled, this, &InterruptCommands::mnuFullSet_Toggled);
+
+    // Runs hand events to Qt at their polls, so the note comes during a run too.
+    Watch = new QTimer(this);
+    Watch->setInterval(100);
+    connect(Watch, &QTimer::timeout, this, &InterruptCommands::NoteTaken);
+    Watch->start();
+}
+
+void InterruptCommands::PlaceInMenus(WindowMenus& menus) {
+    QMenu* cpu = menus.Bar.findChild<QMenu*>(QStringLiteral("mnuCPU"));
+    if (cpu == nullptr)
+        return;
+    cpu->addSeparator();
+    cpu->addActions({FullSet, Interrupts});
+}
+
+bool InterruptCommands::LoadFullSet() {
+    QSettings settings(QString::fromLatin1(Organization), QString::fromLatin1(Application));
+    settings.beginGroup(QString::fromLatin1(Group));
+    return settings.value(QString::fromLatin1(Key), false).toBool();
+}
+
+void InterruptCommands::SaveFullSet(bool on) {
+    QSettings settings(QString::fromLatin1(Organization), QString::fromLatin1(Application));
+    settings.beginGroup(QString::fromLatin1(Group));
+    settings.setValue(QString::fromLatin1(Key), on);
+}
+
+void InterruptCommands::mnuFullSet_Toggled(bool on) {
+    SaveFullSet(on);
+    Apply(on);
+}
+
+// Between two instructions (a run sees it at its next poll): the machine's
+// set, the colouring of the source, the inputs window.
+void InterruptCommands::Apply(bool on) {
+    SetFullInstructionSet(Window.Machine(), on);
+    SeenTaken = Window.Machine().Int.TakenCount;
+    Window.Source().SetFullInstructionSet(on);
+    Window.Assistant().SetFullInstructionSet(on);
+    Interrupts->setEnabled(on);
+    if (Inputs != nullptr) {
+        Inputs->Refresh();
+        if (!on)
+            Inputs->hide();
+    }
+}
+
+void InterruptCommands::mnuInterrupts_Click() {
+    if (Inputs == nullptr)
+        Inputs = new InterruptsWindow(Window.Machine(), &Window);
+    Inputs->Refresh();
+    Inputs->show();
+    Inputs->raise();
+    Inputs->activateWindow();
+}
+
+// "RST 7.5 taken at 8012h": the latest interrupt taken since the last look.
+void InterruptCommands::NoteTaken() {
+    const InterruptState& s = Window.Machine().Int;
+    if (s.TakenCount == SeenTaken)
+        return;
+    SeenTaken = s.TakenCount;
+    const auto name = InterruptName(static_cast<InterruptSource>(s.LastTaken));
+    const QString text = QStringLiteral("%1 taken at %2")
+                             .arg(QString::fromLatin1(name.data(), static_cast<int>(name.size())),
+                                  QString::fromStdString(FormatHexLong(s.LastTakenAt) + "h"));
+    Window.statusBar()->showMessage(text, NoteMilliseconds);
+}
+
+} // namespace pelmora

@@ -1,0 +1,112 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/RunFixture.h"
+#include "panel/InterruptsWindow.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QSettings>
+#include <QSpinBox>
+#include <QStatusBar>
+
+namespace pelmora::testing {
+namespace {
+
+// B counts RST 7.5 edges; the main loop ends at 3 (examples/19).
+const std::string Counter = "MVI A,C3\r\nSTA 003C\r\nLXI H,8018\r\nSHLD 003D\r\nMVI A,0B\r\n"
+                            "SIM\r\nEI\r\nMVI B,00\r\nLOOP:\r\nMOV A,B\r\nCPI 03\r\nJNZ LOOP\r\n"
+                            "HLT\r\nINR B\r\nEI\r\nRET";
+
+using InterruptWindowTest = RunTest;
+
+InterruptsWindow* OpenInputs(MainWindow& w) {
+    Control<QAction>(w, "mnuInterrupts")->trigger();
+    auto* inputs = w.findChild<InterruptsWindow*>(QStringLiteral("frmInterrupts"));
+    EXPECT_NE(inputs, nullptr);
+    if (inputs != nullptr) {
+        EXPECT_TRUE(inputs->isVisible());
+    }
+    return inputs;
+}
+
+TEST_F(InterruptWindowTest, TheOptionIsOffAtFirstAndRemembered) {
+    MainWindow& w = Load(Counter);
+    QAction* full = Control<QAction>(w, "mnuFullSet");
+    EXPECT_TRUE(full->isCheckable());
+    EXPECT_FALSE(full->isChecked());
+    EXPECT_FALSE(Control<QAction>(w, "mnuInterrupts")->isEnabled());
+    Control<CommandButton>(w, "cmdCompile")->click();
+    ASSERT_EQ(Tk.Messages.size(), 1);
+    EXPECT_EQ(Tk.LastMessage(), QStringLiteral("Bad opcode - SIM"));
+
+    full->trigger();
+    EXPECT_TRUE(Machine().Int.Full);
+    EXPECT_TRUE(QSettings(QStringLiteral("Pelmora"), QStringLiteral("Pelmora"))
+                    .value(QStringLiteral("InstructionSet/Full"))
+                    .toBool());
+    Window.reset();
+    Sim = std::make_unique<Simulator>();
+    MainWindow& again = Open();
+    EXPECT_TRUE(Control<QAction>(again, "mnuFullSet")->isChecked());
+    EXPECT_TRUE(Machine().Int.Full);
+    EXPECT_TRUE(Control<QAction>(again, "mnuInterrupts")->isEnabled());
+}
+
+// The interrupt-driven counter, its RST 7.5 pressed three times while it runs.
+TEST_F(InterruptWindowTest, RstButtonsReachARunningProgram) {
+    MainWindow& w = Load(Counter);
+    Control<QAction>(w, "mnuFullSet")->trigger();
+    Control<CommandButton>(w, "cmdCompile")->click();
+    ASSERT_TRUE(Tk.Messages.isEmpty()) << Tk.LastMessage().toStdString();
+    InterruptsWindow* inputs = OpenInputs(w);
+    ASSERT_NE(inputs, nullptr);
+    for (QWidget* control : std::initializer_list<QWidget*>{
+             inputs->cmdTrap, inputs->cmdRst75, inputs->cmdRst65, inputs->cmdRst55, inputs->cmdIntr,
+             inputs->IntrRstChooser, inputs->SidInput, inputs->lblSod})
+        EXPECT_FALSE(control->accessibleName().isEmpty()) << control->objectName().toStdString();
+
+    int polls = 0;
+    Tk.OnProcessEvents = [&] {
+        if (++polls <= 3)
+            inputs->cmdRst75->click();
+        else if (polls > 1000)
+            w.StopCode(); // a failing test does not run for ever
+    };
+    Control<CommandButton>(w, "cmdRun")->click();
+    ASSERT_EQ(Tk.Messages.size(), 1) << "the report of the HLT";
+    EXPECT_EQ(Machine().B, 3);
+    EXPECT_EQ(Machine().Int.TakenCount, 3u);
+    QTest::qWait(250);
+    EXPECT_TRUE(w.statusBar()->currentMessage().startsWith(QStringLiteral("RST 7.5 taken at 80")))
+        << w.statusBar()->currentMessage().toStdString();
+}
+
+TEST_F(InterruptWindowTest, LevelsAndSidFollowTheirControls) {
+    MainWindow& w = Open();
+    Control<QAction>(w, "mnuFullSet")->trigger();
+    InterruptsWindow* inputs = OpenInputs(w);
+    ASSERT_NE(inputs, nullptr);
+    inputs->cmdRst65->click();
+    EXPECT_TRUE(Machine().Int.Level65);
+    inputs->cmdRst65->click();
+    EXPECT_FALSE(Machine().Int.Level65);
+    inputs->cmdRst55->click();
+    EXPECT_TRUE(Machine().Int.Level55);
+    inputs->SidInput->click();
+    EXPECT_TRUE(Machine().Int.SID);
+    inputs->IntrRstChooser->setValue(3);
+    inputs->cmdIntr->click();
+    EXPECT_TRUE(Machine().Int.Intr);
+    EXPECT_EQ(Machine().Int.IntrRst, 3);
+    Machine().Int.SOD = true;
+    inputs->Refresh();
+    EXPECT_EQ(inputs->lblSod->text(), QStringLiteral("SOD: 1"));
+
+    Control<QAction>(w, "mnuFullSet")->trigger(); // off: the inputs are gone
+    EXPECT_TRUE(Machine().Int == InterruptState{});
+    EXPECT_FALSE(inputs->isVisible());
+}
+
+} // namespace
+} // namespace pelmora::testing

@@ -21,6 +21,26 @@ void WindowMenus::AddToBar(QAction* action) {
     Bar.addAction(action);
 }
 
+QMenu* WindowMenus::Menu(const char* name) const {
+    return Bar.findChild<QMenu*>(QString::fromLatin1(name));
+}
+
+QAction* WindowMenus::Item(const QMenu& menu, const char* name) {
+    for (QAction* action : menu.actions()) {
+        if (action->objectName() == QLatin1String(name))
+            return action;
+    }
+    return nullptr;
+}
+
+QAction* WindowMenus::PartBefore(const QMenu& menu, const char* name) {
+    const QList<QAction*> items = menu.actions();
+    const qsizetype at = items.indexOf(Item(menu, name));
+    if (at > 0 && items[at - 1]->isSeparator())
+        return items[at - 1];
+    return at >= 0 ? items[at] : nullptr;
+}
+
 QAction* CommandGroup::MakeAction(const char* name, const QString& caption,
                                   const QKeySequence& shortcut) {
     auto* action = new QAction(caption, this);

@@ -26,6 +26,13 @@ public:
     QMenu* AddMenu(const char* name, const QString& caption);
     // An item on the bar itself, with no menu of its own.
     void AddToBar(QAction* action);
+    // A menu already on the bar, by its object name ("mnuCPU").
+    QMenu* Menu(const char* name) const;
+    // The item of menu by its object name; null when it has none.
+    static QAction* Item(const QMenu& menu, const char* name);
+    // Where a part of the menu above the named item goes: before the
+    // separator that opens the item's part, or before the item itself.
+    static QAction* PartBefore(const QMenu& menu, const char* name);
 
     AccessMenuBar& Bar;
 };

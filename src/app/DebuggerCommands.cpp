@@ -44,7 +44,7 @@ DebuggerCommands::DebuggerCommands(MainWindow& window) : CommandGroup(&window), 
 }
 
 void DebuggerCommands::PlaceInMenus(WindowMenus& menus) {
-    QMenu* menu = menus.Bar.findChild<QMenu*>(QStringLiteral("mnuCPU"));
+    QMenu* menu = menus.Menu("mnuCPU");
     menu->addSeparator();
     menu->addActions({ToggleBreakpoint, ClearBreakpoints});
     menu->addSeparator();

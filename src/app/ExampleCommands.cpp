@@ -65,16 +65,9 @@ QString ExampleCommands::ExamplesFolder() {
 }
 
 void ExampleCommands::PlaceInMenus(WindowMenus& menus) {
-    auto* file = menus.Bar.findChild<QMenu*>(QStringLiteral("mnuFile"));
-    if (!file)
-        return;
+    QMenu* file = menus.Menu("mnuFile");
     // Next to Recent Files, above Exit.
-    const QList<QAction*> items = file->actions();
-    QAction* before = nullptr;
-    for (qsizetype i = 0; i < items.size(); ++i)
-        if (items[i]->objectName() == QLatin1String("mnuExit"))
-            before = i > 0 && items[i - 1]->isSeparator() ? items[i - 1] : items[i];
-    file->insertMenu(before, Examples);
+    file->insertMenu(WindowMenus::PartBefore(*file, "mnuExit"), Examples);
 }
 
 void ExampleCommands::OpenExample(const QString& path) {

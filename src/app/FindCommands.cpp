@@ -19,7 +19,7 @@ FindCommands::FindCommands(MainWindow& window)
 }
 
 void FindCommands::PlaceInMenus(WindowMenus& menus) {
-    auto* edit = menus.Bar.findChild<QMenu*>(QStringLiteral("mnuEdit"));
+    QMenu* edit = menus.Menu("mnuEdit");
     edit->addSeparator();
     edit->addActions({Find, Replace});
 }

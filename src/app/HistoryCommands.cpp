@@ -31,7 +31,7 @@ HistoryCommands::HistoryCommands(MainWindow& window) : CommandGroup(&window), Wi
 
 void HistoryCommands::PlaceInMenus(WindowMenus& menus) {
     // After the commands that go forward, as a section of their own.
-    auto* cpu = menus.Bar.findChild<QMenu*>(QStringLiteral("mnuCPU"));
+    QMenu* cpu = menus.Menu("mnuCPU");
     cpu->addSeparator();
     cpu->addActions({StepBack, RunBack});
 }

@@ -51,9 +51,7 @@ InterruptCommands::InterruptCommands(MainWindow& window) : CommandGroup(&window)
 }
 
 void InterruptCommands::PlaceInMenus(WindowMenus& menus) {
-    QMenu* cpu = menus.Bar.findChild<QMenu*>(QStringLiteral("mnuCPU"));
-    if (cpu == nullptr)
-        return;
+    QMenu* cpu = menus.Menu("mnuCPU");
     cpu->addSeparator();
     cpu->addActions({FullSet, Interrupts});
 }

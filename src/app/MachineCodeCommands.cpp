@@ -16,22 +16,6 @@
 
 namespace pelmora {
 
-namespace {
-
-QMenu* FindMenu(WindowMenus& menus, const char* name) {
-    return menus.Bar.findChild<QMenu*>(QString::fromLatin1(name));
-}
-
-QAction* FindItem(QMenu* menu, const char* name) {
-    for (QAction* action : menu->actions()) {
-        if (action->objectName() == QLatin1String(name))
-            return action;
-    }
-    return nullptr;
-}
-
-} // namespace
-
 MachineCodeCommands::MachineCodeCommands(MainWindow& window, Toolkit& toolkit)
     : CommandGroup(&window), Window(window), Tk(toolkit) {
     ShowListing =
@@ -46,16 +30,16 @@ MachineCodeCommands::MachineCodeCommands(MainWindow& window, Toolkit& toolkit)
 }
 
 void MachineCodeCommands::PlaceInMenus(WindowMenus& menus) {
-    QMenu* cpu = FindMenu(menus, "mnuCPU");
+    QMenu* cpu = menus.Menu("mnuCPU");
     cpu->addSeparator();
     cpu->addAction(ShowListing);
 
-    QMenu* file = FindMenu(menus, "mnuFile");
-    QAction* exit = FindItem(file, "mnuExit");
+    QMenu* file = menus.Menu("mnuFile");
+    QAction* exit = WindowMenus::Item(*file, "mnuExit");
     file->insertAction(exit, ExportListing);
     file->insertSeparator(exit);
 
-    QMenu* memory = FindMenu(menus, "mnuMemory");
+    QMenu* memory = menus.Menu("mnuMemory");
     memory->addSeparator();
     memory->addActions({ExportHexFile, ImportHexFile});
 }

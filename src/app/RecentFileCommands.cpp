@@ -24,15 +24,9 @@ RecentFileCommands::RecentFileCommands(MainWindow& window, Toolkit& toolkit)
 }
 
 void RecentFileCommands::PlaceInMenus(WindowMenus& menus) {
-    auto* file = menus.Bar.findChild<QMenu*>(QStringLiteral("mnuFile"));
-    if (!file)
-        return;
+    QMenu* file = menus.Menu("mnuFile");
     // In a part of its own above Exit.
-    const QList<QAction*> items = file->actions();
-    QAction* before = nullptr;
-    for (qsizetype i = 0; i < items.size(); ++i)
-        if (items[i]->objectName() == QLatin1String("mnuExit"))
-            before = i > 0 && items[i - 1]->isSeparator() ? items[i - 1] : items[i];
+    QAction* before = WindowMenus::PartBefore(*file, "mnuExit");
     file->insertSeparator(before);
     file->insertMenu(before, Recent);
     // Another window may have opened files since: the list is read afresh.

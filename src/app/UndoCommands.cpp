@@ -27,7 +27,7 @@ UndoCommands::UndoCommands(MainWindow& window) : CommandGroup(&window), Window(w
 }
 
 void UndoCommands::PlaceInMenus(WindowMenus& menus) {
-    auto* edit = menus.Bar.findChild<QMenu*>(QStringLiteral("mnuEdit"));
+    QMenu* edit = menus.Menu("mnuEdit");
     QAction* first = edit->actions().value(0);
     edit->insertActions(first, {Undo, Redo});
     edit->insertSeparator(first);

@@ -417,8 +417,8 @@ void MainWindow::RunToCursorCode(std::uint16_t address) {
     if (!BeginRun())
         return;
     Back->ForgetExplanation();
-    const DebugResult result =
-        Recorded.Record([&](History::Recorder& r) { return Control.RunToCursorCode(Host, address, r); });
+    const DebugResult result = Recorded.Record(
+        [&](History::Recorder& r) { return Control.RunToCursorCode(Host, address, r); });
     EndRun();
     ShowBreakpointStatus(result.End == DebugEnd::Breakpoint);
 }

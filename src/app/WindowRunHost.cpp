@@ -5,6 +5,7 @@
 #include "ui/AnnouncementThrottle.h"
 #include "ui/Toolkit.h"
 
+#include <QAccessible>
 #include <QLocale>
 #include <algorithm>
 
@@ -19,9 +20,12 @@ void WindowRunHost::BeginRun() {
     Clock.restart();
     LastCheck = LastEvents = 0;
     StatusShown = false;
+    if (QAccessible::isActive())
+        Questions.Listen();
 }
 
 void WindowRunHost::EndRun() {
+    Questions.StopListening();
     if (StatusShown)
         Window.ClearRunStatus();
 }
@@ -74,6 +78,9 @@ void WindowRunHost::ProcessEvents() {
     // Slow Run has just refreshed the panel: whatever Qt paints now, the
     // status bar shows the panel's T-state count.
     HandEventsToQt(Clock.nsecsElapsed(), true);
+    // A screen reader asking about what this step told it has its answers
+    // before the next instruction.
+    Questions.Answer();
 }
 
 void WindowRunHost::DisplayRegs() {

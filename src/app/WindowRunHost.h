@@ -3,6 +3,7 @@
 
 #include "control/ExecutionControl.h"
 #include "control/StopChanges.h"
+#include "ui/ScreenReaderQuestions.h"
 
 #include <QElapsedTimer>
 #include <cstdint>
@@ -56,6 +57,7 @@ private:
     MachineState& Machine;
     StopChanges Changed;
     QElapsedTimer Clock;
+    ScreenReaderQuestions Questions;
     std::int64_t Instructions = 1024;
     std::int64_t LastCheck = 0;
     std::int64_t LastEvents = 0;

@@ -275,8 +275,8 @@ bool FindBar::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
     if (watched == &Editor) {
         // The window laid the editor out anew: the bar takes its part of the new place.
-        if ((type == QEvent::Move || type == QEvent::Resize) && !InColumn && !Placing && !isHidden() &&
-            Editor.geometry() != Left) {
+        if ((type == QEvent::Move || type == QEvent::Resize) && !InColumn && !Placing &&
+            !isHidden() && Editor.geometry() != Left) {
             Area = Editor.geometry();
             Place();
         }

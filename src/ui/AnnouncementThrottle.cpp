@@ -3,8 +3,10 @@
 
 #include <QAbstractItemView>
 #include <QAccessible>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTimer>
 #include <algorithm>
 #include <utility>
 
@@ -15,14 +17,45 @@ namespace {
 AnnouncementThrottle* HoldingFor = nullptr;
 QAccessible::UpdateHandler Outer = nullptr;
 
+class SteadyClock : public AnnouncementClock {
+public:
+    SteadyClock() {
+        Since.start();
+        Timer.setSingleShot(true);
+        // The timer lives as long as the call it makes: no context beyond it.
+        QObject::connect(&Timer, &QTimer::timeout, &Timer, [this] { Due(); });
+    }
+    std::int64_t NowMs() const override { return Since.elapsed(); }
+    void Start(int ms, std::function<void()> due) override {
+        Due = std::move(due);
+        Timer.start(ms);
+    }
+    void Stop() override { Timer.stop(); }
+    bool Active() const override { return Timer.isActive(); }
+
+private:
+    QElapsedTimer Since;
+    QTimer Timer;
+    std::function<void()> Due;
+};
+
 } // namespace
 
-AnnouncementThrottle::AnnouncementThrottle(QObject* parent) : QObject(parent) {
-    Timer.setSingleShot(true);
-    connect(&Timer, &QTimer::timeout, this, &AnnouncementThrottle::Flush);
+AnnouncementThrottle::AnnouncementThrottle(QObject* parent)
+    : QObject(parent), OwnClock(std::make_unique<SteadyClock>()), Time(OwnClock.get()) {}
+
+AnnouncementThrottle::~AnnouncementThrottle() {
+    Time->Stop();
 }
 
-AnnouncementThrottle::~AnnouncementThrottle() = default;
+void AnnouncementThrottle::UseClock(AnnouncementClock& clock) {
+    Time->Stop();
+    Time = &clock;
+    LastAnnounced = -1;
+    // What is held waits for a whole interval of the new clock.
+    if (Pending)
+        Time->Start(Interval, [this] { Flush(); });
+}
 
 void AnnouncementThrottle::WatchText(QLineEdit* box) {
     Texts.append({box, box->text()});
@@ -47,28 +80,33 @@ void AnnouncementThrottle::Refresh(const std::function<void()>& refresh) {
         refresh();
         return;
     }
-    const bool quiet = !SinceAnnounced.isValid() || SinceAnnounced.elapsed() >= Interval;
+    const std::int64_t now = Time->NowMs();
+    const bool quiet = LastAnnounced < 0 || now - LastAnnounced >= Interval;
     if (!Pending && (Open || quiet)) {
         if (!Open) {
             Open = true;
-            QTimer::singleShot(0, this, [this] { Open = false; });
+            // A posted call: the next turn of the event loop closes it, however late.
+            QMetaObject::invokeMethod(
+                this, [this] { Open = false; }, Qt::QueuedConnection);
         }
         refresh();
-        SinceAnnounced.start();
+        LastAnnounced = now;
         TakeSnapshots();
         return;
     }
     Hold(refresh);
-    if (!Timer.isActive())
-        Timer.start(std::max(0, Interval - static_cast<int>(SinceAnnounced.elapsed())));
+    if (!Time->Active()) {
+        const std::int64_t left = std::max<std::int64_t>(0, Interval - (now - LastAnnounced));
+        Time->Start(static_cast<int>(left), [this] { Flush(); });
+    }
 }
 
 void AnnouncementThrottle::Flush() {
-    Timer.stop();
+    Time->Stop();
     if (!Pending)
         return;
     Pending = false;
-    SinceAnnounced.start();
+    LastAnnounced = Time->NowMs();
     AnnounceChanges();
 }
 

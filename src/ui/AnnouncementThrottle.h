@@ -1,13 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <QElapsedTimer>
+#include "ui/AnnouncementClock.h"
+
 #include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QString>
-#include <QTimer>
+#include <cstdint>
 #include <functional>
+#include <memory>
 
 class QAbstractItemView;
 class QAccessibleEvent;
@@ -35,6 +37,9 @@ public:
 
     int IntervalMs() const { return Interval; }
     void SetIntervalMs(int interval) { Interval = interval; }
+    // Time from this clock from now on (it must outlive the throttle, or the
+    // next call); nothing has been announced in its time yet.
+    void UseClock(AnnouncementClock& clock);
 
     // The controls whose events a held refresh sums up: a text box's text, a
     // control's accessible description (the flag values), an editor's caret
@@ -80,8 +85,9 @@ private:
     bool TableChanged = false;
 
     int Interval = DefaultIntervalMs;
-    QTimer Timer;
-    QElapsedTimer SinceAnnounced;
+    std::unique_ptr<AnnouncementClock> OwnClock;
+    AnnouncementClock* Time;
+    std::int64_t LastAnnounced = -1; // on Time's clock; none yet
     bool Pending = false;
     // Announcing at once lasts to the end of this turn of the event loop,
     // so that the rest of the same step is heard with it.

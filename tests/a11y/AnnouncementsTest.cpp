@@ -5,15 +5,18 @@
 #include "app/WindowFixture.h"
 #include "editor/SourceEditor.h"
 #include "panel/RegisterPanel.h"
+#include "support/BusReader.h"
 #include "ui/AnnouncementThrottle.h"
 
 #include <QAccessible>
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTextCursor>
 #include <algorithm>
+#include <cstdint>
+#include <functional>
+#include <utility>
 
 namespace pelmora::testing {
 namespace {
@@ -45,6 +48,31 @@ void Record(QAccessibleEvent* event) {
     Log().append(heard);
 }
 
+// Time that moves only when the test says: a step of a run takes StepMs,
+// whatever the machine's load.
+class SteppedClock : public AnnouncementClock {
+public:
+    std::int64_t NowMs() const override { return Now; }
+    void Start(int ms, std::function<void()> due) override {
+        Deadline = Now + ms;
+        Due = std::move(due);
+    }
+    void Stop() override { Deadline = -1; }
+    bool Active() const override { return Deadline >= 0; }
+    void Advance(int ms) {
+        Now += ms;
+        if (Deadline >= 0 && Now >= Deadline) {
+            Deadline = -1;
+            Due();
+        }
+    }
+
+private:
+    std::int64_t Now = 0;
+    std::int64_t Deadline = -1;
+    std::function<void()> Due;
+};
+
 // A window with assistive technology listening. Qt makes accessibility
 // events only while its bridge is active, which takes a screen and an
 // accessibility bus: the program runs under tests/a11y/with-a11y-bus.
@@ -56,8 +84,11 @@ protected:
             GTEST_SKIP() << "no accessibility bus: run it under tests/a11y/with-a11y-bus";
         Previous = QAccessible::installUpdateHandler(&Record);
         Log().clear();
-        // As the real toolkit does, so that the window's timers tick during a run.
-        Tk.OnProcessEvents = [] { QCoreApplication::processEvents(); };
+        // As the real toolkit does, and each step of a run takes its time.
+        Tk.OnProcessEvents = [this] {
+            Clock.Advance(StepMs);
+            QCoreApplication::processEvents();
+        };
     }
     void TearDown() override {
         QAccessible::installUpdateHandler(Previous);
@@ -65,6 +96,7 @@ protected:
     }
     MainWindow& Assembled(const char* source) {
         Window = std::make_unique<MainWindow>(*Sim, Tk);
+        Window->Announcements().UseClock(Clock);
         Window->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(Window.get()));
         Control<SourceEditor>(*Window, "txtCode")->SetText(source);
@@ -72,8 +104,9 @@ protected:
         EXPECT_TRUE(Control<CommandButton>(*Window, "cmdSlowRun")->isEnabled())
             << Tk.LastMessage().toStdString();
         // Quiet again: what assembling changed has been heard, a while ago.
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !Window->Announcements().Holding(); }));
-        QTest::qWait(Window->Announcements().IntervalMs() + 50);
+        EXPECT_FALSE(Window->Announcements().Holding());
+        Clock.Advance(Window->Announcements().IntervalMs());
+        QCoreApplication::processEvents();
         Log().clear();
         return *Window;
     }
@@ -112,6 +145,8 @@ protected:
         EXPECT_EQ(before, last);
     }
 
+    static constexpr int StepMs = 10;
+    SteppedClock Clock;
     QAccessible::UpdateHandler Previous = nullptr;
 };
 
@@ -120,17 +155,18 @@ constexpr auto Countdown = "MVI B,96\r\nLOOP: DCR B\r\nJNZ LOOP\r\nHLT";
 
 TEST_F(AnnouncementsTest, SlowRunIsHeardAFewTimesASecondAndEndsWithTheFinalState) {
     MainWindow& w = Assembled(Countdown);
-    QElapsedTimer clock;
-    clock.start();
     Control<CommandButton>(w, "cmdSlowRun")->click();
-    const qint64 elapsed = clock.elapsed();
     ASSERT_EQ(Control<QLineEdit>(w, "txtB")->text(), QStringLiteral("00"));
     ASSERT_EQ(Control<QLineEdit>(w, "txtPC")->text(), QStringLiteral("8006"));
 
     // The first step at once, then one update an interval, one at the end.
+    const int elapsed = 302 * StepMs;
     const qsizetype most = 1 + elapsed / w.Announcements().IntervalMs() + 1;
     for (const char* control : {"txtB", "txtPC", "txtTstates", "txtF"})
         EXPECT_LE(TextsHeard(control).size(), most) << control;
+    // B and the T-states change at every step: heard in every interval.
+    for (const char* control : {"txtB", "txtTstates"})
+        EXPECT_GE(TextsHeard(control).size(), most - 1) << control;
     for (const char* flag : {"txtSf", "txtZf", "txtACf", "txtPf", "txtCyf"})
         EXPECT_LE(CountHeard(flag), 2 * most) << flag << ": caption and value";
     EXPECT_LE(CountHeard("txtCode"), 4 * most) << "selection and caret of the highlighted line";
@@ -142,6 +178,24 @@ TEST_F(AnnouncementsTest, SlowRunIsHeardAFewTimesASecondAndEndsWithTheFinalState
     ExpectChained(TextsHeard("txtTstates"), QStringLiteral("0"),
                   Control<QLineEdit>(w, "txtTstates")->text());
     EXPECT_FALSE(w.Announcements().Holding());
+}
+
+// A reader that asks about what each step told it has its answers before
+// the next step, not one answer a step. (A step that the machine's load holds
+// up past the budget leaves some for the next: the count allows for that.)
+TEST_F(AnnouncementsTest, SlowRunAnswersAReaderBeforeItsNextStep) {
+    MainWindow& w = Assembled("MVI B,02\r\nLOOP: DCR B\r\nJNZ LOOP\r\nHLT"); // 6 steps, the HLT too
+    BusReader reader;
+    int steps = 0;
+    Tk.OnProcessEvents = [&] {
+        ++steps;
+        reader.Ask(3);
+        QCoreApplication::processEvents(); // one answer
+    };
+    Control<CommandButton>(w, "cmdSlowRun")->click();
+    ASSERT_EQ(steps, 6);
+    EXPECT_GT(reader.Answered, 2 * steps) << "one answer a step";
+    QCoreApplication::processEvents();
 }
 
 // Steps within the interval still show at once on the screen; when the
@@ -156,8 +210,7 @@ TEST_F(AnnouncementsTest, StepsInsideTheIntervalAreSummedUp) {
     EXPECT_EQ(FlagsHeard(), (QStringList{"txtSf", "txtZf", "txtACf", "txtPf", "txtCyf"}));
     EXPECT_EQ(Control<QPushButton>(w, "txtZf")->accessibleDescription(),
               QStringLiteral("0, Z=0 result not 0"));
-    QCoreApplication::processEvents();
-    w.Announcements().SetIntervalMs(60'000); // no interval ends by itself
+    QCoreApplication::processEvents(); // the end of the step's turn: the next one is held
 
     Log().clear();
     Control<CommandButton>(w, "cmdSingleStep")->click(); // A=00: Z, AC, P and CY set, S clear

@@ -8,13 +8,16 @@
 #include <QString>
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 namespace pelmora {
 
 namespace {
 
-int HeaderWidth(const QFontMetricsF& metrics, const char* header, int margin) {
-    return int(std::ceil(metrics.horizontalAdvance(QString::fromLatin1(header)))) + 2 * margin;
+int HeaderWidth(const QFontMetricsF& metrics, int col, int margin) {
+    // Headers are the same for every list of columns: the first start's will do.
+    const std::string header = GridHeader(ColumnList(), col);
+    return int(std::ceil(metrics.horizontalAdvance(QString::fromStdString(header)))) + 2 * margin;
 }
 
 // Any hexadecimal digit may show in a cell, so the widest one counts.
@@ -34,9 +37,10 @@ GridColumnWidths::GridColumnWidths(const QFont& font, int headerMargin) {
     bold.setBold(true);
     const QFontMetricsF plain(font);
     const QFontMetricsF strong(bold);
-    Address = std::max(HeaderWidth(plain, "Address", headerMargin), CellWidth(strong, 4));
-    PortAddress = std::max(HeaderWidth(plain, "IO Port", headerMargin), CellWidth(strong, 2));
-    Data = std::max(HeaderWidth(plain, "Data", headerMargin), CellWidth(plain, 2));
+    const int portColumn = 2 * ColumnList().ColCount;
+    Address = std::max(HeaderWidth(plain, 0, headerMargin), CellWidth(strong, 4));
+    PortAddress = std::max(HeaderWidth(plain, portColumn, headerMargin), CellWidth(strong, 2));
+    Data = std::max(HeaderWidth(plain, 1, headerMargin), CellWidth(plain, 2));
 }
 
 int GridColumnWidths::Width(const ColumnList& columns, int col) const {

@@ -83,8 +83,6 @@ bool Marked(const QTextBlock& block) {
     return dynamic_cast<const BreakpointMark*>(block.userData()) != nullptr;
 }
 
-const QColor GutterBackground(236, 236, 236);
-const QColor LineNumberColour(128, 128, 128);
 const QColor BreakpointColour(204, 0, 0);
 
 } // namespace
@@ -141,6 +139,9 @@ void SourceEditor::ApplyScheme(const ColourScheme& scheme) {
     // the user works the buttons, so it must not fade when the focus leaves.
     SetSelectionColours(*this, scheme, true);
     Colouring->SetScheme(scheme);
+    GutterBackground = ToQColor(scheme.GutterBackground);
+    LineNumberColour = ToQColor(scheme.LineNumber);
+    Gutter->update();
     Recolour();
 }
 

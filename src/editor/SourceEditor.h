@@ -3,6 +3,7 @@
 
 #include "ui/core/ColourScheme.h"
 
+#include <QColor>
 #include <QPlainTextEdit>
 #include <cstdint>
 #include <string>
@@ -110,6 +111,8 @@ private:
 
     AsmHighlighter* Colouring;
     LineGutter* Gutter;
+    QColor GutterBackground;
+    QColor LineNumberColour;
     QString CaretDescription;
     bool Recolouring = false;
     std::int16_t LastKey = 0;

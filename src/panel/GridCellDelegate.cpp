@@ -18,8 +18,8 @@ void GridCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
     painter->setPen(selected ? option.palette.color(QPalette::HighlightedText)
                              : index.data(Qt::ForegroundRole).value<QBrush>().color());
     const auto alignment = index.data(Qt::TextAlignmentRole).value<Qt::Alignment>();
-    painter->drawText(option.rect.adjusted(3, 1, -1, 0), int(alignment) | Qt::TextSingleLine,
-                      index.data(Qt::DisplayRole).toString());
+    painter->drawText(option.rect.adjusted(TextLeft, 1, -TextRight, 0),
+                      int(alignment) | Qt::TextSingleLine, index.data(Qt::DisplayRole).toString());
     painter->restore();
 }
 

@@ -14,6 +14,10 @@ class GridCellDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
 
+    // The room left of and right of a cell's text.
+    static constexpr int TextLeft = 3;
+    static constexpr int TextRight = 1;
+
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override;
 };

@@ -3,24 +3,28 @@
 
 #include "panel/ByteEditor.h"
 #include "panel/GridCellDelegate.h"
+#include "panel/GridColumnWidths.h"
 #include "processor/MachineState.h"
 #include "ui/AnnouncementThrottle.h"
 #include "ui/Controls.h"
 #include "ui/Theme.h"
 #include "ui/Toolkit.h"
 
+#include <QEvent>
 #include <QHeaderView>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTableView>
 
 namespace pelmora {
 
 namespace {
 
-constexpr int AddressWidth = 51;
-constexpr int DataWidth = 33;
+constexpr int BaseWidth = 305;
+// The memory pairs that show at first start, beside the ports.
+constexpr int FirstStartPairs = 3;
 constexpr int RowHeight = 16;
 constexpr int GridTop = 32;
 
@@ -45,10 +49,10 @@ MemoryPanel::MemoryPanel(MachineState& machine, ColumnList& columns, Toolkit& to
     grdRAM = new QTableView(this);
     grdRAM->setObjectName(QStringLiteral("grdRAM"));
     grdRAM->setAccessibleName(QStringLiteral("Memory grid"));
-    grdRAM->setGeometry(0, GridTop, 305, 337);
+    grdRAM->setGeometry(0, GridTop, BaseWidth, 337);
     grdRAM->setModel(&GridModel);
     grdRAM->setItemDelegate(new GridCellDelegate(grdRAM));
-    GridModel.SetFont(grdRAM->font());
+    FitFont();
     grdRAM->verticalHeader()->hide();
     grdRAM->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     grdRAM->verticalHeader()->setDefaultSectionSize(RowHeight);
@@ -115,6 +119,29 @@ void MemoryPanel::resizeEvent(QResizeEvent* event) {
     grdRAM->setGeometry(0, GridTop, width(), height() - GridTop);
 }
 
+void MemoryPanel::changeEvent(QEvent* event) {
+    Frame::changeEvent(event);
+    // Until the editor is made, the constructor is still laying the grid out.
+    if (event->type() == QEvent::FontChange && txtEdit) {
+        FitFont();
+        FormatGrid();
+    }
+}
+
+void MemoryPanel::FitFont() {
+    // The first start's columns fit beside the scroll bar at the base size,
+    // whatever the font's metrics.
+    const int room =
+        BaseWidth - 2 * grdRAM->frameWidth() - grdRAM->verticalScrollBar()->sizeHint().width();
+    grdRAM->setFont(FitGridFont(font(), HeaderMargin(), room, FirstStartPairs));
+    GridModel.SetFont(grdRAM->font());
+}
+
+int MemoryPanel::HeaderMargin() const {
+    QHeaderView* header = grdRAM->horizontalHeader();
+    return header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+}
+
 QWidget* MemoryPanel::FirstInTabChain() const {
     return cmdClear;
 }
@@ -123,9 +150,10 @@ void MemoryPanel::FormatGrid() {
     Formatting = true;
     HideEditor();
     // Colours, boldness and alignment are the model's; widths are the view's.
+    const GridColumnWidths widths(grdRAM->font(), HeaderMargin());
     const int count = GridModel.columnCount();
     for (int c = 0; c < count; ++c)
-        grdRAM->setColumnWidth(c, IsAddressColumn(c) ? AddressWidth : DataWidth);
+        grdRAM->setColumnWidth(c, widths.Width(Columns, c));
     Formatting = false;
     Q_EMIT GridFormatted();
 }

@@ -54,6 +54,7 @@ Q_SIGNALS:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void grdRAM_RowColChange(const QModelIndex& current);
@@ -62,11 +63,16 @@ private:
     void txtEdit_KeyUp(int key);
     void CurrentChanged(const QModelIndex& current, const QModelIndex& previous);
     bool IsRowVisible(int row) const;
+    // The grid's font: the frame's, or a little smaller where that is too
+    // wide for the first start's columns.
+    void FitFont();
+    // The header style's room on each side of a label.
+    int HeaderMargin() const;
     void HideEditor();
 
     QPushButton *cmdClear, *cmdAdd, *cmdRemove;
-    QTableView* grdRAM;
-    ByteEditor* txtEdit;
+    QTableView* grdRAM = nullptr;
+    ByteEditor* txtEdit = nullptr;
     MachineState& Machine;
     ColumnList& Columns;
     Toolkit& Tk;

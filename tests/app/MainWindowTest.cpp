@@ -5,14 +5,19 @@
 #include "panel/RegisterPanel.h"
 
 #include <QAction>
+#include <QFontDatabase>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalSpy>
+#include <QStyle>
 #include <QTableView>
+#include <algorithm>
 
 namespace pelmora::testing {
 namespace {
@@ -68,43 +73,91 @@ TEST_F(MainWindowTest, LayoutGrowsWithTheWindowAndNeverShrinks) {
     w.resize(QSize(1192, 854) + frame);
     QApplication::processEvents();
     ASSERT_EQ(client->size(), QSize(1192, 854));
-    // The grid's three memory columns and the ports want 336 pixels and the
-    // scroll bar: less than half the 400 more.
-    const int memoryWidth = w.MemoryFrame().WidthToShowAllColumns();
-    EXPECT_GT(memoryWidth, 305);
-    EXPECT_LT(memoryWidth, 305 + 200);
-    const int editorWidth = 465 + 400 - (memoryWidth - 305);
-    EXPECT_EQ(editor->size(), QSize(editorWidth, 805));
-    const int right = 8 + editorWidth + 7;
+    // The first start's columns fit at the base width, so the editor takes
+    // all the growth.
+    EXPECT_LE(w.MemoryFrame().WidthToShowAllColumns(), 305);
+    EXPECT_EQ(editor->size(), QSize(465 + 400, 805));
+    const int right = 8 + 465 + 400 + 7;
     EXPECT_EQ(w.Registers().geometry(), QRect(right, 40, 305, 129));
-    EXPECT_EQ(w.MemoryFrame().geometry(), QRect(right, 176, memoryWidth, 669));
-    EXPECT_EQ(grid->geometry(), QRect(0, 32, memoryWidth, 637));
+    EXPECT_EQ(w.MemoryFrame().geometry(), QRect(right, 176, 305, 669));
+    EXPECT_EQ(grid->geometry(), QRect(0, 32, 305, 637));
     // Every column shows, and more rows.
-    const int last = grid->model()->columnCount() - 1;
-    EXPECT_LE(grid->columnViewportPosition(last) + grid->columnWidth(last),
-              grid->viewport()->width());
+    const auto lastColumnShows = [grid] {
+        const int last = grid->model()->columnCount() - 1;
+        return grid->columnViewportPosition(last) + grid->columnWidth(last) <=
+               grid->viewport()->width();
+    };
+    EXPECT_TRUE(lastColumnShows());
     EXPECT_GT(grid->rowAt(grid->viewport()->height() - 1), rowsBefore + 15);
     // The button row stays where it is.
     EXPECT_EQ(Control<QPushButton>(w, "cmdDelay")->geometry(), QRect(672, 8, 113, 25));
     EXPECT_EQ(Control<QGroupBox>(w, "frmCA")->pos(), QPoint(right, 40));
 
     // Columns more: the grid takes what it needs, up to half the growth.
-    Tk.InputAnswers.enqueue(QStringLiteral("A000"));
-    w.MemoryFrame().cmdAdd_Click();
-    const int wider = w.MemoryFrame().WidthToShowAllColumns();
-    EXPECT_EQ(wider, memoryWidth + 84);
-    EXPECT_EQ(w.MemoryFrame().width(), wider);
-    EXPECT_EQ(editor->width(), 465 + 400 - (wider - 305));
-    Tk.InputAnswers.enqueue(QStringLiteral("B000"));
-    w.MemoryFrame().cmdAdd_Click();
+    const int pair = grid->columnWidth(0) + grid->columnWidth(1);
+    for (const char* start : {"A000", "B000", "C000", "D000"}) {
+        const int before = w.MemoryFrame().WidthToShowAllColumns();
+        Tk.InputAnswers.enqueue(QString::fromLatin1(start));
+        w.MemoryFrame().cmdAdd_Click();
+        const int wanted = w.MemoryFrame().WidthToShowAllColumns();
+        EXPECT_EQ(wanted, before + pair) << start;
+        const int memoryWidth = std::clamp(wanted, 305, 305 + 200);
+        EXPECT_EQ(w.MemoryFrame().width(), memoryWidth) << start;
+        EXPECT_EQ(editor->width(), 465 + 400 - (memoryWidth - 305)) << start;
+        EXPECT_EQ(lastColumnShows(), wanted <= 305 + 200) << start;
+    }
     EXPECT_EQ(w.MemoryFrame().width(), 305 + 200);
-    EXPECT_EQ(editor->width(), 465 + 200);
 
     w.resize(QSize(500, 300));
     QApplication::processEvents();
     EXPECT_EQ(client->size(), QSize(792, 554));
     EXPECT_EQ(editor->size(), QSize(465, 505));
     EXPECT_EQ(w.MemoryFrame().geometry(), QRect(480, 176, 305, 369));
+}
+
+// At the base size the first start's columns fit beside the scroll bar, and
+// no header or cell text is cut, in either of the fonts the window may get.
+TEST_F(MainWindowTest, GridFitsAtTheBaseSizeInEachFont) {
+    MainWindow& w = Open();
+    auto* grid = Control<QTableView>(w, "grdRAM");
+    QHeaderView* header = grid->horizontalHeader();
+    const int margin = header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+    const QStringList installed = QFontDatabase::families();
+    for (const QString& family :
+         {QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")}) {
+        if (!installed.contains(family))
+            continue;
+        QFont font = w.font();
+        font.setFamilies({family});
+        w.MemoryFrame().setFont(font);
+        QApplication::processEvents();
+        ASSERT_EQ(QFontInfo(grid->font()).family(), family);
+        ASSERT_EQ(grid->geometry(), QRect(0, 32, 305, 337)) << family.toStdString();
+        EXPECT_EQ(grid->horizontalScrollBar()->maximum(), 0) << family.toStdString();
+        const int columns = grid->model()->columnCount();
+        ASSERT_EQ(columns, 8);
+        for (int c = 0; c < columns; ++c) {
+            const std::string where = family.toStdString() + ", column " + std::to_string(c);
+            EXPECT_LE(header->sectionViewportPosition(c) + header->sectionSize(c),
+                      grid->viewport()->width())
+                << where;
+            const QString title = grid->model()->headerData(c, Qt::Horizontal).toString();
+            EXPECT_LE(QFontMetrics(header->font()).horizontalAdvance(title) + 2 * margin,
+                      header->sectionSize(c))
+                << where;
+            // The cell painter leaves 3 pixels before a text, 1 after it and
+            // 1 for the grid line.
+            for (int row = 0; row < grid->model()->rowCount(); ++row) {
+                const QModelIndex cell = grid->model()->index(row, c);
+                const QVariant cellFont = cell.data(Qt::FontRole);
+                const QFontMetrics metrics(cellFont.isValid() ? cellFont.value<QFont>()
+                                                              : grid->font());
+                ASSERT_LE(metrics.horizontalAdvance(cell.data().toString()) + 5,
+                          grid->columnWidth(c))
+                    << where << ", row " << row;
+            }
+        }
+    }
 }
 
 TEST_F(MainWindowTest, ButtonsAtStartUp) {

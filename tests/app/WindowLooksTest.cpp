@@ -6,6 +6,7 @@
 #include "panel/RegisterPanel.h"
 #include "ui/Theme.h"
 
+#include <QImage>
 #include <QLineEdit>
 #include <QPalette>
 #include <QScreen>
@@ -55,6 +56,21 @@ QColor ColourOf(const SourceEditor& editor, const QString& word) {
     return {};
 }
 
+// The gutter paints itself: its colours are read from its picture, the
+// line numbers' as the pixel that stands out most from the background.
+Drawn GutterColours(SourceEditor& editor) {
+    auto* gutter = editor.findChild<QWidget*>(QStringLiteral("gutCode"));
+    const QImage picture = gutter->grab().toImage();
+    const QColor background = picture.pixelColor(0, picture.height() - 1);
+    QColor numbers = background;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            if (const QColor c = picture.pixelColor(x, y);
+                ContrastRatio(Of(c), Of(background)) > ContrastRatio(Of(numbers), Of(background)))
+                numbers = c;
+    return {QStringLiteral("line number"), numbers, background};
+}
+
 // Every colour pair the window draws text in, read from the widgets.
 std::vector<Drawn> DrawnColours(MainWindow& w) {
     auto* editor = Control<SourceEditor>(w, "txtCode");
@@ -72,6 +88,7 @@ std::vector<Drawn> DrawnColours(MainWindow& w) {
                          e.color(group, QPalette::HighlightedText),
                          e.color(group, QPalette::Highlight)});
     }
+    drawn.push_back(GutterColours(*editor));
     auto* grid = Control<QTableView>(w, "grdRAM");
     const QAbstractItemModel* model = grid->model();
     for (const int column : {0, 1}) {

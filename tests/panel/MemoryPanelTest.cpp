@@ -57,8 +57,9 @@ TEST_F(MemoryPanelTest, DefaultGridShowsThreeColumnsAndPorts) {
     EXPECT_EQ(Text(255, 7), QStringLiteral("12"));
     EXPECT_EQ(Model().index(1, 5).data(Qt::AccessibleTextRole).toString(),
               QStringLiteral("9101: A5"));
-    EXPECT_EQ(Control<QTableView>(Panel(), "grdRAM")->columnWidth(0), 51);
-    EXPECT_EQ(Control<QTableView>(Panel(), "grdRAM")->columnWidth(7), 33);
+    // The ports' data column is as wide as any other.
+    EXPECT_EQ(Control<QTableView>(Panel(), "grdRAM")->columnWidth(7),
+              Control<QTableView>(Panel(), "grdRAM")->columnWidth(1));
     EXPECT_TRUE(Model().index(0, 6).data(Qt::FontRole).value<QFont>().bold());
     EXPECT_EQ(Model().index(0, 1).data(Qt::BackgroundRole).value<QBrush>().color(),
               QColor(253, 255, 199));
@@ -78,7 +79,8 @@ TEST_F(MemoryPanelTest, AddColumnAsksAndChecksTheStart) {
     EXPECT_EQ(Text(0, 6), QStringLiteral("A000"));
     EXPECT_EQ(Text(255, 6), QStringLiteral("A0FF"));
     EXPECT_EQ(Window->Columns.ColStart[3], "a000");
-    EXPECT_EQ(Control<QTableView>(Panel(), "grdRAM")->columnWidth(8), 51);
+    EXPECT_EQ(Control<QTableView>(Panel(), "grdRAM")->columnWidth(6),
+              Control<QTableView>(Panel(), "grdRAM")->columnWidth(0));
 
     Add(QStringLiteral("FEFF"));
     EXPECT_EQ(Model().columnCount(), 12);

@@ -35,6 +35,8 @@ ColourScheme LightScheme() {
     s.EditorText = {0, 0, 0};
     s.Mnemonic = {0, 0, 255};
     s.Comment = {125, 0, 0};
+    s.GutterBackground = {236, 236, 236};
+    s.LineNumber = {96, 96, 96};
     s.AddressBackground = {228, 255, 204};
     s.DataBackground = {253, 255, 199};
     s.GridText = {0, 0, 0};
@@ -51,6 +53,8 @@ ColourScheme DarkScheme() {
     s.EditorText = {220, 220, 220};
     s.Mnemonic = {110, 170, 255};
     s.Comment = {240, 128, 128};
+    s.GutterBackground = {45, 45, 45};
+    s.LineNumber = {170, 170, 170};
     s.SelectionBackground = Rgb{38, 79, 120};
     s.SelectionText = Rgb{255, 255, 255};
     // Green and yellow still tell addresses from data.
@@ -72,6 +76,7 @@ std::vector<ColourPair> SchemePairs(const ColourScheme& s) {
         {"editor text", s.EditorText, s.EditorBackground},
         {"mnemonic", s.Mnemonic, s.EditorBackground},
         {"comment", s.Comment, s.EditorBackground},
+        {"line number", s.LineNumber, s.GutterBackground},
         {"address cell", s.GridText, s.AddressBackground},
         {"data cell", s.GridText, s.DataBackground},
         {"register box", s.BoxText, s.BoxBackground},

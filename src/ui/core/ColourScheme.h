@@ -35,6 +35,9 @@ struct ColourScheme {
     Rgb EditorText;
     Rgb Mnemonic;
     Rgb Comment;
+    // The editor's line-number gutter.
+    Rgb GutterBackground;
+    Rgb LineNumber;
     std::optional<Rgb> SelectionBackground;
     std::optional<Rgb> SelectionText;
     // The memory grid and its in-place byte editor.

@@ -41,7 +41,7 @@ TEST(ColourSchemeTest, EveryRoleReadsWellInBothSchemes) {
         const ColourScheme s = SchemeFor(dark);
         EXPECT_EQ(s.Dark, dark);
         const auto pairs = SchemePairs(s);
-        EXPECT_EQ(pairs.size(), dark ? 10u : 9u);
+        EXPECT_EQ(pairs.size(), dark ? 11u : 10u);
         for (const ColourPair& pair : pairs)
             EXPECT_GE(ContrastRatio(pair.Text, pair.Background), ReadableContrast)
                 << pair.Role << (dark ? " dark" : " light");

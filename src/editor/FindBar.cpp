@@ -107,14 +107,10 @@ FindBar::FindBar(SourceEditor& editor) : QWidget(editor.parentWidget()), Editor(
         ShortcutKeys::LeaveKeysTo(field);
         field->installEventFilter(this);
     }
-    Editor.installEventFilter(this);
-    // Where the editor stands in a column, the bar joins it below the editor
-    // and the column shares the room; elsewhere the bar places itself.
-    if (auto* column = qobject_cast<QBoxLayout*>(parentWidget()->layout())) {
-        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
-        column->addWidget(this);
-        InColumn = true;
-    }
+    // The editor stands in a column: the bar joins it below the editor, and
+    // the column gives the bar its room while it shows.
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+    qobject_cast<QBoxLayout*>(parentWidget()->layout())->addWidget(this);
 
     hide();
 }
@@ -128,8 +124,6 @@ void FindBar::OpenReplace() {
 }
 
 void FindBar::Open(bool replace) {
-    if (isHidden() && !InColumn)
-        Area = Editor.geometry();
     // A selection within one line is what the user means to look for.
     const QString selected = Editor.SelectedPlainText();
     if (!selected.isEmpty() && !selected.contains(QLatin1Char('\n')))
@@ -148,7 +142,6 @@ void FindBar::Open(bool replace) {
         previous = next;
     }
     show();
-    Place();
     txtFind->setFocus(Qt::ShortcutFocusReason);
     txtFind->selectAll();
 }
@@ -157,26 +150,7 @@ void FindBar::Close() {
     if (isHidden())
         return;
     hide();
-    if (!InColumn) {
-        Placing = true;
-        Editor.setGeometry(Area);
-        Placing = false;
-    }
     Editor.setFocus(Qt::OtherFocusReason);
-}
-
-void FindBar::Place() {
-    if (InColumn)
-        return;
-    layout()->invalidate();
-    layout()->activate();
-    const int height = std::min(sizeHint().height(), Area.height());
-    Left = QRect(Area.x(), Area.y(), Area.width(), Area.height() - height);
-    Placing = true;
-    Editor.setGeometry(Left);
-    setGeometry(Area.x(), Left.y() + Left.height(), Area.width(), height);
-    Placing = false;
-    raise();
 }
 
 bool FindBar::ReplaceShown() const {
@@ -273,15 +247,6 @@ void FindBar::ReplaceAll() {
 
 bool FindBar::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
-    if (watched == &Editor) {
-        // The window laid the editor out anew: the bar takes its part of the new place.
-        if ((type == QEvent::Move || type == QEvent::Resize) && !InColumn && !Placing &&
-            !isHidden() && Editor.geometry() != Left) {
-            Area = Editor.geometry();
-            Place();
-        }
-        return false;
-    }
     if (type != QEvent::KeyPress)
         return false;
     const auto* key = static_cast<QKeyEvent*>(event);

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <QRect>
 #include <QWidget>
 #include <optional>
 #include <string>
@@ -20,12 +19,12 @@ struct SearchHit;
 // match and Shift+Enter the one before; Escape closes the bar and gives the
 // editor the keyboard back. Opened for replacing it shows a second row with
 // Replace and Replace All. It takes its room from the editor: while it
-// shows, the editor gives up the lower part of whatever place the window
-// gives it, and has it back when the bar closes.
+// shows, the editor's column gives it the lower part, and the editor has
+// it back when the bar closes.
 class FindBar : public QWidget {
     Q_OBJECT
 public:
-    // A sibling of the editor, hidden until opened.
+    // Below the editor in the editor's column, hidden until opened.
     explicit FindBar(SourceEditor& editor);
 
     void OpenFind();
@@ -47,7 +46,6 @@ protected:
 
 private:
     void Open(bool replace);
-    void Place();
     // The term as the source's 8-bit characters; none when it has a
     // character that no source can hold, or is empty.
     std::optional<std::string> Term() const;
@@ -66,14 +64,6 @@ private:
     QPushButton* cmdReplaceAll;
     QLabel* lblReplace;
     QLabel* lblFindStatus;
-
-    // The editor's place without the bar, and the part of it the bar left
-    // the editor; a new place from the window's layout shows as a geometry
-    // other than the one the bar set.
-    QRect Area;
-    QRect Left;
-    bool Placing = false;
-    bool InColumn = false;
 };
 
 } // namespace pelmora

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Step Back, Run Back and the flag explanations, through the window.
 #include "app/HistoryCommands.h"
+
 #include "app/RunFixture.h"
 
 #include <QAbstractItemModel>
@@ -325,10 +326,10 @@ TEST_F(HistoryCommandsTest, StepBackAcrossClearRestoresMemoryAndTheWayForward) {
     const std::vector<Seen> forward = SteppedForward(w);
     ASSERT_TRUE(Machine().Halted);
     Reassemble(w);
-    constexpr std::size_t Taken = 6; // past STA 9000 and PUSH PSW
-    for (std::size_t i = 0; i < Taken; ++i)
+    constexpr std::size_t taken = 6; // past STA 9000 and PUSH PSW
+    for (std::size_t i = 0; i < taken; ++i)
         QTest::keyClick(&w, Qt::Key_F8);
-    ASSERT_EQ(Look(w), forward[Taken]);
+    ASSERT_EQ(Look(w), forward[taken]);
 
     Control<QAction>(w, "mnuMemoryClear")->trigger();
     Control<QPushButton>(w, "txtCyf")->click(); // an edit after Clear goes back with it
@@ -336,11 +337,11 @@ TEST_F(HistoryCommandsTest, StepBackAcrossClearRestoresMemoryAndTheWayForward) {
                             [](std::uint8_t b) { return b == 0; }));
     ASSERT_FALSE(Buttons(w).SingleStep);
     QTest::keyClick(&w, Qt::Key_F7);
-    EXPECT_EQ(Look(w), forward[Taken]);
+    EXPECT_EQ(Look(w), forward[taken]);
     EXPECT_EQ(Buttons(w), ButtonsReady);
     EXPECT_TRUE(Control<QAction>(w, "mnuStepOver")->isEnabled());
 
-    for (std::size_t i = Taken + 1; i < forward.size(); ++i) {
+    for (std::size_t i = taken + 1; i < forward.size(); ++i) {
         QTest::keyClick(&w, Qt::Key_F8);
         ASSERT_EQ(Look(w), forward[i]) << "state " << i;
     }

@@ -5,6 +5,7 @@
 #include "app/MainWindow.h"
 #include "app/WindowRunHost.h"
 #include "control/History.h"
+#include "editor/SourceFileCommands.h"
 #include "panel/RegisterPanel.h"
 
 #include <QAction>
@@ -20,13 +21,33 @@ HistoryCommands::HistoryCommands(MainWindow& window) : CommandGroup(&window), Wi
     RunBack =
         AddCommand("mnuRunBack", QStringLiteral("R&un Back"), QKeySequence(Qt::SHIFT | Qt::Key_F7),
                    this, &HistoryCommands::mnuRunBack_Click);
-    // Going back is possible exactly where going forward one step is: after
-    // an assembly, never during a run.
-    const QAction* singleStep = window.findChild<QAction*>(QStringLiteral("mnuSingleStep"));
-    for (QAction* back : {StepBack, RunBack}) {
-        back->setEnabled(singleStep->isEnabled());
-        connect(singleStep, &QAction::enabledChanged, back, &QAction::setEnabled);
-    }
+    // Assemble is off exactly while a run goes on.
+    Compile = window.findChild<QAction*>(QStringLiteral("mnuCompile"));
+    connect(Compile, &QAction::enabledChanged, this, &HistoryCommands::FollowState);
+    // The text no longer matches the program in memory; the assembly's own
+    // label split comes before AssemblyEnded.
+    connect(&window.SourceFiles(), &SourceFileCommands::ProgramEdited, this, [this] {
+        HistoryHolds = false;
+        FollowState();
+    });
+    FollowState();
+}
+
+void HistoryCommands::AssemblyEnded(bool ok) {
+    HistoryHolds = ok;
+    FollowState();
+}
+
+void HistoryCommands::FollowState() {
+    const bool on = HistoryHolds && Compile->isEnabled();
+    StepBack->setEnabled(on);
+    RunBack->setEnabled(on);
+}
+
+void HistoryCommands::RestoreRunButtons() {
+    const RunButtons now = Window.Buttons();
+    if (!now.SingleStep)
+        Window.ApplyButtons(ButtonsAfterAssembly(now, true));
 }
 
 void HistoryCommands::PlaceInMenus(WindowMenus& menus) {
@@ -61,10 +82,12 @@ struct ExplainingHost {
 } // namespace
 
 void HistoryCommands::mnuStepBack_Click() {
-    if (Window.IsBusy())
+    if (Window.IsBusy() || !HistoryHolds)
         return;
     ExplainingHost host{Window.RunHost(), *this};
-    if (Window.Past().StepBackCode(host) == BackResult::AtStart) {
+    const BackResult result = Window.Past().StepBackCode(host);
+    RestoreRunButtons();
+    if (result == BackResult::AtStart) {
         Window.ShowStatus(QStringLiteral("Nothing to step back to"));
         return;
     }
@@ -72,10 +95,12 @@ void HistoryCommands::mnuStepBack_Click() {
 }
 
 void HistoryCommands::mnuRunBack_Click() {
-    if (Window.IsBusy())
+    if (Window.IsBusy() || !HistoryHolds)
         return;
     ExplainingHost host{Window.RunHost(), *this};
-    if (Window.Past().RunBackCode(host) == BackResult::AtStart) {
+    const BackResult result = Window.Past().RunBackCode(host);
+    RestoreRunButtons();
+    if (result == BackResult::AtStart) {
         Window.ShowStatus(QStringLiteral("Nothing to run back to"));
         return;
     }

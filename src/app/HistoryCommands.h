@@ -13,7 +13,10 @@ class MainWindow;
 // Step Back (F7) and Run Back (Shift+F7) in the CPU menu, after Single Step,
 // and the explanation of the last instruction's flags that follows every
 // step forward or back: one line on the status bar, each flag's part on its
-// button. Both commands are on when Single Step is.
+// button. Both commands are on between runs while the history matches the
+// program in memory: from a successful assembly until the source is edited
+// or an assembly fails. Memory > Clear leaves them on, and going back across
+// it turns the run commands on again.
 class HistoryCommands final : public CommandGroup {
     Q_OBJECT
 public:
@@ -23,6 +26,10 @@ public:
 
     void mnuStepBack_Click();
     void mnuRunBack_Click();
+
+    // After every assembly: a new history when it succeeded, none when it
+    // failed (memory and the line map are the failed attempt's).
+    void AssemblyEnded(bool ok);
 
     // Around Single Step: the status bar and the flag buttons say why each
     // flag is what it is after the instruction. Taken from the instruction
@@ -40,8 +47,15 @@ public:
 
 private:
     void ShowLine();
+    void FollowState();
+    // Every position Step Back reaches lies before any Clear still in force,
+    // and there the program ran as assembled.
+    void RestoreRunButtons();
 
     MainWindow& Window;
+    QAction* Compile;
+    // The program in memory is the one the history started from.
+    bool HistoryHolds = false;
     std::optional<FlagExplanation> Explained;
 };
 

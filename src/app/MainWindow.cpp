@@ -326,6 +326,7 @@ void MainWindow::AssembleCode() {
     txtCode->InsertLineBreaks(split.InsertPositions);
     Control.LineMapChanged();
     ApplyButtons(ButtonsAfterAssembly(Buttons(), ok));
+    Back->AssemblyEnded(ok);
     if (!ok) {
         GotoLine(Sim.Assembler.AsmErrorLine);
         const std::string& message = Sim.Assembler.AsmErrorMessage;

@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Step Back, Run Back and the flag explanations, through the window.
+#include "app/HistoryCommands.h"
+
 #include "app/RunFixture.h"
 
 #include <QAbstractItemModel>
@@ -11,6 +13,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -275,7 +278,7 @@ TEST_F(HistoryCommandsTest, TheLastInstructionsFlagsAreExplainedAfterEachStep) {
     EXPECT_EQ(s->accessibleDescription(), s->text());
 }
 
-TEST_F(HistoryCommandsTest, TheCommandsStandInTheCpuMenuAndAreOnWhenSingleStepIs) {
+TEST_F(HistoryCommandsTest, TheCommandsStandInTheCpuMenuAndAreOnBetweenRunsOfTheAssembledText) {
     MainWindow& w = Load(Adding);
     auto* back = Control<QAction>(w, "mnuStepBack");
     auto* runBack = Control<QAction>(w, "mnuRunBack");
@@ -287,18 +290,92 @@ TEST_F(HistoryCommandsTest, TheCommandsStandInTheCpuMenuAndAreOnWhenSingleStepIs
     EXPECT_TRUE(items.value(at - 1)->isSeparator());
     EXPECT_EQ(items.value(at + 1), runBack);
 
-    EXPECT_FALSE(back->isEnabled());
+    const auto on = [&] {
+        EXPECT_EQ(back->isEnabled(), runBack->isEnabled());
+        return back->isEnabled();
+    };
+    EXPECT_FALSE(on());
     Control<CommandButton>(w, "cmdCompile")->click();
-    EXPECT_TRUE(back->isEnabled());
-    EXPECT_TRUE(runBack->isEnabled());
+    EXPECT_TRUE(on());
     bool duringRun = true;
     Tk.OnProcessEvents = [&] { duringRun = back->isEnabled() || runBack->isEnabled(); };
     Control<CommandButton>(w, "cmdSlowRun")->click();
     EXPECT_FALSE(duringRun);
-    EXPECT_TRUE(back->isEnabled());
+    EXPECT_TRUE(on());
+    // Clear stops the program, not the way back to it.
+    Control<QAction>(w, "mnuMemoryClear")->trigger();
+    EXPECT_FALSE(Buttons(w).SingleStep);
+    EXPECT_TRUE(on());
     Control<SourceEditor>(w, "txtCode")->SetText("NOP");
-    EXPECT_FALSE(back->isEnabled());
-    EXPECT_FALSE(runBack->isEnabled());
+    EXPECT_FALSE(on());
+    Control<CommandButton>(w, "cmdCompile")->click();
+    EXPECT_TRUE(on());
+    // A failed assembly leaves its own attempt in memory.
+    Control<SourceEditor>(w, "txtCode")->SetText("MVI Q,1");
+    Control<CommandButton>(w, "cmdCompile")->click();
+    ASSERT_EQ(Tk.Messages.size(), 1);
+    EXPECT_FALSE(on());
+    Control<SourceEditor>(w, "txtCode")->SetText(Adding);
+    Control<CommandButton>(w, "cmdCompile")->click();
+    EXPECT_TRUE(on());
+}
+
+TEST_F(HistoryCommandsTest, StepBackAcrossClearRestoresMemoryAndTheWayForward) {
+    MainWindow& w = Load(Loop);
+    Reassemble(w);
+    const std::vector<Seen> forward = SteppedForward(w);
+    ASSERT_TRUE(Machine().Halted);
+    Reassemble(w);
+    constexpr std::size_t taken = 6; // past STA 9000 and PUSH PSW
+    for (std::size_t i = 0; i < taken; ++i)
+        QTest::keyClick(&w, Qt::Key_F8);
+    ASSERT_EQ(Look(w), forward[taken]);
+
+    Control<QAction>(w, "mnuMemoryClear")->trigger();
+    Control<QPushButton>(w, "txtCyf")->click(); // an edit after Clear goes back with it
+    ASSERT_TRUE(std::all_of(Machine().Memory.begin(), Machine().Memory.end(),
+                            [](std::uint8_t b) { return b == 0; }));
+    ASSERT_FALSE(Buttons(w).SingleStep);
+    QTest::keyClick(&w, Qt::Key_F7);
+    EXPECT_EQ(Look(w), forward[taken]);
+    EXPECT_EQ(Buttons(w), ButtonsReady);
+    EXPECT_TRUE(Control<QAction>(w, "mnuStepOver")->isEnabled());
+
+    for (std::size_t i = taken + 1; i < forward.size(); ++i) {
+        QTest::keyClick(&w, Qt::Key_F8);
+        ASSERT_EQ(Look(w), forward[i]) << "state " << i;
+    }
+}
+
+TEST_F(HistoryCommandsTest, RunBackAcrossClearGoesToTheStartAndRunsAgain) {
+    MainWindow& w = Assembled(Loop);
+    const Seen start = Look(w);
+    QTest::keyClick(&w, Qt::Key_F5);
+    ASSERT_EQ(Tk.Messages.size(), 1);
+    const std::uint8_t stored = Machine().Memory[0x9000];
+    ASSERT_NE(stored, 0);
+    Control<QAction>(w, "mnuMemoryClear")->trigger();
+
+    QTest::keyClick(&w, Qt::Key_F7, Qt::ShiftModifier);
+    ExpectStart(Look(w), start);
+    EXPECT_EQ(Buttons(w), ButtonsReady);
+    QTest::keyClick(&w, Qt::Key_F5);
+    EXPECT_EQ(Tk.Messages.size(), 2);
+    EXPECT_EQ(Tk.Messages.last().Text, Tk.Messages.first().Text);
+    EXPECT_EQ(Machine().Memory[0x9000], stored);
+}
+
+TEST_F(HistoryCommandsTest, AfterClearAndAnEditOfTheSourceNothingGoesBack) {
+    MainWindow& w = Assembled(Loop);
+    QTest::keyClick(&w, Qt::Key_F8);
+    Control<QAction>(w, "mnuMemoryClear")->trigger();
+    Control<SourceEditor>(w, "txtCode")->SetText(Adding);
+    QTest::keyClick(&w, Qt::Key_F7);
+    QTest::keyClick(&w, Qt::Key_F7, Qt::ShiftModifier);
+    w.findChild<HistoryCommands*>()->mnuStepBack_Click();
+    EXPECT_EQ(Machine().Memory[0x8000], 0);
+    EXPECT_EQ(Machine().PC, 0x8003);
+    EXPECT_EQ(Buttons(w), ButtonsAfterInvalidation(ButtonsReady));
 }
 
 } // namespace

@@ -52,8 +52,8 @@ void DebuggerCommands::PlaceInMenus(WindowMenus& menus) {
 }
 
 void DebuggerCommands::Assembled() {
-    const Simulator& sim = Window.Simulation();
-    Program = CaptureProgram({}, sim.Machine, sim.Assembler).Instructions;
+    // The window has just kept the program it assembled.
+    Program = Window.LastProgram()->Instructions;
     LinesCurrent = true;
     UpdateAddresses();
 }

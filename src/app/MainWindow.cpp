@@ -397,31 +397,24 @@ void MainWindow::SetBreakpoints(std::span<const std::uint16_t> addresses) {
 }
 
 void MainWindow::StepOverCode() {
-    if (!BeginRun())
-        return;
-    Back->ForgetExplanation();
-    const DebugResult result =
-        Recorded.Record([&](History::Recorder& r) { return Control.StepOverCode(Host, r); });
-    EndRun();
-    ShowBreakpointStatus(result.End == DebugEnd::Breakpoint);
+    RunDebugCommand([this](History::Recorder& r) { return Control.StepOverCode(Host, r); });
 }
 
 void MainWindow::StepOutCode() {
-    if (!BeginRun())
-        return;
-    Back->ForgetExplanation();
-    const DebugResult result =
-        Recorded.Record([&](History::Recorder& r) { return Control.StepOutCode(Host, r); });
-    EndRun();
-    ShowBreakpointStatus(result.End == DebugEnd::Breakpoint);
+    RunDebugCommand([this](History::Recorder& r) { return Control.StepOutCode(Host, r); });
 }
 
 void MainWindow::RunToCursorCode(std::uint16_t address) {
+    RunDebugCommand([this, address](History::Recorder& r) {
+        return Control.RunToCursorCode(Host, address, r);
+    });
+}
+
+void MainWindow::RunDebugCommand(const std::function<DebugResult(History::Recorder&)>& command) {
     if (!BeginRun())
         return;
     Back->ForgetExplanation();
-    const DebugResult result = Recorded.Record(
-        [&](History::Recorder& r) { return Control.RunToCursorCode(Host, address, r); });
+    const DebugResult result = Recorded.Record(command);
     EndRun();
     ShowBreakpointStatus(result.End == DebugEnd::Breakpoint);
 }

@@ -10,6 +10,7 @@
 
 #include <QMainWindow>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -156,6 +157,8 @@ private:
     bool BeginRun();
     void EndRun();
     void OnCommitData(QSessionManager& manager);
+    // Step Over, Step Out or Run to Cursor as a run that history keeps.
+    void RunDebugCommand(const std::function<DebugResult(History::Recorder&)>& command);
     // "Breakpoint at line N (ADDRh)" when a run stopped at one.
     void ShowBreakpointStatus(bool atBreakpoint);
 

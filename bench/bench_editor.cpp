@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Typing into and opening a program of 32,000 characters in the source
 // editor, with the colouring and the change handling of the window.
+#include "LargeProgram.h"
 #include "editor/SourceEditor.h"
 #include "editor/SourceFileCommands.h"
 #include "support/ScriptedToolkit.h"
@@ -17,26 +18,6 @@
 namespace {
 
 using namespace pelmora;
-
-constexpr std::size_t ProgramSize = 32000;
-
-std::string LargeProgram() {
-    const char* lines[] = {"LOOP%d: MVI A,05H ; load the count\r\n",
-                           "\tMOV B,A\r\n",
-                           "\tADD B ; add the numbers\r\n",
-                           "\tCPI 3AH\r\n",
-                           "\tJNZ LOOP%d\r\n",
-                           "\tLXI H,9000H\r\n",
-                           "\tMOV M,A\r\n"};
-    std::string text;
-    for (int n = 0; text.size() < ProgramSize; ++n) {
-        char line[64];
-        std::snprintf(line, sizeof line, lines[n % 7], n / 7);
-        text += line;
-    }
-    text.resize(ProgramSize);
-    return text;
-}
 
 // Counts the paint events of the editor's text area, so the figures are
 // known to include the repaint.
@@ -78,7 +59,7 @@ void Press(QWidget& widget, int key, const QString& text) {
 void BM_TypeOneCharacter(benchmark::State& state) {
     EditorWindow window;
     window.Editor.SetText(LargeProgram());
-    window.Editor.SetSelStart(static_cast<int>(ProgramSize / 2));
+    window.Editor.SetSelStart(static_cast<int>(LargeProgramSize / 2));
     window.Editor.viewport()->repaint();
     for (auto _ : state) {
         Press(window.Editor, Qt::Key_A, QStringLiteral("a"));
@@ -88,7 +69,7 @@ void BM_TypeOneCharacter(benchmark::State& state) {
         window.Editor.viewport()->repaint();
         state.ResumeTiming();
     }
-    if (window.Editor.TextLength() != static_cast<int>(ProgramSize))
+    if (window.Editor.TextLength() != static_cast<int>(LargeProgramSize))
         state.SkipWithError("the program changed size");
     if (window.Painted.Paints < static_cast<int>(state.iterations()))
         state.SkipWithError("the editor was not repainted");

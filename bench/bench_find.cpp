@@ -1,53 +1,40 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Find Next and Replace All in the find bar over a program of 32,000
 // characters, the editor's largest, with the colouring and change handling.
+#include "LargeProgram.h"
 #include "editor/FindBar.h"
 #include "editor/SourceEditor.h"
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QVBoxLayout>
 #include <QWidget>
 #include <benchmark/benchmark.h>
-#include <cstdio>
 #include <string>
 
 namespace {
 
 using namespace pelmora;
 
-constexpr std::size_t ProgramSize = 32000;
-
-// About 1,700 lines; "loop" (in either case) on two lines of every seven.
-std::string LargeProgram() {
-    const char* lines[] = {"LOOP%d: MVI A,05H ; load the count\r\n",
-                           "\tMOV B,A\r\n",
-                           "\tADD B ; add the numbers\r\n",
-                           "\tCPI 3AH\r\n",
-                           "\tJNZ loop%d\r\n",
-                           "\tLXI H,9000H\r\n",
-                           "\tMOV M,A\r\n"};
-    std::string text;
-    for (int n = 0; text.size() < ProgramSize; ++n) {
-        char line[64];
-        std::snprintf(line, sizeof line, lines[n % 7], n / 7);
-        text += line;
-    }
-    text.resize(ProgramSize);
-    return text;
-}
-
 struct FindWindow {
     explicit FindWindow(const QString& term) {
         Window.resize(480, 560);
-        Editor->setGeometry(8, 8, 465, 505);
         Editor->SetText(LargeProgram());
         Window.show();
         Bar->OpenReplace();
         Window.findChild<QLineEdit*>(QStringLiteral("txtFind"))->setText(term);
     }
     QWidget Window;
-    SourceEditor* Editor = new SourceEditor(&Window);
+    // The editor in its column, as in the main window: the bar joins it.
+    QVBoxLayout* Column = new QVBoxLayout(&Window);
+    SourceEditor* Editor = MakeEditor(*Column);
     FindBar* Bar = new FindBar(*Editor);
+
+    static SourceEditor* MakeEditor(QVBoxLayout& column) {
+        auto* editor = new SourceEditor(column.parentWidget());
+        column.addWidget(editor);
+        return editor;
+    }
 };
 
 void BM_FindNext(benchmark::State& state) {

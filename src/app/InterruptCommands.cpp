@@ -9,11 +9,11 @@
 #include "editor/SourceEditor.h"
 #include "panel/InterruptsWindow.h"
 #include "processor/Interrupts.h"
+#include "ui/ProgramSettings.h"
 
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
-#include <QSettings>
 #include <QStatusBar>
 #include <QTimer>
 
@@ -21,8 +21,6 @@ namespace pelmora {
 
 namespace {
 
-constexpr auto Organization = "Pelmora";
-constexpr auto Application = "Pelmora";
 constexpr auto Group = "InstructionSet";
 constexpr auto Key = "Full";
 
@@ -38,16 +36,16 @@ InterruptCommands::InterruptCommands(MainWindow& window) : CommandGroup(&window)
     Interrupts = AddCommand("mnuInterrupts", QStringLiteral("&Interrupts..."), {}, this,
                             &InterruptCommands::mnuInterrupts_Click);
 
+    // Runs hand events to Qt at their polls, so the note comes during a run
+    // too. Only the full set takes interrupts: without it nothing is watched.
+    Watch = new QTimer(this);
+    Watch->setInterval(100);
+    connect(Watch, &QTimer::timeout, this, &InterruptCommands::NoteTaken);
+
     const bool on = LoadFullSet();
     FullSet->setChecked(on);
     Apply(on);
     connect(FullSet, &QAction::toggled, this, &InterruptCommands::mnuFullSet_Toggled);
-
-    // Runs hand events to Qt at their polls, so the note comes during a run too.
-    Watch = new QTimer(this);
-    Watch->setInterval(100);
-    connect(Watch, &QTimer::timeout, this, &InterruptCommands::NoteTaken);
-    Watch->start();
 }
 
 void InterruptCommands::PlaceInMenus(WindowMenus& menus) {
@@ -57,13 +55,13 @@ void InterruptCommands::PlaceInMenus(WindowMenus& menus) {
 }
 
 bool InterruptCommands::LoadFullSet() {
-    QSettings settings(QString::fromLatin1(Organization), QString::fromLatin1(Application));
+    QSettings settings = ProgramSettings();
     settings.beginGroup(QString::fromLatin1(Group));
     return settings.value(QString::fromLatin1(Key), false).toBool();
 }
 
 void InterruptCommands::SaveFullSet(bool on) {
-    QSettings settings(QString::fromLatin1(Organization), QString::fromLatin1(Application));
+    QSettings settings = ProgramSettings();
     settings.beginGroup(QString::fromLatin1(Group));
     settings.setValue(QString::fromLatin1(Key), on);
 }
@@ -81,6 +79,10 @@ void InterruptCommands::Apply(bool on) {
     Window.Source().SetFullInstructionSet(on);
     Window.Assistant().SetFullInstructionSet(on);
     Interrupts->setEnabled(on);
+    if (on)
+        Watch->start();
+    else
+        Watch->stop();
     if (Inputs != nullptr) {
         Inputs->Refresh();
         if (!on)

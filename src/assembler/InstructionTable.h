@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -53,12 +55,9 @@ std::string_view TableRowOperand1(int p); // four characters, padded
 std::string_view TableRowOperand2(int p); // four characters, padded
 char TableRowGroup(int p);                // '1' to '5'
 
-// The 75 mnemonics in their five groups (data transfer, arithmetic, logical,
-// branch control, machine control), one line per group joined by LF. Read by
-// the syntax colouring and the Code Assistant. CPI and PCHL stand in other
-// groups than the group digits of their table rows (see GroupOf): the list
-// places the Code Assistant's buttons, the digits only fill the rows.
-inline constexpr std::string_view MnemonicGroupList =
+namespace detail {
+
+inline constexpr char MnemonicGroupText[] =
     " LDA LDAX LHLD LXI MOV MVI POP PUSH SHLD SPHL STA STAX XCHG XTHL \n"
     "ACI ADC ADD ADI DAA DAD DCR DCX INR INX RAL RAR RLC RRC SBB SBI SUB SUI \n"
     "ANA ANI CMA CMC CMP CPI ORA ORI STC XRA XRI \n"
@@ -66,16 +65,35 @@ inline constexpr std::string_view MnemonicGroupList =
     "RZ "
     "PCHL \n"
     "HLT IN NOP OUT";
+inline constexpr char FullSetMachineControl[] = " DI EI RIM RST SIM";
+
+// The two texts one after the other, as one text of their own.
+template <std::size_t First, std::size_t Second>
+constexpr std::array<char, First + Second - 1> Joined(const char (&first)[First],
+                                                      const char (&second)[Second]) {
+    std::array<char, First + Second - 1> joined{};
+    for (std::size_t i = 0; i + 1 < First; ++i)
+        joined[i] = first[i];
+    for (std::size_t i = 0; i < Second; ++i)
+        joined[First - 1 + i] = second[i];
+    return joined;
+}
+
+inline constexpr auto FullMnemonicGroupText = Joined(MnemonicGroupText, FullSetMachineControl);
+
+} // namespace detail
+
+// The 75 mnemonics in their five groups (data transfer, arithmetic, logical,
+// branch control, machine control), one line per group joined by LF. Read by
+// the syntax colouring and the Code Assistant. CPI and PCHL stand in other
+// groups than the group digits of their table rows (see GroupOf): the list
+// places the Code Assistant's buttons, the digits only fill the rows.
+inline constexpr std::string_view MnemonicGroupList{detail::MnemonicGroupText,
+                                                    sizeof detail::MnemonicGroupText - 1};
 
 // The same with the five machine control mnemonics of the full set after
 // the others, so that the Code Assistant lays out the 75 in their places.
-inline constexpr std::string_view FullMnemonicGroupList =
-    " LDA LDAX LHLD LXI MOV MVI POP PUSH SHLD SPHL STA STAX XCHG XTHL \n"
-    "ACI ADC ADD ADI DAA DAD DCR DCX INR INX RAL RAR RLC RRC SBB SBI SUB SUI \n"
-    "ANA ANI CMA CMC CMP CPI ORA ORI STC XRA XRI \n"
-    "CALL CC CM CNC CNZ CP CPE CPO CZ JC JM JMP JNC JNZ JP JPE JPO JZ RC RET RM RNC RNZ RP RPE RPO "
-    "RZ "
-    "PCHL \n"
-    "HLT IN NOP OUT DI EI RIM RST SIM";
+inline constexpr std::string_view FullMnemonicGroupList{detail::FullMnemonicGroupText.data(),
+                                                        detail::FullMnemonicGroupText.size() - 1};
 
 } // namespace pelmora

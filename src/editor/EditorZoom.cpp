@@ -2,17 +2,13 @@
 #include "editor/EditorZoom.h"
 
 #include "editor/SourceEditor.h"
+#include "ui/ProgramSettings.h"
 
-#include <QSettings>
 #include <QWheelEvent>
 
 namespace pelmora {
 
 namespace {
-
-QSettings Store() {
-    return QSettings(QStringLiteral("Pelmora"), QStringLiteral("Pelmora"));
-}
 
 const QString ZoomKey = QStringLiteral("Editor/Zoom");
 
@@ -21,7 +17,7 @@ const QString ZoomKey = QStringLiteral("Editor/Zoom");
 EditorZoom::EditorZoom(SourceEditor& editor, QObject* parent)
     : QObject(parent), Editor(editor), NormalPointSize(editor.font().pointSizeF()) {
     bool ok = false;
-    const int saved = Store().value(ZoomKey, 0).toInt(&ok);
+    const int saved = ProgramSettings().value(ZoomKey, 0).toInt(&ok);
     Current = ClampZoomStep(ok ? saved : 0);
     ApplyFont();
     // The text edit zooms on Ctrl+wheel by itself, past the range and
@@ -47,7 +43,7 @@ void EditorZoom::Apply(int step) {
         return;
     Current = next;
     ApplyFont();
-    Store().setValue(ZoomKey, Current);
+    ProgramSettings().setValue(ZoomKey, Current);
     Q_EMIT StepChanged(Current);
 }
 

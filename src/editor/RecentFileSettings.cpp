@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "editor/RecentFileSettings.h"
 
-#include <QSettings>
+#include "ui/ProgramSettings.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -15,7 +16,7 @@ const QString Key = QStringLiteral("files");
 } // namespace
 
 RecentFiles RecentFileSettings::Load() {
-    QSettings settings(QStringLiteral("Pelmora"), QStringLiteral("Pelmora"));
+    QSettings settings = ProgramSettings();
     settings.beginGroup(Group);
     std::vector<std::string> paths;
     for (const QString& path : settings.value(Key).toStringList())
@@ -24,7 +25,7 @@ RecentFiles RecentFileSettings::Load() {
 }
 
 void RecentFileSettings::Save(const RecentFiles& files) {
-    QSettings settings(QStringLiteral("Pelmora"), QStringLiteral("Pelmora"));
+    QSettings settings = ProgramSettings();
     settings.beginGroup(Group);
     QStringList paths;
     for (const std::string& path : files.List())

@@ -1,21 +1,20 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "panel/ColumnSettings.h"
 
-#include <QSettings>
+#include "ui/ProgramSettings.h"
+
 #include <QString>
 
 namespace pelmora {
 
 namespace {
 
-constexpr auto Organization = "Pelmora";
-constexpr auto Application = "Pelmora";
 constexpr auto Group = "meminfo";
 
 } // namespace
 
 ColumnList ColumnSettings::Load() {
-    QSettings settings(QString::fromLatin1(Organization), QString::fromLatin1(Application));
+    QSettings settings = ProgramSettings();
     settings.beginGroup(QString::fromLatin1(Group));
     return ReadColumns([&settings](const std::string& key) -> std::optional<std::string> {
         const QString name = QString::fromStdString(key);
@@ -30,7 +29,7 @@ ColumnList ColumnSettings::Load() {
 }
 
 void ColumnSettings::Save(const ColumnList& columns) {
-    QSettings settings(QString::fromLatin1(Organization), QString::fromLatin1(Application));
+    QSettings settings = ProgramSettings();
     settings.beginGroup(QString::fromLatin1(Group));
     WriteColumns(columns, [&settings](const std::string& key, const std::string& value) {
         settings.setValue(QString::fromStdString(key), QString::fromStdString(value));

@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/DialogFolder.h"
 
+#include "ui/ProgramSettings.h"
+
 #include <QDir>
 #include <QFileInfo>
-#include <QSettings>
 #include <QStandardPaths>
 
 namespace pelmora {
@@ -16,7 +17,7 @@ const QString Key = QStringLiteral("folder");
 } // namespace
 
 QString DialogStartFolder() {
-    QSettings settings(QStringLiteral("Pelmora"), QStringLiteral("Pelmora"));
+    QSettings settings = ProgramSettings();
     settings.beginGroup(Group);
     const QString last = settings.value(Key).toString();
     if (!last.isEmpty() && QFileInfo(last).isDir())
@@ -28,7 +29,7 @@ QString DialogStartFolder() {
 }
 
 void RememberDialogFolder(const QString& chosenFile) {
-    QSettings settings(QStringLiteral("Pelmora"), QStringLiteral("Pelmora"));
+    QSettings settings = ProgramSettings();
     settings.beginGroup(Group);
     settings.setValue(Key, QFileInfo(chosenFile).absolutePath());
 }

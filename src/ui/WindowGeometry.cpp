@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/WindowGeometry.h"
 
+#include "ui/ProgramSettings.h"
 #include "ui/core/WindowPlace.h"
 
 #include <QGuiApplication>
 #include <QScreen>
-#include <QSettings>
 #include <QWidget>
 
 namespace pelmora {
@@ -21,7 +21,7 @@ PixelBox ToBox(const QRect& rect) {
 } // namespace
 
 void WindowGeometry::Restore(QWidget& window) {
-    QSettings settings(QStringLiteral("Pelmora"), QStringLiteral("Pelmora"));
+    QSettings settings = ProgramSettings();
     settings.beginGroup(Group);
     if (!settings.contains(QStringLiteral("width")))
         return;
@@ -45,7 +45,7 @@ void WindowGeometry::Restore(QWidget& window) {
 void WindowGeometry::Save(const QWidget& window) {
     const bool maximised = window.isMaximized();
     const QRect normal = maximised ? window.normalGeometry() : window.geometry();
-    QSettings settings(QStringLiteral("Pelmora"), QStringLiteral("Pelmora"));
+    QSettings settings = ProgramSettings();
     settings.beginGroup(Group);
     settings.setValue(QStringLiteral("left"), normal.x());
     settings.setValue(QStringLiteral("top"), normal.y());

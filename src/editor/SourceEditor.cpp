@@ -378,17 +378,12 @@ void SourceEditor::PaintGutter(QWidget& gutter, const QRect& area) {
 }
 
 void SourceEditor::GutterClicked(int y) {
-    QTextBlock block = firstVisibleBlock();
-    qreal top = blockBoundingGeometry(block).translated(contentOffset()).top();
-    for (; block.isValid(); block = block.next()) {
-        const qreal bottom = top + blockBoundingRect(block).height();
-        if (y < bottom) {
-            if (y >= top)
-                ToggleBreakpoint(block.blockNumber() + 1);
-            return;
-        }
-        top = bottom;
-    }
+    // The gutter stands beside the viewport, top to top. In the margin
+    // above the first line or below the last a click toggles nothing.
+    const QTextBlock block = cursorForPosition(QPoint(0, y)).block();
+    const QRectF line = blockBoundingGeometry(block).translated(contentOffset());
+    if (y >= line.top() && y < line.bottom())
+        ToggleBreakpoint(block.blockNumber() + 1);
 }
 
 void SourceEditor::resizeEvent(QResizeEvent* event) {

@@ -39,7 +39,9 @@ void Place(QWidget& tool) {
 // maps it, so the window appears where it belongs at once.
 class FirstShow final : public QObject {
 public:
-    explicit FirstShow(QWidget& tool) : QObject(&tool), Tool(tool) { tool.installEventFilter(this); }
+    explicit FirstShow(QWidget& tool) : QObject(&tool), Tool(tool) {
+        tool.installEventFilter(this);
+    }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {

@@ -71,23 +71,9 @@ struct MachineState : ProcessorState {
     ProcessorState& Processor() { return *this; }
     const ProcessorState& Processor() const { return *this; }
 
-    // Memory access through HL, each adding the 3 T-states an M access
-    // costs. The executor does not come here: its opcode table gives every
-    // instruction's whole cost, M accesses included.
-    std::uint8_t ReadM();
-    void WriteM(std::uint8_t value);
-
-    std::uint16_t GetPSW() const;
-    void SetPSW(std::uint16_t value);
-
-    std::uint8_t GetReg(int code);
-    void SetReg(int code, std::uint8_t value);
+    // Pair code 0 to 3: BC, DE, HL, then the PSW (A and the flag byte) when
+    // usePSW is set, else SP.
     std::uint16_t GetRegPair(int code, bool usePSW) const;
-    void SetRegPair(int code, std::uint8_t high, std::uint8_t low, bool usePSW);
-
-    void SetFlagsSZP();
-    // value is the unreduced result of an addition or decimal adjust (<= 607).
-    void SetAccWithCarry(int value);
 
     // The state after a Reset or a successful assembly.
     void ResetForRun() {

@@ -24,6 +24,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <sys/stat.h>
 
 namespace pelmora::cli {
 
@@ -427,6 +428,28 @@ void PrintListing(std::FILE* out, std::string_view listing) {
     std::fwrite(text.data(), 1, text.size(), out);
 }
 
+// Before anything runs: no --hex-out may replace the source (also through a
+// link) or a file that is read-only, a folder or no regular file.
+bool HexOutputsMayBeWritten(const std::vector<HexOutput>& outputs, const std::string& source,
+                            std::FILE* err) {
+    struct stat sourceInfo {};
+    const bool sourceKnown = ::stat(source.c_str(), &sourceInfo) == 0;
+    for (const HexOutput& output : outputs) {
+        std::string refusal = WriteRefusal(output.Path);
+        struct stat info {};
+        if (refusal.empty() && sourceKnown && ::stat(output.Path.c_str(), &info) == 0 &&
+            info.st_dev == sourceInfo.st_dev && info.st_ino == sourceInfo.st_ino) {
+            refusal = "it is the source file";
+        }
+        if (!refusal.empty()) {
+            std::fprintf(err, "%s: cannot write %s: %s\n", Program,
+                         TerminalText(output.Path).c_str(), TerminalText(refusal).c_str());
+            return false;
+        }
+    }
+    return true;
+}
+
 // Memory after the run (or as loaded, without one) into each --hex-out file.
 bool WriteHexOutputs(const std::vector<HexOutput>& outputs, const AssembledProgram& program,
                      const MachineState& m, std::FILE* err) {
@@ -437,7 +460,7 @@ bool WriteHexOutputs(const std::vector<HexOutput>& outputs, const AssembledProgr
         const std::string error = WriteFileAtomically(output.Path, FormatIntelHex(m, ranges));
         if (!error.empty()) {
             std::fprintf(err, "%s: cannot write %s: %s\n", Program,
-                         TerminalText(output.Path).c_str(), error.c_str());
+                         TerminalText(output.Path).c_str(), TerminalText(error).c_str());
             return false;
         }
     }
@@ -550,7 +573,7 @@ int RunnerMainUnchecked(const std::vector<std::string>& args, std::FILE* out, st
 
     // Every file is read before anything runs, so a missing one changes nothing.
     const std::optional<std::string> source = ReadNamedFile(o.Source, "", err);
-    if (!source) {
+    if (!source || !HexOutputsMayBeWritten(o.HexOutputs, o.Source, err)) {
         return ExitUsage;
     }
     std::vector<std::string> loadTexts;

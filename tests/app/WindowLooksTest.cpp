@@ -235,5 +235,32 @@ TEST_F(WindowGeometryTest, APlaceNoScreenShowsIsForgotten) {
     EXPECT_EQ(w.ClientArea()->size(), QSize(792, 554));
 }
 
+TEST_F(WindowGeometryTest, EditedValuesNearTheIntLimitsLeaveTheWindowOnTheScreen) {
+    struct Saved {
+        qint64 Left, Top, Width, Height;
+    };
+    // The first one's right edge overflowed an int; the second was cut down
+    // to the screen's width but kept its far-left place.
+    const Saved cases[] = {{2147448112, 40, 40000, 700},
+                           {-2147483000, 40, 2147483000LL + 200, 700},
+                           {99999999999LL, -99999999999LL, 99999999999LL, 99999999999LL}};
+    for (const Saved& c : cases) {
+        SCOPED_TRACE(c.Left);
+        {
+            QSettings settings(QStringLiteral("Pelmora"), QStringLiteral("Pelmora"));
+            settings.beginGroup(QStringLiteral("Window/Geometry"));
+            settings.setValue(QStringLiteral("left"), c.Left);
+            settings.setValue(QStringLiteral("top"), c.Top);
+            settings.setValue(QStringLiteral("width"), c.Width);
+            settings.setValue(QStringLiteral("height"), c.Height);
+        }
+        MainWindow& w = Open();
+        const QRect shown = w.geometry().intersected(Available());
+        EXPECT_GE(shown.width(), 100) << w.geometry().x() << " " << w.geometry().width();
+        w.mnuExit_Click();
+        Window.reset();
+    }
+}
+
 } // namespace
 } // namespace pelmora::testing

@@ -4,12 +4,19 @@
 #include "editor/SourceEditor.h"
 #include "panel/MemoryPanel.h"
 #include "panel/RegisterPanel.h"
+#include "support/GuardedFifo.h"
+#include "ui/ProgramSettings.h"
 #include "ui/Theme.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPalette>
 #include <QScreen>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QStyle>
 #include <QStyleFactory>
@@ -233,6 +240,35 @@ TEST_F(WindowGeometryTest, APlaceNoScreenShowsIsForgotten) {
     MainWindow& w = Open();
     EXPECT_LT(w.geometry().left(), Available().right());
     EXPECT_EQ(w.ClientArea()->size(), QSize(792, 554));
+}
+
+TEST_F(WindowGeometryTest, ASettingsFileThatIsAPipeStartsWithDefaults) {
+    const QString home = qEnvironmentVariable("XDG_CONFIG_HOME");
+    ASSERT_TRUE(QDir(home).mkpath(QStringLiteral("Pelmora")));
+    const QString conf = home + QStringLiteral("/Pelmora/Pelmora.conf");
+    QFile::remove(conf);
+    {
+        // Held open for writing by the guard: were it read, the read would
+        // see no settings rather than hang the test.
+        const GuardedFifo fifo(QFile::encodeName(conf).toStdString());
+        ASSERT_TRUE(fifo.Made());
+        const QString refusal = GuardSettingsFiles();
+        EXPECT_EQ(refusal, QStringLiteral("The settings file ") + conf +
+                               QStringLiteral(" is not a regular file: Pelmora starts with its "
+                                              "default settings and keeps none."));
+        MainWindow& w = Open();
+        EXPECT_EQ(Control<QLabel>(w, "lblRunStatus")->text(), refusal);
+        EXPECT_EQ(w.ClientArea()->size(), QSize(792, 554));
+        // What the run keeps goes to its own folder, never into the pipe.
+        w.mnuExit_Click();
+        Window.reset();
+        EXPECT_TRUE(QFileInfo(conf).exists() && !QFileInfo(conf).isFile());
+    }
+    QFile::remove(conf);
+    for (const QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat})
+        QSettings::setPath(format, QSettings::UserScope, home);
+    EXPECT_EQ(GuardSettingsFiles(), QString());
+    EXPECT_EQ(SettingsRefusal(), QString());
 }
 
 TEST_F(WindowGeometryTest, EditedValuesNearTheIntLimitsLeaveTheWindowOnTheScreen) {

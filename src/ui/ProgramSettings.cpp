@@ -29,10 +29,10 @@ QString GuardSettingsFiles() {
     if (refusal.empty())
         return {};
     // Removed when the program ends; nothing of this run is kept.
-    static const auto session = std::make_unique<QTemporaryDir>();
+    static const auto Session = std::make_unique<QTemporaryDir>();
     // Without a temporary folder, one that cannot exist: nothing is read.
     const QString folder =
-        session->isValid() ? session->path() : QStringLiteral("/dev/null/pelmora");
+        Session->isValid() ? Session->path() : QStringLiteral("/dev/null/pelmora");
     for (const QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat}) {
         for (const QSettings::Scope scope : {QSettings::UserScope, QSettings::SystemScope})
             QSettings::setPath(format, scope, folder);

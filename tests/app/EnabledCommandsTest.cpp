@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/core/EnabledCommands.h"
+
 #include "app/core/MenuTable.h"
 
 #include <gtest/gtest.h>
@@ -13,7 +14,7 @@ namespace {
 
 using enum CommandId;
 
-constexpr std::initializer_list<CommandId> RunCommands = {Run,   SlowRun, SingleStep, Reset,
+constexpr std::initializer_list<CommandId> RunCommands = {Run,      SlowRun, SingleStep, Reset,
                                                           StepOver, StepOut, RunToCursor};
 
 struct Case {

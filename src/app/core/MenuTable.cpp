@@ -6,10 +6,10 @@ namespace pelmora {
 namespace {
 
 constexpr MenuTitle Titles[] = {
-    {MenuId::File, "mnuFile", "&File"},     {MenuId::Edit, "mnuEdit", "&Edit"},
-    {MenuId::View, "mnuView", "&View"},     {MenuId::Cpu, "mnuCPU", "&CPU"},
-    {MenuId::Tools, "mnuTools", "&Tools"},  {MenuId::Memory, "mnuMemory", "&Memory"},
-    {MenuId::Help, "mnuHelp", "&Help"},     {MenuId::Bar, nullptr, nullptr},
+    {MenuId::File, "mnuFile", "&File"},    {MenuId::Edit, "mnuEdit", "&Edit"},
+    {MenuId::View, "mnuView", "&View"},    {MenuId::Cpu, "mnuCPU", "&CPU"},
+    {MenuId::Tools, "mnuTools", "&Tools"}, {MenuId::Memory, "mnuMemory", "&Memory"},
+    {MenuId::Help, "mnuHelp", "&Help"},    {MenuId::Bar, nullptr, nullptr},
 };
 
 using enum CommandId;

@@ -62,9 +62,10 @@ struct MachineState {
     // value is the unreduced result of an addition or decimal adjust (<= 607).
     void SetAccWithCarry(int value);
 
-    // The state after a Reset or a successful assembly.
-    void ResetForRun() {
-        PC = 0x8000;
+    // The state after a Reset or a successful assembly; start is where the
+    // program begins.
+    void ResetForRun(std::uint16_t start = 0x8000) {
+        PC = start;
         SP = 0xFFF0;
         TStates = 0;
         Halted = false;

@@ -45,7 +45,7 @@ bool IsDigitField(std::string_view field) {
 // The instruction table's rows by mnemonic; the full table holds the
 // default one's rows first.
 const std::unordered_map<std::string_view, MnemonicRows>& Mnemonics() {
-    static const auto map = [] {
+    static const auto Map = [] {
         std::unordered_map<std::string_view, MnemonicRows> rows;
         const std::string_view text = FullInstructionTable();
         for (int r = 0; r < FullTableRowCount; ++r) {
@@ -64,7 +64,7 @@ const std::unordered_map<std::string_view, MnemonicRows>& Mnemonics() {
         }
         return rows;
     }();
-    return map;
+    return Map;
 }
 
 const MnemonicRows* FindMnemonic(std::string_view upper) {

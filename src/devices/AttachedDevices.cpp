@@ -76,8 +76,7 @@ const Device* AttachedDevices::Claiming(std::uint8_t port) const {
     return Owner[port] == 0 ? nullptr : List[Owner[port] - 1].get();
 }
 
-std::uint8_t AttachedDevices::In(std::uint8_t port, std::int64_t now,
-                                 const PortLatches& latches) {
+std::uint8_t AttachedDevices::In(std::uint8_t port, std::int64_t now, const PortLatches& latches) {
     if (Owner[port] == 0)
         return latches[port];
     CatchUp(now);

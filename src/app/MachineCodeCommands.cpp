@@ -10,6 +10,8 @@
 #include "datafiles/ListingWindow.h"
 #include "datafiles/core/IntelHex.h"
 #include "editor/SourceEditor.h"
+#include "editor/SourceFileCommands.h"
+#include "ui/DialogFolder.h"
 
 #include <QAction>
 #include <QMenu>
@@ -52,9 +54,10 @@ std::string MachineCodeCommands::ListingOrTell() {
     return {};
 }
 
-FileDialogState& MachineCodeCommands::Chooser(FileDialogState& own) {
-    if (own.FileName.isEmpty())
-        own.InitialFolder = Window.cDialog.InitialFolder;
+FileDialogState& MachineCodeCommands::Chooser(FileDialogState& own, const QString& extension) {
+    const QString program = Window.SourceFiles().CurrentFileName();
+    SuggestBesideProgram(own, program == SourceFileCommands::Untitled ? QString() : program,
+                         extension);
     return own;
 }
 
@@ -76,8 +79,10 @@ void MachineCodeCommands::mnuListing_Click() {
 
 void MachineCodeCommands::mnuExportListing_Click() {
     const std::string text = ListingOrTell();
-    if (!text.empty())
-        ExportListingCommand(Tk, Chooser(ListingFile), text);
+    QString done;
+    if (!text.empty() &&
+        ExportListingCommand(Tk, Chooser(ListingFile, ListingExtension), text, &done))
+        Window.ShowStatus(done);
 }
 
 void MachineCodeCommands::mnuExportHex_Click() {
@@ -85,8 +90,10 @@ void MachineCodeCommands::mnuExportHex_Click() {
         std::optional<DataRange> program;
         if (const AssembledProgram* assembled = Window.LastProgram())
             program = ProgramRange(*assembled);
-        ExportHex =
-            new HexExportDialog(Window.Machine(), Tk, Chooser(HexOutFile), program, &Window);
+        ExportHex = new HexExportDialog(Window.Machine(), Tk, Chooser(HexOutFile, HexExtension),
+                                        program, &Window);
+        connect(ExportHex, &HexExportDialog::Written, this,
+                [this](const QString& done) { Window.ShowStatus(done); });
     }
     ExportHex->show();
     ExportHex->raise();
@@ -94,8 +101,11 @@ void MachineCodeCommands::mnuExportHex_Click() {
 }
 
 void MachineCodeCommands::mnuImportHex_Click() {
-    if (ImportHexCommand(Tk, Chooser(HexInFile), Window.Machine()))
+    QString done;
+    if (ImportHexCommand(Tk, Chooser(HexInFile, HexExtension), Window.Machine(), &done)) {
         Window.RefreshRAMDisplay();
+        Window.ShowStatus(done);
+    }
 }
 
 } // namespace pelmora

@@ -31,8 +31,9 @@ public:
 private:
     // The listing text, or empty (after telling why) before an assembly.
     std::string ListingOrTell();
-    // The chooser starts where the window's does until it has a name of its own.
-    FileDialogState& Chooser(FileDialogState& own);
+    // The chooser starts in the folder any dialog last used, with the
+    // program's name and extension suggested.
+    FileDialogState& Chooser(FileDialogState& own, const QString& extension);
 
     MainWindow& Window;
     Toolkit& Tk;

@@ -34,6 +34,7 @@
 #include "panel/RegisterPanel.h"
 #include "ui/AnnouncementThrottle.h"
 #include "ui/DialogFolder.h"
+#include "ui/ProgramSettings.h"
 #include "ui/Theme.h"
 #include "ui/WindowGeometry.h"
 
@@ -155,6 +156,8 @@ MainWindow::MainWindow(Simulator& simulator, Toolkit& toolkit, QWidget* parent)
     Tk.SetDialogParent(this);
     Form_Load();
     WindowGeometry::Restore(*this);
+    if (const QString refusal = SettingsRefusal(); !refusal.isEmpty())
+        ShowStatus(refusal);
 }
 
 MainWindow::~MainWindow() = default;

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/MachineCodeCommands.h"
 
-#include "app/AccessMenuBar.h"
 #include "app/MainWindow.h"
 #include "assembler/Listing.h"
 #include "datafiles/ExportListingCommand.h"
@@ -18,32 +17,13 @@
 
 namespace pelmora {
 
-MachineCodeCommands::MachineCodeCommands(MainWindow& window, Toolkit& toolkit)
-    : CommandGroup(&window), Window(window), Tk(toolkit) {
-    ShowListing =
-        AddCommand("mnuListing", QStringLiteral("Lis&ting"), QKeySequence(Qt::CTRL | Qt::Key_L),
-                   this, &MachineCodeCommands::mnuListing_Click);
-    ExportListing = AddCommand("mnuExportListing", QStringLiteral("Export &Listing..."), {}, this,
-                               &MachineCodeCommands::mnuExportListing_Click);
-    ExportHexFile = AddCommand("mnuExportHex", QStringLiteral("&Export Intel HEX..."), {}, this,
-                               &MachineCodeCommands::mnuExportHex_Click);
-    ImportHexFile = AddCommand("mnuImportHex", QStringLiteral("&Import Intel HEX..."), {}, this,
-                               &MachineCodeCommands::mnuImportHex_Click);
-}
-
-void MachineCodeCommands::PlaceInMenus(WindowMenus& menus) {
-    QMenu* cpu = menus.Menu("mnuCPU");
-    cpu->addSeparator();
-    cpu->addAction(ShowListing);
-
-    QMenu* file = menus.Menu("mnuFile");
-    QAction* exit = WindowMenus::Item(*file, "mnuExit");
-    file->insertAction(exit, ExportListing);
-    file->insertSeparator(exit);
-
-    QMenu* memory = menus.Menu("mnuMemory");
-    memory->addSeparator();
-    memory->addActions({ExportHexFile, ImportHexFile});
+MachineCodeCommands::MachineCodeCommands(MainWindow& window, WindowCommands& commands,
+                                         Toolkit& toolkit)
+    : CommandGroup(commands, &window), Window(window), Tk(toolkit) {
+    Handle(CommandId::Listing, this, &MachineCodeCommands::mnuListing_Click);
+    Handle(CommandId::ExportListing, this, &MachineCodeCommands::mnuExportListing_Click);
+    Handle(CommandId::ExportHex, this, &MachineCodeCommands::mnuExportHex_Click);
+    Handle(CommandId::ImportHex, this, &MachineCodeCommands::mnuImportHex_Click);
 }
 
 std::string MachineCodeCommands::ListingOrTell() {

@@ -19,9 +19,7 @@ class MainWindow;
 class MachineCodeCommands final : public CommandGroup {
     Q_OBJECT
 public:
-    MachineCodeCommands(MainWindow& window, Toolkit& toolkit);
-
-    void PlaceInMenus(WindowMenus& menus) override;
+    MachineCodeCommands(MainWindow& window, WindowCommands& commands, Toolkit& toolkit);
 
     void mnuListing_Click();
     void mnuExportListing_Click();
@@ -40,7 +38,6 @@ private:
     FileDialogState ListingFile, HexOutFile, HexInFile;
     QPointer<ListingWindow> Listing;
     QPointer<HexExportDialog> ExportHex;
-    QAction *ShowListing, *ExportListing, *ExportHexFile, *ImportHexFile;
 };
 
 } // namespace pelmora

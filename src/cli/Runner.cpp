@@ -454,7 +454,7 @@ bool HexOutputsMayBeWritten(const std::vector<HexOutput>& outputs, const std::st
 bool WriteHexOutputs(const std::vector<HexOutput>& outputs, const AssembledProgram& program,
                      const MachineState& m, std::FILE* err) {
     for (const HexOutput& output : outputs) {
-        const DataRange whole[] = {ProgramRange(program)};
+        const std::vector<DataRange> whole = ProgramRanges(program);
         const std::span<const DataRange> ranges =
             output.Ranges.empty() ? std::span<const DataRange>(whole) : output.Ranges;
         const std::string error = WriteFileAtomically(output.Path, FormatIntelHex(m, ranges));
@@ -632,7 +632,7 @@ int RunnerMainUnchecked(const std::vector<std::string>& args, std::FILE* out, st
     for (const StateSetting& s : o.Settings) {
         ApplySetting(m, s);
     }
-    m.ResetForRun();
+    m.ResetForRun(sim->Assembler.StartAddress);
     if (o.Sid) {
         SetSerialInput(m, *o.Sid);
     }

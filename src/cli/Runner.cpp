@@ -4,6 +4,7 @@
 #include "assembler/AssembledProgram.h"
 #include "assembler/AssemblyText.h"
 #include "assembler/Listing.h"
+#include "cli/CheckCommand.h"
 #include "cli/RunSetup.h"
 #include "cli/ShownText.h"
 #include "control/Breakpoints.h"
@@ -437,6 +438,9 @@ int RunnerMainUnchecked(const std::vector<std::string>& args, std::FILE* out, st
     if (o.Version) {
         std::fprintf(out, "%s %s\n", Program, PELMORA_VERSION);
         return ExitEnded;
+    }
+    if (o.Check) {
+        return CheckMain(o, out, err);
     }
 
     // Every file is read before anything runs, so a missing one changes nothing.

@@ -242,13 +242,14 @@ void ReferenceRun(MachineState& m, std::int64_t steps) {
         case 0x25: DCR(h);
         case 0x26: h = D8; TWO(7);
         case 0x27: {
-            if ((a & 15) > 9 || fac)
-                a = U8(a + 6);
-            if ((a & 0xF0) > 0x90 || fcy) {
-                const int r = (fcy ? 256 : 0) + a + 0x60;
+            const int low = a + ((a & 15) > 9 || fac ? 6 : 0);
+            if (a > 0x99 || fcy) {
+                const int r = (fcy ? 256 : 0) + low + 0x60;
                 fcy = r > 255;
                 a = U8(r);
                 SZP(a);
+            } else {
+                a = U8(low);
             }
             ONE(4);
         }

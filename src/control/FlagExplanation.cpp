@@ -167,16 +167,16 @@ std::string DecimalSteps(const Reason& low, const Reason& high, std::uint8_t res
     }
     std::string t = "step 1 (";
     if (low.Value) {
-        t += cause + ") " + Byte(low.X) + " + 06 = " + Byte(low.Y);
-        if (low.Y < low.X) {
-            t += " (carry dropped)";
-        }
+        t += cause + ") " + Byte(low.X) + " + 06 = " + Sum8(low.Y);
     } else {
         t += "low digit " + Digit(low.X) + " ≤ 9, AC clear) not applied";
     }
     cause.clear();
+    // The high step tests A as it came in (above 99); short of a carry out of
+    // step 1 that is the same as its high digit after step 1 above 9.
     if ((high.In & alu::DaaHighDigit) != 0) {
-        cause = "high digit " + Digit(high.X >> 4) + " > 9";
+        cause =
+            high.X > 0xFF ? Byte(high.Y) + " > 99" : "high digit " + Digit(high.X >> 4) + " > 9";
     }
     const bool carry = (high.In & alu::DaaCY) != 0;
     if (carry) {
@@ -185,7 +185,7 @@ std::string DecimalSteps(const Reason& low, const Reason& high, std::uint8_t res
     t += ", step 2 (";
     if (high.Value) {
         // Sum counts a set CY as 256 (it keeps CY set); the digits added are the rest.
-        t += cause + ") " + Byte(high.X) + " + 60 = " + Sum8(high.Sum - (carry ? 256 : 0));
+        t += cause + ") " + Sum8(high.X) + " + 60 = " + Sum8(high.Sum - (carry ? 256 : 0));
     } else {
         t += "high digit " + Digit(high.X >> 4) + " ≤ 9, CY clear) not applied";
     }

@@ -50,14 +50,15 @@ enum class Rule : std::uint8_t {
     Set,          // CY: STC
     Complemented, // CY: the complement of In, CY before (CMC)
     FromByte,     // any flag: bit Y of the flag byte X (POP PSW)
-    LowStep,      // DAA step 1 (Flag 0): A was X, is Y after it; In: DaaLowDigit, DaaAC
-    HighStep,     // DAA step 2 (Flag 0): A is X, Sum = CY·256 + X + 60h; In: DaaHighDigit, DaaCY
+    LowStep,      // DAA step 1 (Flag 0): A was X, Y after it (unreduced); In: DaaLowDigit, DaaAC
+    HighStep,     // DAA step 2 (Flag 0): X from step 1, Y the A it tested, Sum = CY·256 + X + 60h;
+                  // In: DaaHighDigit, DaaCY
 };
 
 // Why a DAA step applied (Reason::In of LowStep and HighStep).
 inline constexpr std::uint8_t DaaLowDigit = 1;  // low digit above 9
 inline constexpr std::uint8_t DaaAC = 2;        // AC set
-inline constexpr std::uint8_t DaaHighDigit = 1; // high digit above 9
+inline constexpr std::uint8_t DaaHighDigit = 1; // A above 99h: its high digit above 9 after step 1
 inline constexpr std::uint8_t DaaCY = 2;        // CY set
 
 struct Reason {
@@ -190,31 +191,40 @@ template <class... Why> constexpr Result Decrement(std::uint8_t v, std::uint8_t 
 // DAA in two steps. The low-digit step only adds 6 and touches no flag; only
 // the high-digit step goes through WithCarry, so when it does not apply
 // S, Z, P and CY keep what the previous instruction left, even if the low
-// step changed A. AC is never changed.
+// step changed A. AC is never changed. Both tests look at A as it came in,
+// as the chip does: deciding the high step after the low one would lose the
+// carry of a sum that came to FAh-FFh (62h + 98h is 160, not 00h with CY
+// clear). The high step adds to the unreduced result of the low one for the
+// same reason.
 template <class... Why>
 constexpr Result DecimalAdjust(std::uint8_t a, std::uint8_t f, Why*... why) {
     const bool cy = (f & FlagCY) != 0;
-    [[maybe_unused]] const std::uint8_t before = a;
-    if ((a & 0x0F) > 9 || (f & FlagAC) != 0)
-        a = static_cast<std::uint8_t>(a + 6);
+    const bool low = (a & 0x0F) > 9 || (f & FlagAC) != 0;
+    const bool high = a > 0x99 || cy;
+    const int afterLow = a + (low ? 6 : 0);
     if constexpr (Listens<Why...>) {
-        // The two tests above and below, taken apart to say which held.
-        const auto lowWhy = static_cast<std::uint8_t>(((before & 0x0F) > 9 ? DaaLowDigit : 0) |
+        // The two tests above, taken apart to say which held.
+        const auto lowWhy = static_cast<std::uint8_t>(((a & 0x0F) > 9 ? DaaLowDigit : 0) |
                                                       ((f & FlagAC) != 0 ? DaaAC : 0));
-        Tell(Reason{.Value = lowWhy != 0, .By = Rule::LowStep, .X = before, .Y = a, .In = lowWhy},
+        Tell(Reason{.Value = low,
+                    .By = Rule::LowStep,
+                    .X = a,
+                    .Y = static_cast<std::uint16_t>(afterLow),
+                    .In = lowWhy},
              why...);
         const auto highWhy =
-            static_cast<std::uint8_t>(((a & 0xF0) > 0x90 ? DaaHighDigit : 0) | (cy ? DaaCY : 0));
-        Tell(Reason{.Value = highWhy != 0,
+            static_cast<std::uint8_t>((a > 0x99 ? DaaHighDigit : 0) | (cy ? DaaCY : 0));
+        Tell(Reason{.Value = high,
                     .By = Rule::HighStep,
-                    .X = a,
+                    .X = static_cast<std::uint16_t>(afterLow),
+                    .Y = a,
                     .In = highWhy,
-                    .Sum = (cy ? 256 : 0) + a + 0x60},
+                    .Sum = (cy ? 256 : 0) + afterLow + 0x60},
              why...);
     }
-    if ((a & 0xF0) > 0x90 || cy)
-        return WithCarry((cy ? 256 : 0) + a + 0x60, f, why...);
-    return {a, f};
+    if (high)
+        return WithCarry((cy ? 256 : 0) + afterLow + 0x60, f, why...);
+    return {static_cast<std::uint8_t>(afterLow), f};
 }
 
 constexpr std::uint8_t WithCarryFlag(std::uint8_t f, bool cy) {

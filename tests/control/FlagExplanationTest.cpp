@@ -130,9 +130,12 @@ const Row Rows[] = {
      "DAA: step 1 (low digit A > 9) 9A + 06 = A0, step 2 (high digit A > 9) A0 + 60 = 100h, "
      "A = 00; Z=1 result 0; CY=1 carry out of bit 7; AC unchanged; P=1 even number of 1 bits; "
      "S=0 bit 7 clear"},
-    {"DAA_first_step_wraps", {0x27}, 0xFA, 0x00, 0x00, 0x00,
-     "DAA: step 1 (low digit A > 9) FA + 06 = 00 (carry dropped), step 2 (high digit 0 ≤ 9, "
-     "CY clear) not applied, A = 00; flags unchanged"},
+    // 62 + 98 = FA: step 1 carries out of bit 7, and step 2, deciding on the
+    // A it was given, keeps that carry.
+    {"DAA_first_step_carries", {0x27}, 0xFA, 0x00, 0x00, 0x05,
+     "DAA: step 1 (low digit A > 9) FA + 06 = 100h, step 2 (FA > 99) 100h + 60 = 160h, "
+     "A = 60; Z=0 result not 0; CY=1 carry out of bit 7; AC unchanged; "
+     "P=1 even number of 1 bits; S=0 bit 7 clear"},
     {"DAA_keeps_CY", {0x27}, 0x12, 0x00, 0x01, 0x05,
      "DAA: step 1 (low digit 2 ≤ 9, AC clear) not applied, step 2 (CY set) 12 + 60 = 72, "
      "A = 72; Z=0 result not 0; CY=1 was set, stays set; AC unchanged; "

@@ -208,7 +208,10 @@ const Case DecimalLogicRotate[] = {
     {"DAA_after_9_plus_9", {0x27}, {.A = 0x12, .F = FAc | FlagP}, {.A = 0x18, .F = FAc | FlagP}, 4},
     {"DAA_low_step_leaves_flags", {0x27}, {.A = 0x12, .F = FAc | FlagZ}, {.A = 0x18, .F = FAc | FlagZ}, 4},
     {"DAA_9A_both_steps", {0x27}, {.A = 0x9A}, {.A = 0x00, .F = FlagZ | FlagP | FCy}, 4},
-    {"DAA_FA_low_step_wraps", {0x27}, {.A = 0xFA}, {.A = 0x00}, 4},
+    // FAh (62 + 98): the high step decides on the A that came in and keeps
+    // the low step's carry: 160 in decimal.
+    {"DAA_FA_carries_into_high_step", {0x27}, {.A = 0xFA}, {.A = 0x60, .F = FlagP | FCy}, 4},
+    {"DAA_FF_AC_carries", {0x27}, {.A = 0xFF, .F = FAc}, {.A = 0x65, .F = FAc | FlagP | FCy}, 4},
     {"DAA_91_AC_high_90_not_adjusted", {0x27}, {.A = 0x91, .F = FAc}, {.A = 0x97, .F = FAc}, 4},
     {"DAA_CY_forces_high_step", {0x27}, {.A = 0x00, .F = FCy}, {.A = 0x60, .F = FlagP | FCy}, 4},
     {"DAA_A0", {0x27}, {.A = 0xA0, .F = FlagS}, {.A = 0x00, .F = FlagZ | FlagP | FCy}, 4},
@@ -500,6 +503,34 @@ TEST(Executor, CallThenReturnComesBackAfterTheCall) {
     EXPECT_EQ(m->PC, 0x8003);
     EXPECT_EQ(m->SP, 0xFFF0);
     EXPECT_EQ(m->TStates, 28);
+}
+
+// Every pair of two-digit decimal numbers, with carry in 0 and 1, added by
+// ADC and adjusted by DAA, gives the decimal sum's low two digits and its
+// carry.
+TEST(Executor, DecimalAddOfEveryPairGivesTheDecimalSum) {
+    auto m = std::make_unique<MachineState>();
+    m->Memory[0x8000] = 0x88; // ADC B
+    m->Memory[0x8001] = 0x27; // DAA
+    const auto bcd = [](int n) { return static_cast<std::uint8_t>(n / 10 << 4 | n % 10); };
+    int wrong = 0;
+    for (int x = 0; x < 100; ++x)
+        for (int y = 0; y < 100; ++y)
+            for (const bool carry : {false, true}) {
+                m->PC = 0x8000;
+                m->A = bcd(x);
+                m->B = bcd(y);
+                m->SetFlags(carry ? FCy : 0);
+                ExecuteInstruction(*m);
+                ExecuteInstruction(*m);
+                const int sum = x + y + (carry ? 1 : 0);
+                if (m->A != bcd(sum % 100) || m->CY != (sum >= 100)) {
+                    if (++wrong <= 5)
+                        ADD_FAILURE() << x << " + " << y << " + " << carry << ": A = " << std::hex
+                                      << int(m->A) << ", CY = " << m->CY;
+                }
+            }
+    EXPECT_EQ(wrong, 0);
 }
 
 // 7 times 9 by repeated calls to an add routine.

@@ -41,7 +41,7 @@ struct CaseResult {
     int AssemblyLine = 0;
     std::int64_t TStates = 0;
     std::int64_t Steps = 0;
-    std::string End;         // "halt", "end of code", "step limit", "time limit"
+    std::string End;           // "halt", "end of code", "step limit", "time limit"
     std::size_t CodeBytes = 0; // of the assembled program
 };
 

@@ -125,16 +125,16 @@ std::optional<std::vector<std::uint8_t>> HexBytes(std::string_view list) {
 }
 
 bool IsHexDigits(std::string_view text) {
-    return !text.empty() && std::all_of(text.begin(), text.end(), [](unsigned char c) {
-        return std::isxdigit(c) != 0;
-    });
+    return !text.empty() && std::all_of(text.begin(), text.end(),
+                                        [](unsigned char c) { return std::isxdigit(c) != 0; });
 }
 
 // One Expect item, or why it is not one.
 std::variant<Expectation, std::string> ParseItem(std::string_view item) {
     const auto opAt = item.find_first_of("=<>");
     if (opAt == std::string_view::npos || opAt == 0) {
-        return "'" + std::string(item) + "' is not an expectation (NAME=VALUE, as A=05 or 9000=01,02)";
+        return "'" + std::string(item) +
+               "' is not an expectation (NAME=VALUE, as A=05 or 9000=01,02)";
     }
     Expectation e;
     e.Name = Upper(item.substr(0, opAt));
@@ -186,8 +186,8 @@ std::variant<Expectation, std::string> ParseItem(std::string_view item) {
         if (!word) {
             return quoted + "a register pair holds 0 to FFFF in hexadecimal";
         }
-        e.What = e.Name == "SP" || e.Name == "PC" ? Expectation::Kind::Word
-                                                  : Expectation::Kind::Pair;
+        e.What =
+            e.Name == "SP" || e.Name == "PC" ? Expectation::Kind::Word : Expectation::Kind::Pair;
         e.Word = static_cast<std::uint16_t>(*word);
         return e;
     }

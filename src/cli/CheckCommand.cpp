@@ -50,8 +50,9 @@ std::string CaseJson(const TestCase& c, std::size_t index, const CaseResult& r) 
     }
     j += ",\"difference\":";
     if (r.First) {
-        j += "{\"item\":" + JsonString(r.First->Item) + ",\"actual\":" +
-             JsonString(r.First->Actual) + ",\"expected\":" + JsonString(r.First->Expected) +
+        j += "{\"item\":" + JsonString(r.First->Item) +
+             ",\"actual\":" + JsonString(r.First->Actual) +
+             ",\"expected\":" + JsonString(r.First->Expected) +
              ",\"text\":" + JsonString(r.First->Text) + "}";
     } else {
         j += "null";

@@ -75,9 +75,8 @@ std::variant<std::vector<std::string>, InputFault> ReadLoadFiles(const RunnerOpt
     return loads;
 }
 
-std::variant<PreparedRun, AssemblyFault, InputFault> PrepareRun(const RunnerOptions& o,
-                                                                const RunFiles& files,
-                                                                Simulator& sim) {
+std::variant<PreparedRun, AssemblyFault, InputFault>
+PrepareRun(const RunnerOptions& o, const RunFiles& files, Simulator& sim) {
     MachineState& m = sim.Machine;
     SetFullInstructionSet(m, o.Full8085);
 

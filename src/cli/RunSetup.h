@@ -51,8 +51,7 @@ struct PreparedRun {
 // applies, each kind in the order given, --load and --load-hex, --mem,
 // --port, --set; then the reset for a run, --sid, and the interrupts due
 // before the first instruction.
-std::variant<PreparedRun, AssemblyFault, InputFault> PrepareRun(const RunnerOptions& o,
-                                                                const RunFiles& files,
-                                                                Simulator& sim);
+std::variant<PreparedRun, AssemblyFault, InputFault>
+PrepareRun(const RunnerOptions& o, const RunFiles& files, Simulator& sim);
 
 } // namespace pelmora::cli

@@ -2,8 +2,9 @@
 // Cases read from a program's comments and from case files, and one program
 // checked against them.
 
-#include "cli/CaseCheck.h"
 #include "cli/Cases.h"
+
+#include "cli/CaseCheck.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -97,7 +98,8 @@ TEST(CasesTest, FaultsAreNamedWithTheirLine) {
         // Read by the runner's own parser: its own messages, at the Expect line.
         {"Input --mem 9000=1FF\nExpect A=00\n", 2,
          "line 2: invalid --mem '9000=1FF': each byte must be 0 to FF in hexadecimal"},
-        {"Input --interrupt TRAP@1\nExpect A=00\n", 2, "line 2: option --interrupt needs --full-8085"},
+        {"Input --interrupt TRAP@1\nExpect A=00\n", 2,
+         "line 2: option --interrupt needs --full-8085"},
         {"Input --switches 01\nExpect A=00\n", 2, "line 2: option --switches is not supported yet"},
         {"Input --max-steps 5 --max-steps 6\nExpect A=00\n", 2,
          "line 2: option --max-steps given more than once"},

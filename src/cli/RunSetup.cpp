@@ -17,20 +17,6 @@ namespace pelmora::cli {
 
 namespace {
 
-// A file named on the command line, or why it cannot be read.
-std::variant<std::string, InputFault> ReadNamedFile(const std::string& path, const char* what) {
-    FileContents file = ReadWholeFile(path);
-    if (file.Error == ReadError::None) {
-        return std::move(file.Bytes);
-    }
-    const std::string name = TerminalText(path);
-    const std::string refusal = ReadErrorMessage(name, file);
-    if (!refusal.empty()) {
-        return InputFault{refusal};
-    }
-    return InputFault{"cannot read " + std::string(what) + name + ": " + file.Reason};
-}
-
 void ApplySetting(MachineState& m, const StateSetting& s) {
     const bool bit = s.Value != 0;
     if (s.IsFlag) {
@@ -47,26 +33,24 @@ void ApplySetting(MachineState& m, const StateSetting& s) {
 
 } // namespace
 
-std::variant<RunFiles, InputFault> ReadRunFiles(const RunnerOptions& o) {
-    RunFiles files;
-    auto source = ReadNamedFile(o.Source, "");
-    if (auto* fault = std::get_if<InputFault>(&source)) {
-        return *fault;
+std::variant<std::string, InputFault> ReadInputFile(const std::string& path, const char* what) {
+    FileContents file = ReadWholeFile(path);
+    if (file.Error == ReadError::None) {
+        return std::move(file.Bytes);
     }
-    files.Source = std::move(std::get<std::string>(source));
-    auto loads = ReadLoadFiles(o);
-    if (auto* fault = std::get_if<InputFault>(&loads)) {
-        return *fault;
+    const std::string name = TerminalText(path);
+    const std::string refusal = ReadErrorMessage(name, file);
+    if (!refusal.empty()) {
+        return InputFault{refusal};
     }
-    files.Loads = std::move(std::get<std::vector<std::string>>(loads));
-    return files;
+    return InputFault{"cannot read " + std::string(what) + name + ": " + file.Reason};
 }
 
 std::variant<std::vector<std::string>, InputFault> ReadLoadFiles(const RunnerOptions& o) {
     std::vector<std::string> loads;
     for (const MemoryLoad& load : o.Loads) {
         const bool hex = load.Kind == MemoryLoad::Format::IntelHex;
-        auto data = ReadNamedFile(load.Path, hex ? "Intel HEX file " : "data file ");
+        auto data = ReadInputFile(load.Path, hex ? "Intel HEX file " : "data file ");
         if (auto* fault = std::get_if<InputFault>(&data)) {
             return *fault;
         }

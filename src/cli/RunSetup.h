@@ -35,8 +35,10 @@ struct AssemblyFault {
     std::string Message;
 };
 
-std::variant<RunFiles, InputFault> ReadRunFiles(const RunnerOptions& o);
-// The --load and --load-hex files alone.
+// A file named on the command line; what names it in a message ("data
+// file ", "" for the source).
+std::variant<std::string, InputFault> ReadInputFile(const std::string& path, const char* what);
+// The --load and --load-hex files.
 std::variant<std::vector<std::string>, InputFault> ReadLoadFiles(const RunnerOptions& o);
 
 // The program assembled at 8000h and ready to run.

@@ -26,6 +26,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <sys/stat.h>
 
 namespace pelmora::cli {
 
@@ -337,6 +338,28 @@ void PrintListing(std::FILE* out, std::string_view listing) {
     std::fwrite(text.data(), 1, text.size(), out);
 }
 
+// Before anything runs: no --hex-out may replace the source (also through a
+// link) or a file that is read-only, a folder or no regular file.
+bool HexOutputsMayBeWritten(const std::vector<HexOutput>& outputs, const std::string& source,
+                            std::FILE* err) {
+    struct stat sourceInfo {};
+    const bool sourceKnown = ::stat(source.c_str(), &sourceInfo) == 0;
+    for (const HexOutput& output : outputs) {
+        std::string refusal = WriteRefusal(output.Path);
+        struct stat info {};
+        if (refusal.empty() && sourceKnown && ::stat(output.Path.c_str(), &info) == 0 &&
+            info.st_dev == sourceInfo.st_dev && info.st_ino == sourceInfo.st_ino) {
+            refusal = "it is the source file";
+        }
+        if (!refusal.empty()) {
+            std::fprintf(err, "%s: cannot write %s: %s\n", Program,
+                         TerminalText(output.Path).c_str(), TerminalText(refusal).c_str());
+            return false;
+        }
+    }
+    return true;
+}
+
 // Memory after the run (or as loaded, without one) into each --hex-out file.
 bool WriteHexOutputs(const std::vector<HexOutput>& outputs, const AssembledProgram& program,
                      const MachineState& m, std::FILE* err) {
@@ -347,7 +370,7 @@ bool WriteHexOutputs(const std::vector<HexOutput>& outputs, const AssembledProgr
         const std::string error = WriteFileAtomically(output.Path, FormatIntelHex(m, ranges));
         if (!error.empty()) {
             std::fprintf(err, "%s: cannot write %s: %s\n", Program,
-                         TerminalText(output.Path).c_str(), error.c_str());
+                         TerminalText(output.Path).c_str(), TerminalText(error).c_str());
             return false;
         }
     }
@@ -444,14 +467,24 @@ int RunnerMainUnchecked(const std::vector<std::string>& args, std::FILE* out, st
     }
 
     // Every file is read before anything runs, so a missing one changes nothing.
-    auto read = ReadRunFiles(o);
-    if (auto* fault = std::get_if<InputFault>(&read)) {
+    auto source = ReadInputFile(o.Source, "");
+    if (auto* fault = std::get_if<InputFault>(&source)) {
+        std::fprintf(err, "%s: %s\n", Program, fault->Message.c_str());
+        return ExitUsage;
+    }
+    if (!HexOutputsMayBeWritten(o.HexOutputs, o.Source, err)) {
+        return ExitUsage;
+    }
+    auto loads = ReadLoadFiles(o);
+    if (auto* fault = std::get_if<InputFault>(&loads)) {
         std::fprintf(err, "%s: %s\n", Program, fault->Message.c_str());
         return ExitUsage;
     }
     auto sim = std::make_unique<Simulator>();
     MachineState& m = sim->Machine;
-    auto prepared = PrepareRun(o, std::get<RunFiles>(read), *sim);
+    const RunFiles files{std::move(std::get<std::string>(source)),
+                         std::move(std::get<std::vector<std::string>>(loads))};
+    auto prepared = PrepareRun(o, files, *sim);
     if (auto* fault = std::get_if<AssemblyFault>(&prepared)) {
         std::fprintf(err, "%s:%d: %s\n", TerminalText(o.Source).c_str(), fault->Line,
                      TerminalText(fault->Message).c_str());

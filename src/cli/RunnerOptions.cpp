@@ -256,6 +256,12 @@ std::optional<UsageError> ParseHexOut(std::string_view value, RunnerOptions& o) 
                            "expected FILE or FILE=START-END[,START-END...], addresses 0 to FFFF "
                            "in hexadecimal");
             }
+            if (*end < *start) {
+                // It would write no data record, only the end record.
+                return Bad("--hex-out", value,
+                           "the range " + std::string(rest.substr(0, comma)) +
+                               " ends before it starts");
+            }
             output.Ranges.push_back({*start, *end});
             if (comma == std::string_view::npos) {
                 break;

@@ -15,6 +15,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -268,12 +269,13 @@ TEST_F(RunnerTest, ControlCharactersOfTheSourceAreShownEscaped) {
          "",
          "8000 1: NOP ; a\\x00b\n"},
         // Tabs stay: they move the cursor no further than spaces would.
-        {"tab, UTF-8 and Latin-1 unchanged; C1 controls escaped",
+        {"tab and UTF-8 unchanged; C1 controls and invalid UTF-8 escaped",
          "NOP\t; caf\xC3\xA9 \xE9 \xC2\x9B"
          "2J \x9B\nHLT\n",
          {"--trace"},
          "",
-         "8000 1: NOP\t; caf\xC3\xA9 \xE9 \\xC2\\x9B2J \\x9B\n"},
+         "8000 1: NOP\t; caf\xC3\xA9 \\xE9 \\xC2\\x9B2J \\x9B\n"},
+        {"Latin-1 in an opcode", "CAF\xC9\n", {}, ":1: Bad opcode - CAF\\xC9\n", ""},
         {"clear screen in an opcode", "\x1B[2JFOO\n", {}, ":1: Bad opcode - \\x1B[2JFOO\n", ""},
         {"escape as an operand", "MOV A,\x1B\n", {}, ":1: Bad operand - \\x1B\n", ""},
     };
@@ -351,6 +353,49 @@ TEST_F(RunnerTest, HexOutWritesMemoryAfterTheRun) {
     EXPECT_EQ(bad.Exit, 2);
     EXPECT_EQ(bad.Out, Run({src}).Out);
     EXPECT_EQ(bad.Err.rfind("pelmora-run: cannot write " + unwritable + ": ", 0), 0u) << bad.Err;
+}
+
+TEST_F(RunnerTest, HexOutRefusesWhatSaveRefusesAndWritesThroughLinks) {
+    const std::string src = Write("p.asm", "HLT\n");
+    const std::string locked = Write("locked.hex", "old");
+    ASSERT_EQ(chmod(locked.c_str(), 0444), 0); // read-only to its owner, root included
+    fs::create_symlink("p.asm", Dir / "source-link.hex");
+    const std::string sourceLink = (Dir / "source-link.hex").string();
+    struct Case {
+        std::vector<std::string> Args;
+        std::string Err;
+    };
+    const Case cases[] = {
+        {{"--hex-out", src, src}, "pelmora-run: cannot write " + src + ": it is the source file\n"},
+        {{"--hex-out", sourceLink, src},
+         "pelmora-run: cannot write " + sourceLink + ": it is the source file\n"},
+        {{"--hex-out", locked, src},
+         "pelmora-run: cannot write " + locked + ": Existing file " + locked +
+             " is not writable\n"},
+        // The good file named first is not written either: nothing has run.
+        {{"--hex-out", (Dir / "good.hex").string(), "--hex-out", Dir.string(), src},
+         "pelmora-run: cannot write " + Dir.string() + ": Is a directory\n"},
+        {{"--hex-out", "x.hex=8000-8001,9000-8000", src},
+         "pelmora-run: invalid --hex-out 'x.hex=8000-8001,9000-8000': the range 9000-8000 ends "
+         "before it starts\nTry 'pelmora-run --help' for more information.\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Args.front() + " " + c.Args[1]);
+        const Outcome o = Run(c.Args);
+        EXPECT_EQ(o.Exit, 2);
+        EXPECT_EQ(o.Err, c.Err);
+        EXPECT_EQ(o.Out, "");
+    }
+    EXPECT_EQ(Slurp(src), "HLT\n");
+    EXPECT_EQ(Slurp(locked), "old");
+    EXPECT_FALSE(fs::exists(Dir / "good.hex"));
+
+    // A link, also one made ahead of its file, is followed and stays a link.
+    fs::create_symlink("made.hex", Dir / "ahead.hex");
+    const Outcome o = Run({"--hex-out", (Dir / "ahead.hex").string(), src});
+    EXPECT_EQ(o.Exit, 0) << o.Err;
+    EXPECT_TRUE(fs::is_symlink(Dir / "ahead.hex"));
+    EXPECT_EQ(Slurp(Dir / "made.hex"), ":018000007609\r\n:00000001FF\r\n");
 }
 
 TEST_F(RunnerTest, LoadHexAndLoadApplyInCommandLineOrder) {

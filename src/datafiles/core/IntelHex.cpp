@@ -100,7 +100,9 @@ private:
                 }
                 fault += "column ";
                 fault += std::to_string(i + 2);
-                fault += " is not a hex digit";
+                // A file with CR-only line ends reads as one long line.
+                fault += c == '\r' ? " is a CR, not a hex digit (lines end in LF or CR LF)"
+                                   : " is not a hex digit";
                 return Fault(fault);
             }
         }

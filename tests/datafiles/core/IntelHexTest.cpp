@@ -116,6 +116,8 @@ INSTANTIATE_TEST_SUITE_P(
                "Line 2: 'G' in column 13 is not a hex digit"},
         BadHex{"blank_inside", ":02 800000112G4B\n:00000001FF\n",
                "Line 2: column 4 is not a hex digit"},
+        BadHex{"cr_only_line_ends", ":01900000ABC4\r:00000001FF\r",
+               "Line 2: column 14 is a CR, not a hex digit (lines end in LF or CR LF)"},
         BadHex{"odd_digits", ":0280000011224\n:00000001FF\n", "Line 2: odd number of hex digits"},
         BadHex{"too_short", ":00000001\n", "Line 2: too short for a record"},
         BadHex{"no_colon", "00000001FF\n", "Line 2: does not start with ':'"},

@@ -27,8 +27,12 @@ void ApplySetting(MachineState& m, const StateSetting& s) {
                           : m.CY) = bit;
         return;
     }
-    static constexpr std::string_view Order = "BCDEHLMA"; // register codes 0-7
-    m.SetReg(static_cast<int>(Order.find(s.Name[0])), s.Value);
+    static constexpr std::pair<char, std::uint8_t Registers::*> Named[] = {
+        {'A', &Registers::A}, {'B', &Registers::B}, {'C', &Registers::C}, {'D', &Registers::D},
+        {'E', &Registers::E}, {'H', &Registers::H}, {'L', &Registers::L}};
+    for (const auto& [name, reg] : Named)
+        if (s.Name[0] == name)
+            m.*reg = s.Value;
 }
 
 } // namespace

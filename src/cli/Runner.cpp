@@ -40,20 +40,12 @@ std::string Hex(unsigned value, int width) {
     return buf;
 }
 
-// What the window would show once the run is over, before any Reset.
-struct FinalState {
-    std::uint8_t A, F, B, C, D, E, H, L;
-    bool S, Z, AC, P, CY;
-    std::uint16_t SP, PC;
-    std::int64_t TStates;
-    InterruptState Int;
-
-    friend bool operator==(const FinalState&, const FinalState&) = default;
-};
+// What the window would show once the run is over, before any Reset: the
+// processor as a whole, so that a field added to it is printed from here.
+using FinalState = ProcessorState;
 
 FinalState Capture(const MachineState& m) {
-    return {m.A, m.GetFlags(), m.B, m.C,  m.D,  m.E,  m.H,       m.L,  m.S,
-            m.Z, m.AC,         m.P, m.CY, m.SP, m.PC, m.TStates, m.Int};
+    return m.Processor();
 }
 
 // The runner as a host of the Run loop: no events to process, no window.
@@ -166,7 +158,7 @@ void PrintText(std::FILE* out, const FinalState& s, const std::optional<TimingRe
                const MachineState& m, const std::vector<DumpRange>& dumps,
                const Explained& explained) {
     std::fprintf(out, "A=%02X F=%02X B=%02X C=%02X D=%02X E=%02X H=%02X L=%02X SP=%04X PC=%04X\n",
-                 s.A, s.F, s.B, s.C, s.D, s.E, s.H, s.L, s.SP, s.PC);
+                 s.A, s.GetFlags(), s.B, s.C, s.D, s.E, s.H, s.L, s.SP, s.PC);
     std::fprintf(out, "S=%d Z=%d AC=%d P=%d CY=%d\n", s.S, s.Z, s.AC, s.P, s.CY);
     std::fprintf(out, "T-states: %lld\n", static_cast<long long>(s.TStates));
     if (s.Int.Full) {
@@ -260,9 +252,9 @@ void PrintJson(std::FILE* out, const FinalState& s, RunEnd end, int breakpointLi
                const Explained& explained) {
     JsonWriter j;
     j.Open('{').Key("registers").Open('{');
-    const std::pair<const char*, std::uint8_t> regs[] = {{"A", s.A}, {"F", s.F}, {"B", s.B},
-                                                         {"C", s.C}, {"D", s.D}, {"E", s.E},
-                                                         {"H", s.H}, {"L", s.L}};
+    const std::pair<const char*, std::uint8_t> regs[] = {
+        {"A", s.A}, {"F", s.GetFlags()}, {"B", s.B}, {"C", s.C},
+        {"D", s.D}, {"E", s.E},          {"H", s.H}, {"L", s.L}};
     for (const auto& [name, value] : regs) {
         j.Key(name).String(Hex(value, 2));
     }

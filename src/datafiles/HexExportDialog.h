@@ -27,6 +27,10 @@ public:
     HexExportDialog(const MachineState& machine, Toolkit& toolkit, FileDialogState& dialog,
                     std::optional<DataRange> initial, QWidget* parent = nullptr);
 
+Q_SIGNALS:
+    // After a file was written: what was written, for the status bar.
+    void Written(const QString& confirmation);
+
 private:
     void cmdAdd_Click();
     void cmdRemove_Click();

@@ -28,6 +28,17 @@ std::string FormatIntelHex(const MachineState& machine, std::span<const DataRang
 // ("Line 7: checksum is 3A, should be 2F"). Empty when the text was stored.
 std::string LoadIntelHex(std::string_view text, MachineState& machine);
 
+// What a load stored: the number of data bytes and the lowest and highest
+// address they went to (both 0 when the text held no data).
+struct HexLoadSummary {
+    std::size_t Bytes = 0;
+    std::uint16_t Low = 0;
+    std::uint16_t High = 0;
+    friend bool operator==(const HexLoadSummary&, const HexLoadSummary&) = default;
+};
+// The same, and on success what it stored.
+std::string LoadIntelHex(std::string_view text, MachineState& machine, HexLoadSummary& stored);
+
 // The range of an assembled program, 8000h to its last byte; empty (its end
 // below its start) for a program without code.
 DataRange ProgramRange(const AssembledProgram& program);

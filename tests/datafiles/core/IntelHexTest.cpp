@@ -79,6 +79,23 @@ TEST(IntelHexReader, AcceptsWhatOtherToolsWrite) {
     EXPECT_EQ(m->Memory[0xFFFF], 0x5A);
 }
 
+// What the window says after a load: the bytes and the span they cover.
+TEST(IntelHexReader, SummarisesWhatItStored) {
+    auto m = std::make_unique<MachineState>();
+    const auto source = Patterned();
+    HexLoadSummary stored;
+    const DataRange two[] = {{0x9010, 0x903F}, {0x9000, 0x900F}};
+    EXPECT_EQ(LoadIntelHex(FormatIntelHex(*source, two), *m, stored), "");
+    EXPECT_EQ(stored, (HexLoadSummary{64, 0x9000, 0x903F}));
+
+    const DataRange top[] = {{0xFFF0, 0xFFFF}};
+    EXPECT_EQ(LoadIntelHex(FormatIntelHex(*source, top), *m, stored), "");
+    EXPECT_EQ(stored, (HexLoadSummary{16, 0xFFF0, 0xFFFF}));
+
+    EXPECT_EQ(LoadIntelHex(":00000001FF", *m, stored), "");
+    EXPECT_EQ(stored, HexLoadSummary{});
+}
+
 TEST(IntelHexReader, AnEmptyTextIsNoFileOfRecords) {
     auto m = std::make_unique<MachineState>();
     EXPECT_EQ(LoadIntelHex("", *m), "Line 1: the end record is missing");

@@ -67,9 +67,9 @@ void MachineCodeCommands::mnuExportListing_Click() {
 
 void MachineCodeCommands::mnuExportHex_Click() {
     if (!ExportHex) {
-        std::optional<DataRange> program;
+        std::vector<DataRange> program;
         if (const AssembledProgram* assembled = Window.LastProgram())
-            program = ProgramRange(*assembled);
+            program = ProgramRanges(*assembled);
         ExportHex = new HexExportDialog(Window.Machine(), Tk, Chooser(HexOutFile, HexExtension),
                                         program, &Window);
         connect(ExportHex, &HexExportDialog::Written, this,

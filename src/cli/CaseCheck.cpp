@@ -275,7 +275,7 @@ CaseResult CheckCase(const std::string& source, const TestCase& c, const CheckLi
         return result;
     }
     PreparedRun& run = std::get<PreparedRun>(prepared);
-    result.CodeBytes = run.Program.Bytes.size();
+    result.CodeBytes = run.Program.Size();
 
     ExecutionControl control(*sim);
     std::optional<std::chrono::steady_clock::time_point> deadline;

@@ -101,7 +101,7 @@ PrepareRun(const RunnerOptions& o, const RunFiles& files, Simulator& sim) {
     for (const StateSetting& s : o.Settings) {
         ApplySetting(m, s);
     }
-    m.ResetForRun();
+    m.ResetForRun(sim.Assembler.StartAddress);
     if (o.Sid) {
         SetSerialInput(m, *o.Sid);
     }

@@ -356,7 +356,7 @@ bool HexOutputsMayBeWritten(const std::vector<HexOutput>& outputs, const std::st
 bool WriteHexOutputs(const std::vector<HexOutput>& outputs, const AssembledProgram& program,
                      const MachineState& m, std::FILE* err) {
     for (const HexOutput& output : outputs) {
-        const DataRange whole[] = {ProgramRange(program)};
+        const std::vector<DataRange> whole = ProgramRanges(program);
         const std::span<const DataRange> ranges =
             output.Ranges.empty() ? std::span<const DataRange>(whole) : output.Ranges;
         const std::string error = WriteFileAtomically(output.Path, FormatIntelHex(m, ranges));

@@ -75,9 +75,10 @@ struct MachineState : ProcessorState {
     // usePSW is set, else SP.
     std::uint16_t GetRegPair(int code, bool usePSW) const;
 
-    // The state after a Reset or a successful assembly.
-    void ResetForRun() {
-        PC = 0x8000;
+    // The state after a Reset or a successful assembly; start is where the
+    // program begins.
+    void ResetForRun(std::uint16_t start = 0x8000) {
+        PC = start;
         SP = 0xFFF0;
         TStates = 0;
         Halted = false;

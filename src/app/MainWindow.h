@@ -15,7 +15,6 @@
 #include <optional>
 #include <span>
 
-class QLabel;
 class QSessionManager;
 
 namespace pelmora {
@@ -25,6 +24,7 @@ class AnnouncementThrottle;
 class CodeAssistantPanel;
 class DebuggerCommands;
 class EditCommands;
+class ElidedLabel;
 class ExampleCommands;
 class FileCommands;
 class FindCommands;
@@ -180,7 +180,7 @@ private:
     MemoryPanel* frmRAM;
     CodeAssistantPanel* CodeAssistant;
     AnnouncementThrottle* Announced;
-    QLabel* lblRunStatus;
+    ElidedLabel* lblRunStatus;
     // A window of its own, so that it never keeps the program alive.
     std::unique_ptr<SplashWindow> frmSplash;
     SourceFileCommands* Files;

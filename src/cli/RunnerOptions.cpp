@@ -97,8 +97,10 @@ With --listing and a run, an empty line stands between the listing and the
 state.
 
 SOURCE and DATAFILE must be regular files of at most 4 MiB. Control
-characters of the source and of file names are shown as \xHH in messages
-and trace lines (a tab as it is).
+characters of the source and of file names, and bytes that are not valid
+UTF-8, are shown as \xHH in messages, trace lines and listings (a tab as it
+is). A --hex-out FILE that is SOURCE itself or an existing file that is not
+writable is refused before anything runs.
 
 Exit status:
   0  the program ended by itself (HLT, or PC left the code), or --no-run

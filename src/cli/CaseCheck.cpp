@@ -4,6 +4,7 @@
 #include "cli/RunSetup.h"
 #include "control/ExecutionControl.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
@@ -265,8 +266,11 @@ CaseResult CheckCase(const std::string& source, const TestCase& c, const CheckLi
     auto prepared = PrepareRun(o, files, *sim);
     if (auto* fault = std::get_if<AssemblyFault>(&prepared)) {
         result.Outcome = CaseResult::Status::Error;
-        result.AssemblyLine = fault->Line;
-        result.Error = fault->Message;
+        // The first error stands for them all: the case cannot run.
+        const AssemblyError first =
+            fault->Errors.empty() ? AssemblyError{1, "assembly error"} : fault->Errors.front();
+        result.AssemblyLine = std::max(1, static_cast<int>(first.Line));
+        result.Error = first.Message;
         return result;
     }
     if (auto* fault = std::get_if<InputFault>(&prepared)) {

@@ -71,11 +71,15 @@ PrepareRun(const RunnerOptions& o, const RunFiles& files, Simulator& sim) {
     // Line breaks as File Open reads them, so lines match the window's.
     std::string crlf = ToCrLfText(files.Source);
     LabelSplit split;
-    const bool assembled = AssembleEditorText(crlf, m, sim.Assembler, split);
+    const bool assembled = AssembleEditorText(crlf, m, sim.Assembler, split, o.Assembly);
     SourceLines lines(crlf, split.InsertPositions);
+    if (!assembled && o.Assembly.Syntax == AssemblySyntax::Extended) {
+        // Every error; nothing is split, so the lines are the file's.
+        return AssemblyFault{sim.Assembler.Extended.Errors};
+    }
     if (!assembled) {
-        return AssemblyFault{lines.FileLine(sim.Assembler.AsmErrorLine),
-                             sim.Assembler.AsmErrorMessage};
+        return AssemblyFault{
+            {{lines.FileLine(sim.Assembler.AsmErrorLine), sim.Assembler.AsmErrorMessage}}};
     }
     AssembledProgram program = CaptureProgram(split.Text, m, sim.Assembler);
 

@@ -5,6 +5,7 @@
 // checking of cases: read the files named, assemble, apply the inputs.
 
 #include "assembler/AssembledProgram.h"
+#include "assembler/AssemblerState.h"
 #include "cli/InterruptSchedule.h"
 #include "cli/RunnerOptions.h"
 #include "cli/SourceLines.h"
@@ -29,10 +30,10 @@ struct InputFault {
     std::string Message;
 };
 
-// The assembler's refusal, at a line of the file.
+// The assembler's refusal at lines of the file: the classic syntax stops
+// at its first error, the extended one names every error.
 struct AssemblyFault {
-    int Line = 0;
-    std::string Message;
+    std::vector<AssemblyError> Errors;
 };
 
 // A file named on the command line; what names it in a message ("data

@@ -478,8 +478,10 @@ int RunnerMainUnchecked(const std::vector<std::string>& args, std::FILE* out, st
                          std::move(std::get<std::vector<std::string>>(loads))};
     auto prepared = PrepareRun(o, files, *sim);
     if (auto* fault = std::get_if<AssemblyFault>(&prepared)) {
-        std::fprintf(err, "%s:%d: %s\n", TerminalText(o.Source).c_str(), fault->Line,
-                     TerminalText(fault->Message).c_str());
+        for (const AssemblyError& e : fault->Errors) {
+            std::fprintf(err, "%s:%d: %s\n", TerminalText(o.Source).c_str(), e.Line,
+                         TerminalText(e.Message).c_str());
+        }
         return ExitAssemblyError;
     }
     if (auto* fault = std::get_if<InputFault>(&prepared)) {

@@ -96,6 +96,19 @@ TEST_F(CheckTest, EachCaseGivesALineAndTheStatusSaysWhetherAllPassed) {
     EXPECT_EQ(o.Out, "case 1: PASS\ncase 2 (from the command line): PASS\n2 of 2 cases passed\n");
 }
 
+TEST_F(CheckTest, TheSyntaxComesFromTheCaseFileOrTheCommandLine) {
+    const std::string program = Write("equ.asm", "COUNT EQU 5\r\n        MVI A,COUNT\r\n"
+                                                 "        HLT\r\n");
+    const std::string extended =
+        Write("ext.cases", "Options --syntax extended --radix 10\nExpect A=05\n");
+    const std::string plain = Write("plain.cases", "Expect A=05\n");
+    EXPECT_EQ(Run({"--check", "--cases", extended, program}).Exit, 0);
+    EXPECT_EQ(Run({"--check", "--syntax", "extended", "--cases", plain, program}).Exit, 0);
+    const Outcome classic = Run({"--check", "--cases", plain, program});
+    EXPECT_EQ(classic.Exit, 1);
+    EXPECT_EQ(classic.Err.rfind(program + ":1: ", 0), 0u) << classic.Err;
+}
+
 TEST_F(CheckTest, AssemblyErrorsAndBadInputHaveTheirOwnStatus) {
     const std::string good = Write("good.asm", AddBytes);
     const std::string broken = Write("broken.asm", "; x\r\n; Expect A=00\r\nMVI A\r\nHLT\r\n");

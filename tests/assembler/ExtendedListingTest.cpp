@@ -86,7 +86,8 @@ TEST(ExtendedListing, TheSourceColumnAssemblesToTheSameBytes) {
 
 TEST(ExtendedListing, InstructionsByAddressForTheDebugger) {
     Assembled a;
-    const AssembledProgram program = a.Assemble("ORG 9000H\r\nHLT\r\nORG 2000H\r\nNOP\r\nJMP 9000H");
+    const AssembledProgram program =
+        a.Assemble("ORG 9000H\r\nHLT\r\nORG 2000H\r\nNOP\r\nJMP 9000H");
     ASSERT_EQ(program.Instructions.size(), 3u);
     EXPECT_EQ(program.Instructions[0].Address, 0x2000);
     EXPECT_EQ(program.Instructions[0].Line, 4);

@@ -62,6 +62,9 @@ bool SourceFileCommands::New() {
 }
 
 bool SourceFileCommands::Open() {
+    // Before the dialog, as New asks: unsaved edits are never lost unasked.
+    if (AskToSave() == Answer::Keep)
+        return false;
     Dialog.Filters = ProgramFilters;
     if (!Tk.ShowOpen(Dialog))
         return false;

@@ -266,10 +266,11 @@ TEST_F(WindowFilesTest, OpenAndLoadDataFileRefuseWhatIsNoRegularFile) {
         SCOPED_TRACE(c.Path.toStdString());
         const QString message = QStringLiteral("The file ") + c.Path + QLatin1String(c.Refusal);
         Tk.Messages.clear();
+        Tk.MessageAnswers.enqueue(MsgResult::No); // the program loaded is unsaved
         Tk.FileAnswers.enqueue(c.Path);
         Control<QAction>(w, "mnuOpen")->trigger();
-        ASSERT_EQ(Tk.Messages.size(), 1);
-        EXPECT_EQ(Tk.Messages[0].Text.toStdString(), message.toStdString());
+        ASSERT_EQ(Tk.Messages.size(), 2);
+        EXPECT_EQ(Tk.Messages[1].Text.toStdString(), message.toStdString());
         EXPECT_EQ(Control<SourceEditor>(w, "txtCode")->Text(), "NOP");
         EXPECT_EQ(w.windowTitle().toStdString(), caption);
 

@@ -2,10 +2,13 @@
 #include "app/EditCommands.h"
 
 #include "app/MainWindow.h"
+#include "editor/SourceEditor.h"
 #include "editor/SourceFileCommands.h"
 #include "ui/ShortcutKeys.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QLineEdit>
 #include <QMenu>
 
 namespace pelmora {
@@ -19,17 +22,38 @@ EditCommands::EditCommands(MainWindow& window, WindowCommands& commands)
     new ShortcutKeys(&window, {cut, copy, paste, selectAll}, this);
 }
 
+EditCommands::Target EditCommands::Focused() const {
+    QWidget* focus = QApplication::focusWidget();
+    if (!focus || !Window.isAncestorOf(focus))
+        return {};
+    if (auto* field = qobject_cast<QLineEdit*>(focus))
+        return {field, false};
+    return {nullptr, focus == &Window.Editor()};
+}
+
 void EditCommands::mnuCut_Click() {
-    Window.SourceFiles().Cut();
+    if (const Target t = Focused(); t.Field)
+        t.Field->cut();
+    else if (t.Source)
+        Window.SourceFiles().Cut();
 }
 void EditCommands::mnuCopy_Click() {
-    Window.SourceFiles().Copy();
+    if (const Target t = Focused(); t.Field)
+        t.Field->copy();
+    else if (t.Source)
+        Window.SourceFiles().Copy();
 }
 void EditCommands::mnuPaste_Click() {
-    Window.SourceFiles().Paste();
+    if (const Target t = Focused(); t.Field)
+        t.Field->paste();
+    else if (t.Source)
+        Window.SourceFiles().Paste();
 }
 void EditCommands::mnuSelectAll_Click() {
-    Window.SourceFiles().SelectAll();
+    if (const Target t = Focused(); t.Field)
+        t.Field->selectAll();
+    else if (t.Source)
+        Window.SourceFiles().SelectAll();
 }
 
 } // namespace pelmora

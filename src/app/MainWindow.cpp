@@ -325,6 +325,10 @@ void MainWindow::AssembleCode() {
     Command->Update([ok](WindowState& s) { s.ProgramReady = ok; });
     Back->AssemblyEnded(ok);
     if (!ok) {
+        // What the failed assembly wrote is in memory: the grid and the
+        // panel show it, as a screen reader already hears it.
+        RefreshRAMDisplay();
+        DisplayRegs();
         GotoLine(Sim.Assembler.AsmErrorLine);
         const std::string& message = Sim.Assembler.AsmErrorMessage;
         Tk.MessageBox(QString::fromLatin1(message.data(), static_cast<qsizetype>(message.size())),
@@ -338,6 +342,9 @@ void MainWindow::AssembleCode() {
     // A new program: nothing has changed yet.
     Host.Changes().Start(Sim.Machine);
     Q_EMIT ProgramAssembled();
+    // From the button, F4 and the menu alike: a grid that shows other bytes
+    // than memory holds is a wrong display.
+    RefreshRAMDisplay();
     DisplayRegs();
 }
 

@@ -31,7 +31,6 @@ RunCommands::RunCommands(MainWindow& window, WindowCommands& commands, QWidget* 
 
 void RunCommands::cmdCompile_Click() {
     Window.AssembleCode();
-    Window.RefreshRAMDisplay();
 }
 void RunCommands::mnuCompile_Click() {
     Window.AssembleCode();

@@ -83,8 +83,8 @@ constexpr int OperandBytes(Operand operand) {
 // The operand as the assembler's table text and the instruction text name it.
 constexpr std::string_view OperandName(Operand operand) {
     constexpr std::array<std::string_view, 19> names = {
-        "", "B", "C", "D", "E", "H", "L", "M", "A", "BC", "DE", "HL", "SP", "PSW",
-        "I8", "I16", "I16", "I16", "N"};
+        "",   "B",  "C",  "D",   "E",  "H",   "L",   "M",   "A", "BC",
+        "DE", "HL", "SP", "PSW", "I8", "I16", "I16", "I16", "N"};
     return names[static_cast<std::size_t>(operand)];
 }
 
@@ -105,7 +105,14 @@ enum class OpcodeSet : std::uint8_t { Classic, WholeDocumented, Chip };
 // The machine cycles of Intel's instruction set tables: F and S (an opcode
 // fetch of 4 or 6 T-states), R, W (memory read and write), I, O (I/O read
 // and write) and B (bus idle).
-enum class CycleKind : std::uint8_t { OpcodeFetch, MemoryRead, MemoryWrite, IoRead, IoWrite, BusIdle };
+enum class CycleKind : std::uint8_t {
+    OpcodeFetch,
+    MemoryRead,
+    MemoryWrite,
+    IoRead,
+    IoWrite,
+    BusIdle
+};
 
 // Where a cycle's address comes from, as the registers stand when the
 // instruction starts.
@@ -353,9 +360,13 @@ constexpr Decoded Decode(int op) {
         if (sss == m)
             return {"MOV", Register(ddd), M, Path({F, Read(BusAddress::HL)}), {}, 0, DataTransfer};
         if (ddd == m)
-            return {"MOV",        Register(ddd), Register(sss),
+            return {"MOV",
+                    Register(ddd),
+                    Register(sss),
                     Path({F, Write(BusAddress::HL, BusData::Source)}),
-                    {},           0,             DataTransfer};
+                    {},
+                    0,
+                    DataTransfer};
         return {"MOV", Register(ddd), Register(sss), Path({F}), {}, 0, DataTransfer};
     }
     if ((op & 0xC0) == 0x80) {
@@ -365,8 +376,8 @@ constexpr Decoded Decode(int op) {
     if ((op & 0xC7) == 0xC6)
         return {aluImmediate[ddd], Data8, None, Path({F, Low}), {}, aluFlags, aluGroup(ddd)};
     if ((op & 0xC7) == 0x06) {
-        const CyclePath path = ddd == m ? Path({F, Low, Write(BusAddress::HL, BusData::OperandLow)})
-                                        : Path({F, Low});
+        const CyclePath path =
+            ddd == m ? Path({F, Low, Write(BusAddress::HL, BusData::OperandLow)}) : Path({F, Low});
         return {"MVI", Register(ddd), Data8, path, {}, 0, DataTransfer};
     }
     if ((op & 0xC6) == 0x04) { // INR, DCR
@@ -391,21 +402,14 @@ constexpr Decoded Decode(int op) {
                 0,
                 DataTransfer};
     if ((op & 0xCF) == 0xC1)
-        return {"POP",
-                StackPair(pp),
-                None,
-                Path({F, Read(BusAddress::SP), Read(BusAddress::SPPlus1)}),
-                {},
-                pp == 3 ? AllFlags : std::uint8_t{0},
+        return {"POP",       StackPair(pp),
+                None,        Path({F, Read(BusAddress::SP), Read(BusAddress::SPPlus1)}),
+                {},          pp == 3 ? AllFlags : std::uint8_t{0},
                 DataTransfer};
     if ((op & 0xC7) == 0xC0)
-        return {returns[ddd],
-                None,
-                None,
-                Path({S, Read(BusAddress::SP), Read(BusAddress::SPPlus1)}),
-                Path({S}),
-                0,
-                Branch};
+        return {
+            returns[ddd], None, None,  Path({S, Read(BusAddress::SP), Read(BusAddress::SPPlus1)}),
+            Path({S}),    0,    Branch};
     if ((op & 0xC7) == 0xC2)
         return {jumps[ddd], Target16, None, Path({F, Low, High}), Path({F, Low}), 0, Branch};
     if ((op & 0xC7) == 0xC4) {
@@ -432,7 +436,7 @@ constexpr Decoded Decode(int op) {
     if ((op & 0xC7) == 0x07) {
         constexpr std::array<std::string_view, 8> names = {"RLC", "RRC", "RAL", "RAR",
                                                            "DAA", "CMA", "STC", "CMC"};
-        constexpr std::array<std::uint8_t, 8> flags = {FlagCY, FlagCY,   FlagCY, FlagCY,
+        constexpr std::array<std::uint8_t, 8> flags = {FlagCY,   FlagCY, FlagCY, FlagCY,
                                                        AllFlags, 0,      FlagCY, FlagCY};
         return {names[ddd], None, None, Path({F}), {}, flags[ddd], ddd < 5 ? Arithmetic : Logical};
     }
@@ -442,8 +446,8 @@ constexpr Decoded Decode(int op) {
         return {"NOP", None, None, Path({F}), {}, 0, MachineControl};
     case 0x02:
     case 0x12:
-        return {"STAX",       Pair(pp), None, Path({F, Write(PairAddress(pp), BusData::A)}),
-                {},           0,        DataTransfer};
+        return {"STAX", Pair(pp), None,        Path({F, Write(PairAddress(pp), BusData::A)}),
+                {},     0,        DataTransfer};
     case 0x0A:
     case 0x1A:
         return {"LDAX", Pair(pp), None, Path({F, Read(PairAddress(pp))}), {}, 0, DataTransfer};
@@ -465,16 +469,13 @@ constexpr Decoded Decode(int op) {
                 0,
                 DataTransfer};
     case 0x32:
-        return {"STA",
-                Address16,
-                None,
-                Path({F, Low, High, Write(BusAddress::Operand16, BusData::A)}),
-                {},
-                0,
+        return {"STA",       Address16,
+                None,        Path({F, Low, High, Write(BusAddress::Operand16, BusData::A)}),
+                {},          0,
                 DataTransfer};
     case 0x3A:
-        return {"LDA",        Address16, None, Path({F, Low, High, Read(BusAddress::Operand16)}),
-                {},           0,         DataTransfer};
+        return {"LDA", Address16, None,        Path({F, Low, High, Read(BusAddress::Operand16)}),
+                {},    0,         DataTransfer};
     case 0x20:
         return {"RIM", None, None, Path({F}), {}, 0, MachineControl};
     case 0x30:
@@ -482,7 +483,7 @@ constexpr Decoded Decode(int op) {
     case 0xC3:
         return {"JMP", Target16, None, Path({F, Low, High}), {}, 0, Branch};
     case 0xC9:
-        return {"RET", None, None, Path({F, Read(BusAddress::SP), Read(BusAddress::SPPlus1)}),
+        return {"RET", None, None,  Path({F, Read(BusAddress::SP), Read(BusAddress::SPPlus1)}),
                 {},    0,    Branch};
     case 0xCD:
         return {"CALL",
@@ -565,8 +566,9 @@ constexpr Decoded Decode(int op) {
     case 0xDD:
         return {"JNK", Target16, None, Path({F, Low, High}), Path({F, Low}), 0, Branch};
     case 0xED:
-        return {"LHLX",       None, None, Path({F, Read(BusAddress::DE), Read(BusAddress::DEPlus1)}),
-                {},           0,    DataTransfer};
+        return {
+            "LHLX", None, None,        Path({F, Read(BusAddress::DE), Read(BusAddress::DEPlus1)}),
+            {},     0,    DataTransfer};
     case 0xFD:
         return {"JK", Target16, None, Path({F, Low, High}), Path({F, Low}), 0, Branch};
     default:
@@ -575,7 +577,7 @@ constexpr Decoded Decode(int op) {
 }
 
 constexpr OpcodeSet SetOf(char mark) {
-    return mark == '.' ? OpcodeSet::Classic
+    return mark == '.'   ? OpcodeSet::Classic
            : mark == 'd' ? OpcodeSet::WholeDocumented
                          : OpcodeSet::Chip;
 }

@@ -130,50 +130,34 @@ constexpr OpcodeSet Chip = OpcodeSet::Chip;
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, OpcodeCycles,
-    ::testing::Values(CycleCase{0x41, "MOV", Classic, "F", ""},
-                      CycleCase{0x7E, "MOV", Classic, "FR", ""},
-                      CycleCase{0x70, "MOV", Classic, "FW", ""},
-                      CycleCase{0x36, "MVI", Classic, "FRW", ""},
-                      CycleCase{0x34, "INR", Classic, "FRW", ""},
-                      CycleCase{0x2A, "LHLD", Classic, "FRRRR", ""},
-                      CycleCase{0x22, "SHLD", Classic, "FRRWW", ""},
-                      CycleCase{0x32, "STA", Classic, "FRRW", ""},
-                      CycleCase{0x09, "DAD", Classic, "FBB", ""},
-                      CycleCase{0x23, "INX", Classic, "S", ""},
-                      CycleCase{0xC5, "PUSH", Classic, "SWW", ""},
-                      CycleCase{0xF1, "POP", Classic, "FRR", ""},
-                      CycleCase{0xE3, "XTHL", Classic, "FRRWW", ""},
-                      CycleCase{0xDB, "IN", Classic, "FRI", ""},
-                      CycleCase{0xD3, "OUT", Classic, "FRO", ""},
-                      CycleCase{0x76, "HLT", Classic, "FB", ""},
-                      CycleCase{0xC3, "JMP", Classic, "FRR", ""},
-                      CycleCase{0xCA, "JZ", Classic, "FRR", "FR"},
-                      CycleCase{0xCD, "CALL", Classic, "SRRWW", ""},
-                      CycleCase{0xDC, "CC", Classic, "SRRWW", "SR"},
-                      CycleCase{0xC9, "RET", Classic, "FRR", ""},
-                      CycleCase{0xF8, "RM", Classic, "SRR", "S"},
-                      CycleCase{0xE9, "PCHL", Classic, "S", ""},
-                      CycleCase{0xFF, "RST", Documented, "SWW", ""},
-                      CycleCase{0x20, "RIM", Documented, "F", ""},
-                      CycleCase{0xFB, "EI", Documented, "F", ""},
-                      CycleCase{0x08, "DSUB", Chip, "FBB", ""},
-                      CycleCase{0x10, "ARHL", Chip, "FB", ""},
-                      CycleCase{0x18, "RDEL", Chip, "FBB", ""},
-                      CycleCase{0x28, "LDHI", Chip, "FRB", ""},
-                      CycleCase{0x38, "LDSI", Chip, "FRB", ""},
-                      CycleCase{0xCB, "RSTV", Chip, "SWW", "S"},
-                      CycleCase{0xD9, "SHLX", Chip, "FWW", ""},
-                      CycleCase{0xDD, "JNK", Chip, "FRR", "FR"},
-                      CycleCase{0xED, "LHLX", Chip, "FRR", ""},
-                      CycleCase{0xFD, "JK", Chip, "FRR", "FR"}));
+    ::testing::Values(
+        CycleCase{0x41, "MOV", Classic, "F", ""}, CycleCase{0x7E, "MOV", Classic, "FR", ""},
+        CycleCase{0x70, "MOV", Classic, "FW", ""}, CycleCase{0x36, "MVI", Classic, "FRW", ""},
+        CycleCase{0x34, "INR", Classic, "FRW", ""}, CycleCase{0x2A, "LHLD", Classic, "FRRRR", ""},
+        CycleCase{0x22, "SHLD", Classic, "FRRWW", ""}, CycleCase{0x32, "STA", Classic, "FRRW", ""},
+        CycleCase{0x09, "DAD", Classic, "FBB", ""}, CycleCase{0x23, "INX", Classic, "S", ""},
+        CycleCase{0xC5, "PUSH", Classic, "SWW", ""}, CycleCase{0xF1, "POP", Classic, "FRR", ""},
+        CycleCase{0xE3, "XTHL", Classic, "FRRWW", ""}, CycleCase{0xDB, "IN", Classic, "FRI", ""},
+        CycleCase{0xD3, "OUT", Classic, "FRO", ""}, CycleCase{0x76, "HLT", Classic, "FB", ""},
+        CycleCase{0xC3, "JMP", Classic, "FRR", ""}, CycleCase{0xCA, "JZ", Classic, "FRR", "FR"},
+        CycleCase{0xCD, "CALL", Classic, "SRRWW", ""},
+        CycleCase{0xDC, "CC", Classic, "SRRWW", "SR"}, CycleCase{0xC9, "RET", Classic, "FRR", ""},
+        CycleCase{0xF8, "RM", Classic, "SRR", "S"}, CycleCase{0xE9, "PCHL", Classic, "S", ""},
+        CycleCase{0xFF, "RST", Documented, "SWW", ""}, CycleCase{0x20, "RIM", Documented, "F", ""},
+        CycleCase{0xFB, "EI", Documented, "F", ""}, CycleCase{0x08, "DSUB", Chip, "FBB", ""},
+        CycleCase{0x10, "ARHL", Chip, "FB", ""}, CycleCase{0x18, "RDEL", Chip, "FBB", ""},
+        CycleCase{0x28, "LDHI", Chip, "FRB", ""}, CycleCase{0x38, "LDSI", Chip, "FRB", ""},
+        CycleCase{0xCB, "RSTV", Chip, "SWW", "S"}, CycleCase{0xD9, "SHLX", Chip, "FWW", ""},
+        CycleCase{0xDD, "JNK", Chip, "FRR", "FR"}, CycleCase{0xED, "LHLX", Chip, "FRR", ""},
+        CycleCase{0xFD, "JK", Chip, "FRR", "FR"}));
 
 // Where the bytes go: a timing diagram shows these addresses and values.
 TEST(OpcodeDescription, CallPushesTheReturnAddressHighByteFirst) {
     const auto cycles = Describe(0xCD).Cycles.View();
-    EXPECT_EQ(cycles[3], (MachineCycle{CycleKind::MemoryWrite, 3, BusAddress::SPMinus1,
-                                       BusData::ReturnHigh}));
-    EXPECT_EQ(cycles[4], (MachineCycle{CycleKind::MemoryWrite, 3, BusAddress::SPMinus2,
-                                       BusData::ReturnLow}));
+    EXPECT_EQ(cycles[3],
+              (MachineCycle{CycleKind::MemoryWrite, 3, BusAddress::SPMinus1, BusData::ReturnHigh}));
+    EXPECT_EQ(cycles[4],
+              (MachineCycle{CycleKind::MemoryWrite, 3, BusAddress::SPMinus2, BusData::ReturnLow}));
     const auto xthl = Describe(0xE3).Cycles.View();
     EXPECT_EQ(xthl[3].Address, BusAddress::SPPlus1);
     EXPECT_EQ(xthl[3].Data, BusData::PairHigh);

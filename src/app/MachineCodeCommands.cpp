@@ -71,9 +71,9 @@ void MachineCodeCommands::mnuExportListing_Click() {
 
 void MachineCodeCommands::mnuExportHex_Click() {
     if (!ExportHex) {
-        std::optional<DataRange> program;
+        std::vector<DataRange> program;
         if (Program)
-            program = ProgramRange(*Program);
+            program = ProgramRanges(*Program);
         ExportHex =
             new HexExportDialog(Machine, Tk, Chooser(HexOutFile, HexExtension), program, Parent);
         connect(ExportHex, &HexExportDialog::Written, this,

@@ -35,6 +35,7 @@
 #include "panel/RegisterPanel.h"
 #include "ui/AnnouncementThrottle.h"
 #include "ui/DialogFolder.h"
+#include "ui/ElidedLabel.h"
 #include "ui/ProgramSettings.h"
 #include "ui/Theme.h"
 #include "ui/WindowGeometry.h"
@@ -139,7 +140,7 @@ MainWindow::MainWindow(Simulator& simulator, Toolkit& toolkit, QWidget* parent)
     // Below the client area, so a long or endless run is visibly alive.
     statusBar()->setObjectName(QStringLiteral("statusBar"));
     statusBar()->setSizeGripEnabled(false);
-    lblRunStatus = new QLabel(statusBar());
+    lblRunStatus = new ElidedLabel(statusBar());
     lblRunStatus->setObjectName(QStringLiteral("lblRunStatus"));
     lblRunStatus->setAccessibleName(QStringLiteral("Run status"));
     statusBar()->addWidget(lblRunStatus, 1);
@@ -285,15 +286,15 @@ void MainWindow::ApplyButtons(const RunButtons& buttons) {
 }
 
 void MainWindow::ShowRunStatus(std::int64_t tstates) {
-    lblRunStatus->setText(QStringLiteral("Running: %1 T-states").arg(tstates));
+    lblRunStatus->SetText(QStringLiteral("Running: %1 T-states").arg(tstates));
 }
 
 void MainWindow::ClearRunStatus() {
-    lblRunStatus->clear();
+    lblRunStatus->SetText({});
 }
 
 void MainWindow::ShowStatus(const QString& text) {
-    lblRunStatus->setText(text);
+    lblRunStatus->SetText(text);
 }
 
 void MainWindow::FlushAnnouncements() {

@@ -10,7 +10,6 @@
 #include <cstdint>
 #include <memory>
 
-class QLabel;
 class QSessionManager;
 
 namespace pelmora {
@@ -21,6 +20,7 @@ class ButtonRow;
 class CodeAssistantPanel;
 class DebuggerCommands;
 class EditCommands;
+class ElidedLabel;
 class ExampleCommands;
 class FileCommands;
 class FindCommands;
@@ -134,7 +134,7 @@ private:
     MemoryPanel* frmRAM;
     CodeAssistantPanel* CodeAssistant;
     AnnouncementThrottle* Announced;
-    QLabel* lblRunStatus;
+    ElidedLabel* lblRunStatus;
     // A window of its own, so that it never keeps the program alive.
     std::unique_ptr<SplashWindow> frmSplash;
     SourceFileCommands* Files;

@@ -317,6 +317,8 @@ bool AssembleSource(std::string& text, MachineState& machine, AssemblerState& st
         return false;
     }
     machine.Halted = false;
+    state.Syntax = AssemblySyntax::Classic;
+    state.StartAddress = 0x8000;
     return true;
 }
 

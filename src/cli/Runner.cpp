@@ -454,7 +454,7 @@ bool HexOutputsMayBeWritten(const std::vector<HexOutput>& outputs, const std::st
 bool WriteHexOutputs(const std::vector<HexOutput>& outputs, const AssembledProgram& program,
                      const MachineState& m, std::FILE* err) {
     for (const HexOutput& output : outputs) {
-        const DataRange whole[] = {ProgramRange(program)};
+        const std::vector<DataRange> whole = ProgramRanges(program);
         const std::span<const DataRange> ranges =
             output.Ranges.empty() ? std::span<const DataRange>(whole) : output.Ranges;
         const std::string error = WriteFileAtomically(output.Path, FormatIntelHex(m, ranges));
@@ -595,8 +595,16 @@ int RunnerMainUnchecked(const std::vector<std::string>& args, std::FILE* out, st
     // Line breaks as File Open reads them, so lines match the window's.
     const std::string crlf = ToCrLfText(*source);
     LabelSplit split;
-    const bool assembled = AssembleEditorText(crlf, m, sim->Assembler, split);
+    const bool assembled = AssembleEditorText(crlf, m, sim->Assembler, split, o.Assembly);
     const SourceLines lines(crlf, split.InsertPositions);
+    if (!assembled && o.Assembly.Syntax == AssemblySyntax::Extended) {
+        // Every error; nothing is split, so the lines are the file's.
+        for (const AssemblyError& e : sim->Assembler.Extended.Errors) {
+            std::fprintf(err, "%s:%d: %s\n", TerminalText(o.Source).c_str(), e.Line,
+                         TerminalText(e.Message).c_str());
+        }
+        return ExitAssemblyError;
+    }
     if (!assembled) {
         std::fprintf(err, "%s:%d: %s\n", TerminalText(o.Source).c_str(),
                      lines.FileLine(sim->Assembler.AsmErrorLine),
@@ -632,7 +640,7 @@ int RunnerMainUnchecked(const std::vector<std::string>& args, std::FILE* out, st
     for (const StateSetting& s : o.Settings) {
         ApplySetting(m, s);
     }
-    m.ResetForRun();
+    m.ResetForRun(sim->Assembler.StartAddress);
     if (o.Sid) {
         SetSerialInput(m, *o.Sid);
     }

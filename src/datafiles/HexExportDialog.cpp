@@ -48,7 +48,7 @@ QString FromStd(std::string_view text) {
 } // namespace
 
 HexExportDialog::HexExportDialog(const MachineState& machine, Toolkit& toolkit,
-                                 FileDialogState& dialog, std::optional<DataRange> initial,
+                                 FileDialogState& dialog, const std::vector<DataRange>& initial,
                                  QWidget* parent)
     : QDialog(parent), Machine(machine), Tk(toolkit), Chooser(dialog) {
     setObjectName(QStringLiteral("frmExportHex"));
@@ -98,9 +98,11 @@ HexExportDialog::HexExportDialog(const MachineState& machine, Toolkit& toolkit,
     layout->addLayout(listRow, 1);
     layout->addLayout(closeRow);
 
-    if (initial && initial->End >= initial->Start) {
-        RangeList->addItem(
-            FromStd(MakeRangeEntry(FormatHexLong(initial->Start), FormatHexLong(initial->End))));
+    for (const DataRange& range : initial) {
+        if (range.End >= range.Start) {
+            RangeList->addItem(
+                FromStd(MakeRangeEntry(FormatHexLong(range.Start), FormatHexLong(range.End))));
+        }
     }
     UpdateButtons();
     txtStart->setFocus();

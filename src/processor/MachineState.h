@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "devices/AttachedDevices.h"
+#include "devices/PlainPorts.h"
 #include "processor/FlagByte.h"
 #include "processor/InterruptState.h"
 
@@ -66,7 +68,10 @@ struct ProcessorState : Registers, Flags {
 // (Instructions.h).
 struct MachineState : ProcessorState {
     std::array<std::uint8_t, 65536> Memory{};
-    std::array<std::uint8_t, 256> Ports{};
+    // The latches of the plain ports, and the devices that claim others:
+    // IN and OUT go to a device where one claims the port.
+    PortLatches Ports{};
+    AttachedDevices Devices;
 
     ProcessorState& Processor() { return *this; }
     const ProcessorState& Processor() const { return *this; }
@@ -75,9 +80,10 @@ struct MachineState : ProcessorState {
     // usePSW is set, else SP.
     std::uint16_t GetRegPair(int code, bool usePSW) const;
 
-    // The state after a Reset or a successful assembly.
-    void ResetForRun() {
-        PC = 0x8000;
+    // The state after a Reset or a successful assembly; start is where the
+    // program begins.
+    void ResetForRun(std::uint16_t start = 0x8000) {
+        PC = start;
         SP = 0xFFF0;
         TStates = 0;
         Halted = false;

@@ -5,6 +5,7 @@
 #include "panel/MemoryPanel.h"
 #include "panel/RegisterPanel.h"
 #include "support/GuardedFifo.h"
+#include "ui/ElidedLabel.h"
 #include "ui/ProgramSettings.h"
 #include "ui/Theme.h"
 
@@ -142,6 +143,22 @@ protected:
         QApplication::setPalette(QApplication::style()->standardPalette());
     }
 };
+
+// A status text too long for the window is cut with an ellipsis, whole in
+// its tooltip and accessible description, and never widens the window.
+TEST_F(WindowLooksTest, ALongStatusIsElidedNotWidened) {
+    MainWindow& w = Open();
+    const int width = w.width();
+    const QString longText =
+        QStringLiteral("ADD B: 3A + C6 = 100h, A = 00; Z=1 result 0; CY=1 carry out of bit 7; ")
+            .repeated(4);
+    w.ShowStatus(longText);
+    const auto* status = Control<ElidedLabel>(w, "lblRunStatus");
+    EXPECT_TRUE(status->ShownText().endsWith(QStringLiteral("\u2026")));
+    EXPECT_EQ(status->toolTip(), longText);
+    EXPECT_EQ(status->accessibleDescription(), longText);
+    EXPECT_EQ(w.width(), width);
+}
 
 TEST_F(WindowLooksTest, DarkDesktopGetsTheDarkSchemeEverywhere) {
     QApplication::setPalette(DarkPalette());

@@ -172,6 +172,84 @@ TEST_F(RunnerTest, AssemblyErrorNamesTheLineOfTheFile) {
     EXPECT_EQ(o.Err, src + ":6554: Bad operand\n");
 }
 
+TEST_F(RunnerTest, ExtendedSyntaxRunsEverySegmentFromItsStart) {
+    const std::string src = Write("segments.asm", "VALUE EQU 21T\n"
+                                                  "        ORG 9000H\n"
+                                                  "DATA:   DB VALUE, VALUE*2\n"
+                                                  "        ORG 2000H\n"
+                                                  "START   LDA DATA\n"
+                                                  "        LXI H,DATA+1\n"
+                                                  "        ADD M       ;A = 63\n"
+                                                  "        STA RESULT\n"
+                                                  "        HLT\n"
+                                                  "RESULT: DS 1\n"
+                                                  "        END START\n");
+    const std::string hex = Dir / "program.hex";
+    const Outcome o = Run({"--syntax", "extended", "--hex-out", hex, "--dump", "200B-200B", src});
+    EXPECT_EQ(o.Exit, 0) << o.Err;
+    EXPECT_NE(o.Out.find("A=3F "), std::string::npos) << o.Out;
+    EXPECT_NE(o.Out.find("PC=200A\n"), std::string::npos) << o.Out; // on the HLT
+    EXPECT_NE(o.Out.find("200B : 3F"), std::string::npos) << o.Out;
+    // The program's own bytes, segment by segment; the reserved byte is none.
+    EXPECT_EQ(Slurp(hex), ":0B2000003A009021019086320B207600\r\n"
+                          ":02900000152A2F\r\n"
+                          ":00000001FF\r\n");
+
+    const Outcome listing = Run({"--syntax=extended", "--listing", "--no-run", src});
+    EXPECT_EQ(listing.Exit, 0) << listing.Err;
+    EXPECT_NE(listing.Out.find("2000  3A 00 90  13     START   LDA DATA\n"), std::string::npos)
+        << listing.Out;
+    EXPECT_NE(listing.Out.find("13 bytes, 2000h-200Ah, 9000h-9001h; start 2000h\n"),
+              std::string::npos)
+        << listing.Out;
+}
+
+TEST_F(RunnerTest, ExtendedSyntaxReportsEveryErrorWithItsLine) {
+    const std::string src =
+        Write("bad.asm", "MVI A,COUNT\nNOP\nLOOP: NOP\nLOOP: NOP\nMVI B,1010B\n");
+    const Outcome o = Run({"--syntax", "extended", src});
+    EXPECT_EQ(o.Exit, 1);
+    EXPECT_EQ(o.Err, src + ":1: undefined symbol COUNT\n" + src +
+                         ":4: Label LOOP already defined at line 3\n" + src +
+                         ":5: 1010B is 1010Bh in radix 16: write 1010Y, or RADIX 10\n");
+    EXPECT_EQ(o.Out, "");
+    // The same program in radix 10 has one error less.
+    const Outcome ten = Run({"--syntax", "extended", "--radix", "10", src});
+    EXPECT_EQ(ten.Err, src + ":1: undefined symbol COUNT\n" + src +
+                           ":4: Label LOOP already defined at line 3\n");
+}
+
+TEST_F(RunnerTest, ExtendedSyntaxTakesProgramsBeyondTheEditorsLimit) {
+    std::string longSource = "ORG 1000H\n";
+    for (int i = 0; i < 7000; ++i) {
+        longSource += "NOP ; a comment to make the line long\n";
+    }
+    longSource += "HLT\n";
+    const Outcome o = Run({"--syntax", "extended", Write("long.asm", longSource)});
+    EXPECT_EQ(o.Exit, 0) << o.Err;
+    EXPECT_NE(o.Out.find("PC=2B58\n"), std::string::npos) << o.Out; // 7000 NOPs after 1000h
+}
+
+TEST_F(RunnerTest, SyntaxAndRadixOptionsAreChecked) {
+    const std::string src = Write("ok.asm", "HLT\n");
+    const struct {
+        std::vector<std::string> Args;
+        const char* Message;
+    } cases[] = {
+        {{"--syntax", "intel"}, "invalid --syntax 'intel': the syntax must be classic or extended"},
+        {{"--syntax", "extended", "--radix", "8"},
+         "invalid --radix '8': the radix must be 10 or 16"},
+        {{"--radix", "10"}, "option --radix needs --syntax extended"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args = c.Args;
+        args.push_back(src);
+        const Outcome o = Run(args);
+        EXPECT_EQ(o.Exit, 2);
+        EXPECT_EQ(o.Err.substr(0, o.Err.find('\n')), std::string("pelmora-run: ") + c.Message);
+    }
+}
+
 TEST_F(RunnerTest, UsageErrorsAndUnreadableFilesExitWith2) {
     const std::string src = Write("ok.asm", "HLT\n");
     const std::vector<std::vector<std::string>> cases = {

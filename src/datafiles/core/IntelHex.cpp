@@ -258,9 +258,12 @@ std::string LoadIntelHex(std::string_view text, MachineState& machine, HexLoadSu
     return error;
 }
 
-DataRange ProgramRange(const AssembledProgram& program) {
-    const auto start = AssembledProgram::Start;
-    return {start, static_cast<std::uint16_t>(start + program.Bytes.size() - 1)};
+std::vector<DataRange> ProgramRanges(const AssembledProgram& program) {
+    std::vector<DataRange> ranges;
+    for (const ProgramSegment& s : program.Segments) {
+        ranges.push_back({s.Origin, static_cast<std::uint16_t>(s.End() - 1)});
+    }
+    return ranges;
 }
 
 } // namespace pelmora

@@ -8,6 +8,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace pelmora {
 
@@ -39,8 +40,9 @@ struct HexLoadSummary {
 // The same, and on success what it stored.
 std::string LoadIntelHex(std::string_view text, MachineState& machine, HexLoadSummary& stored);
 
-// The range of an assembled program, 8000h to its last byte; empty (its end
-// below its start) for a program without code.
-DataRange ProgramRange(const AssembledProgram& program);
+// The ranges of an assembled program, one per run of bytes it wrote, by
+// address (a classic program: 8000h to its last byte); none for a program
+// without code.
+std::vector<DataRange> ProgramRanges(const AssembledProgram& program);
 
 } // namespace pelmora

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "datafiles/core/IntelHex.h"
 
+#include "assembler/AssemblyText.h"
+
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
@@ -34,6 +36,20 @@ TEST(IntelHexWriter, RecordsOfSixteenSplitAtTheRangeEnds) {
                                           ":08FFF800F8F9FAFBFCFDFEFF25\r\n"
                                           ":00000001FF\r\n");
     EXPECT_EQ(FormatIntelHex(*m, {}), ":00000001FF\r\n");
+}
+
+TEST(IntelHexWriter, EverySegmentOfAnExtendedProgram) {
+    auto m = std::make_unique<MachineState>();
+    auto state = std::make_unique<AssemblerState>();
+    LabelSplit split;
+    // Reserved bytes are no part of the program: the records skip them.
+    ASSERT_TRUE(AssembleEditorText("ORG 9000H\r\nDB 1,2\r\nDS 1\r\nDB 3\r\nORG 2000H\r\nHLT", *m,
+                                   *state, split, {AssemblySyntax::Extended, 16}));
+    const AssembledProgram program = CaptureProgram(split.Text, *m, *state);
+    EXPECT_EQ(FormatIntelHex(*m, ProgramRanges(program)), ":012000007669\r\n"
+                                                          ":0290000001026B\r\n"
+                                                          ":019003000369\r\n"
+                                                          ":00000001FF\r\n");
 }
 
 TEST(IntelHex, WhatIsWrittenLoadsBackToTheSameBytes) {

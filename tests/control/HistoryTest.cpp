@@ -591,13 +591,13 @@ TEST_F(HistoryTest, StepBackRestoresTheDevicesOnThePorts) {
     Host.Budget = 3;
     Run(); // to the HLT, the report and its Reset
     ASSERT_EQ(counter().Outs, 6u);
-    ASSERT_GT(Kept->Log().SnapshotCount(), 1u);
+    ASSERT_GT(Past->Log.SnapshotCount(), 1u);
 
-    ASSERT_EQ(Kept->StepBackCode(Host), BackResult::SteppedBack); // the Reset
-    while (Kept->Log().Position() > 0) {
-        ASSERT_EQ(Kept->StepBackCode(Host), BackResult::SteppedBack);
-        ASSERT_EQ(counter(), want.at(static_cast<std::size_t>(Kept->Log().Position())))
-            << "at position " << Kept->Log().Position();
+    ASSERT_EQ(Past->StepBackCode(Host), BackResult::SteppedBack); // the Reset
+    while (Past->Log.Position() > 0) {
+        ASSERT_EQ(Past->StepBackCode(Host), BackResult::SteppedBack);
+        ASSERT_EQ(counter(), want.at(static_cast<std::size_t>(Past->Log.Position())))
+            << "at position " << Past->Log.Position();
     }
     EXPECT_EQ(counter().Outs, 0u);
     EXPECT_EQ(counter().Ticks, 0);

@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/EditCommands.h"
 
-#include "app/MainWindow.h"
-#include "editor/SourceEditor.h"
 #include "editor/SourceFileCommands.h"
 #include "ui/ShortcutKeys.h"
 
@@ -13,8 +11,9 @@
 
 namespace pelmora {
 
-EditCommands::EditCommands(MainWindow& window, WindowCommands& commands)
-    : CommandGroup(commands, &window), Window(window) {
+EditCommands::EditCommands(SourceFileCommands& sourceFiles, QWidget& window,
+                           WindowCommands& commands)
+    : CommandGroup(commands, &window), Files(sourceFiles), Window(window) {
     QAction* cut = Handle(CommandId::Cut, this, &EditCommands::mnuCut_Click);
     QAction* copy = Handle(CommandId::Copy, this, &EditCommands::mnuCopy_Click);
     QAction* paste = Handle(CommandId::Paste, this, &EditCommands::mnuPaste_Click);
@@ -28,32 +27,32 @@ EditCommands::Target EditCommands::Focused() const {
         return {};
     if (auto* field = qobject_cast<QLineEdit*>(focus))
         return {field, false};
-    return {nullptr, focus == &Window.Editor()};
+    return {nullptr, Files.EditorHasFocus()};
 }
 
 void EditCommands::mnuCut_Click() {
     if (const Target t = Focused(); t.Field)
         t.Field->cut();
     else if (t.Source)
-        Window.SourceFiles().Cut();
+        Files.Cut();
 }
 void EditCommands::mnuCopy_Click() {
     if (const Target t = Focused(); t.Field)
         t.Field->copy();
     else if (t.Source)
-        Window.SourceFiles().Copy();
+        Files.Copy();
 }
 void EditCommands::mnuPaste_Click() {
     if (const Target t = Focused(); t.Field)
         t.Field->paste();
     else if (t.Source)
-        Window.SourceFiles().Paste();
+        Files.Paste();
 }
 void EditCommands::mnuSelectAll_Click() {
     if (const Target t = Focused(); t.Field)
         t.Field->selectAll();
     else if (t.Source)
-        Window.SourceFiles().SelectAll();
+        Files.SelectAll();
 }
 
 } // namespace pelmora

@@ -7,7 +7,7 @@ class QLineEdit;
 
 namespace pelmora {
 
-class MainWindow;
+class SourceFileCommands;
 
 // The Edit menu: Cut, Copy, Paste and Select All act on the text field that
 // has the focus (a register box, the grid's byte editor, the find bar), on
@@ -16,7 +16,8 @@ class MainWindow;
 class EditCommands final : public CommandGroup {
     Q_OBJECT
 public:
-    EditCommands(MainWindow& window, WindowCommands& commands);
+    // The keys reach the commands from every control of window.
+    EditCommands(SourceFileCommands& sourceFiles, QWidget& window, WindowCommands& commands);
 
     void mnuCut_Click();
     void mnuCopy_Click();
@@ -31,7 +32,8 @@ private:
     };
     Target Focused() const;
 
-    MainWindow& Window;
+    SourceFileCommands& Files;
+    QWidget& Window;
 };
 
 } // namespace pelmora

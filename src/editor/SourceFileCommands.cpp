@@ -146,6 +146,10 @@ bool SourceFileCommands::WriteTo(const QString& path) {
     return reason.isEmpty();
 }
 
+bool SourceFileCommands::EditorHasFocus() const {
+    return Editor.hasFocus();
+}
+
 void SourceFileCommands::Copy() {
     QGuiApplication::clipboard()->setText(Editor.SelectedPlainText());
 }

@@ -58,6 +58,8 @@ public:
     // The save prompt of New: false when the user keeps the program.
     bool MayReplaceProgram();
 
+    // Whether the keys go to the editor now.
+    bool EditorHasFocus() const;
     // On the editor whatever has the focus; plain text on the clipboard.
     void Cut();
     void Copy();

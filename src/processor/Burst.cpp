@@ -104,6 +104,13 @@ template <class Set, unsigned Op, class Watch>
     }
 }
 
+// The address of the handler table, taken afresh at each jump rather than kept
+// in a machine register for the whole burst: a register more for the 8085's.
+[[gnu::always_inline]] inline void* const* Table(void* const* table) {
+    asm("" : "+r"(table));
+    return table;
+}
+
 // Each handler ends with its own test and its own jump to the next handler
 // (threaded code, with GCC's and Clang's labels as values): the processor
 // predicts each of those jumps from the instruction it follows, where one
@@ -122,14 +129,15 @@ template <class Set, unsigned Op, class Watch>
     Op##hi##lo:                                                                               \
         if constexpr (Tracer::Active)                                                         \
             trace(l.PC);                                                                      \
-        --left;                                                                               \
-        if (!Execute<Set, 0x##hi##lo>(l, watch, end))                                        \
+        if (!Execute<Set, 0x##hi##lo>(l, watch, end)) {                                      \
+            --left;                                                                           \
             goto done;                                                                        \
+        }                                                                                     \
+        if (--left == 0) [[unlikely]]                                                         \
+            goto counted;                                                                     \
         if (stop[l.PC] != 0) [[unlikely]]                                                     \
             goto stopped;                                                                     \
-        if (left == 0) [[unlikely]]                                                           \
-            goto done;                                                                        \
-        goto *handlers[l.Memory[l.PC]];
+        goto *Table(handlers)[l.Memory[l.PC]];
 // clang-format on
 
 #pragma GCC diagnostic push
@@ -142,13 +150,19 @@ BurstResult Burst(MachineState& m, std::int64_t maxSteps, const StopMap& stops, 
         return {};
     Locals l = Load(m);
     // The machine's address is needed again only at the end; kept in a
-    // register it would push a register of the burst out to memory.
+    // register it would push a register of the burst out to memory. The stop
+    // map's is read from memory at each test for the same reason: a load
+    // costs less than a register pair or the flags kept there instead.
     MachineState* volatile parked = &m;
-    const std::uint8_t* const stop = stops.data();
+    const std::uint8_t* volatile stop = stops.data();
     std::int64_t left = maxSteps;
     BurstEnd end = BurstEnd::Count;
     goto* handlers[l.Memory[l.PC]];
     PELMORA_ALL(PELMORA_HANDLER)
+counted:
+    // A stop met by the last instruction of the count still says Stop.
+    if (stop[l.PC] == 0)
+        goto done;
 stopped:
     end = BurstEnd::Stop;
 done:

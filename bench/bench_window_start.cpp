@@ -32,7 +32,7 @@ void ExamplesMenu(benchmark::State& state) {
     pelmora::testing::ScriptedToolkit toolkit;
     pelmora::MainWindow window(*simulator, toolkit);
     for (auto _ : state) {
-        pelmora::ExampleCommands examples(window);
+        pelmora::ExampleCommands examples(window.SourceFiles(), window.Commands(), nullptr);
         benchmark::DoNotOptimize(&examples);
     }
 }

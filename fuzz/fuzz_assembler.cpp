@@ -43,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (const AssembledInstruction& i : program.Instructions) {
             bytes += i.Length;
         }
-        if (bytes != program.Bytes.size()) {
+        if (bytes != program.Size()) {
             std::abort();
         }
         FormatListing(program);

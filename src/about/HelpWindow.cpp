@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "about/HelpWindow.h"
 
+#include "ui/ToolWindow.h"
 #include "ui/Toolkit.h"
 
 #include <QAction>
@@ -25,6 +26,7 @@ HelpWindow::HelpWindow(Toolkit& toolkit, QWidget* parent)
     setWindowTitle(QStringLiteral("Pelmora Help"));
     setAccessibleName(QStringLiteral("Pelmora Help"));
     resize(720, 600);
+    OpenBesideOwner(*this);
 
     Text->setObjectName(QStringLiteral("helpBrowser"));
     Text->setAccessibleName(QStringLiteral("Help page"));

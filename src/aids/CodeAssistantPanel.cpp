@@ -13,6 +13,8 @@
 #include <QPushButton>
 #include <QWidget>
 #include <algorithm>
+#include <set>
+#include <vector>
 
 namespace pelmora {
 
@@ -95,9 +97,11 @@ void CodeAssistantPanel::BuildDigitFrame() {
                          TwipsRect(7200, 600, 4575, 3615));
     for (int i = 0; i < 16; ++i) {
         const QString digit = QString::number(i, 16).toUpper();
+        // As wide as their spacing: a key 15 twips wider would lie under the
+        // next key's left edge.
         auto* button =
             MakeButton(FrameCA2, Indexed("cmdDigits", i), digit, QStringLiteral("Digit ") + digit,
-                       TwipsRect(1200 + 480 * (i % 4), 720 + 480 * (i / 4), 495, 495));
+                       TwipsRect(1200 + 480 * (i % 4), 720 + 480 * (i / 4), 480, 480));
         connect(button, &QPushButton::clicked, this, [this, i] { cmdDigits_Click(i); });
         Digits.append(button);
     }
@@ -167,13 +171,24 @@ void CodeAssistantPanel::ShowFullSetButtons() {
     if (on && FullSetCodes.isEmpty()) {
         const QPushButton* model = Codes[0];
         const QRect label = Codes[1]->geometry();
-        for (const CAButtonPlace& place : LayoutCodeAssistant(FullMnemonicGroupList).Buttons) {
-            if (place.Index < Codes.size())
-                continue; // one of the 75
+        std::vector<CAButtonPlace> places;
+        for (const CAButtonPlace& place : LayoutCodeAssistant(FullMnemonicGroupList).Buttons)
+            if (place.Index >= Codes.size()) // not one of the 75
+                places.push_back(place);
+        auto placeOf = [&](const CAButtonPlace& place) {
+            return QRect(QPoint(TwipsToPixels(place.Left), TwipsToPixels(place.Top)),
+                         model->size());
+        };
+        // The group's second row shares the Label button's row: the whole
+        // row moves one column right, so that no button lands on the next.
+        std::set<int> rowsOnLabel;
+        for (const CAButtonPlace& place : places)
+            if (placeOf(place).intersects(label))
+                rowsOnLabel.insert(place.Top);
+        for (const CAButtonPlace& place : places) {
             const QString caption = QString::fromStdString(place.Caption);
-            QRect where(QPoint(TwipsToPixels(place.Left), TwipsToPixels(place.Top)), model->size());
-            // The second row of the group shares the Label button's row.
-            if (where.intersects(label))
+            QRect where = placeOf(place);
+            if (rowsOnLabel.count(place.Top) != 0)
                 where.translate(TwipsToPixels(700), 0);
             auto* button =
                 MakeButton(FrameCA, Indexed("cmdCodes", place.Index), caption, caption, where);

@@ -6,13 +6,9 @@
 
 namespace pelmora {
 
-AboutCommands::AboutCommands(MainWindow& window) : CommandGroup(&window), Window(window) {
-    About =
-        AddCommand("mnuAbout", QStringLiteral("&About"), {}, this, &AboutCommands::mnuAbout_Click);
-}
-
-void AboutCommands::PlaceInMenus(WindowMenus& menus) {
-    menus.AddToBar(About);
+AboutCommands::AboutCommands(MainWindow& window, WindowCommands& commands)
+    : CommandGroup(commands, &window), Window(window) {
+    Handle(CommandId::About, this, &AboutCommands::mnuAbout_Click);
 }
 
 void AboutCommands::mnuAbout_Click() {

@@ -11,15 +11,12 @@ class MainWindow;
 class AboutCommands final : public CommandGroup {
     Q_OBJECT
 public:
-    explicit AboutCommands(MainWindow& window);
-
-    void PlaceInMenus(WindowMenus& menus) override;
+    AboutCommands(MainWindow& window, WindowCommands& commands);
 
     void mnuAbout_Click();
 
 private:
     MainWindow& Window;
-    QAction* About;
 };
 
 } // namespace pelmora

@@ -1,64 +1,36 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <QAction>
-#include <QKeySequence>
+#include "app/WindowCommands.h"
+
 #include <QObject>
 #include <QRect>
 #include <QString>
 
-class QMenu;
+class QAction;
 class QWidget;
 
 namespace pelmora {
 
-class AccessMenuBar;
 class CommandButton;
 
-// The window's menu bar while the command groups fill it, in bar order. A
-// group that adds to another group's menu finds it on the bar by its object
-// name ("mnuCPU") and inserts before one of its items.
-class WindowMenus {
-public:
-    explicit WindowMenus(AccessMenuBar& bar) : Bar(bar) {}
-
-    // A new title at the end of the bar.
-    QMenu* AddMenu(const char* name, const QString& caption);
-    // An item on the bar itself, with no menu of its own.
-    void AddToBar(QAction* action);
-    // A menu already on the bar, by its object name ("mnuCPU").
-    QMenu* Menu(const char* name) const;
-    // The item of menu by its object name; null when it has none.
-    static QAction* Item(const QMenu& menu, const char* name);
-    // Where a part of the menu above the named item goes: before the
-    // separator that opens the item's part, or before the item itself.
-    static QAction* PartBefore(const QMenu& menu, const char* name);
-
-    AccessMenuBar& Bar;
-};
-
-// A group of the main window's commands, in a file of its own. Each command
-// is one QAction: its menu text, shortcut and enabled state. A command with
-// a button binds the button to its action, so that the two can never
-// disagree. The group creates its actions and buttons when it is made (the
-// buttons in their place in the row) and puts its actions into the menus
-// once the menu bar stands; a new feature adds its commands as a group of
-// its own, or inserts them into a menu before an item of another group.
+// A group of the main window's commands, in a file of its own. The menu
+// table (app/core/MenuTable.cpp) declares every command and WindowCommands
+// makes its action and places it; a group connects its handlers to its
+// actions by id and makes the buttons of the row that stand for them. A
+// command with a button binds the button to its action, so that the two can
+// never disagree.
 class CommandGroup : public QObject {
     Q_OBJECT
 public:
-    using QObject::QObject;
-
-    virtual void PlaceInMenus(WindowMenus& menus) = 0;
+    CommandGroup(WindowCommands& commands, QObject* parent) : QObject(parent), Commands(commands) {}
 
 protected:
-    // A command named name (the menu item's object name) that runs handler.
+    // Runs handler when the command is chosen.
     template <class Receiver>
-    QAction* AddCommand(const char* name, const QString& caption, const QKeySequence& shortcut,
-                        Receiver* receiver, void (Receiver::*handler)()) {
-        QAction* action = MakeAction(name, caption, shortcut);
-        connect(action, &QAction::triggered, receiver, handler);
-        return action;
+    QAction* Handle(CommandId id, Receiver* receiver, void (Receiver::*handler)()) {
+        Commands.Connect(id, receiver, handler);
+        return Commands.Action(id);
     }
 
     // The command's button in the row: enabled as its action is; a click
@@ -67,8 +39,7 @@ protected:
     static CommandButton* AddButton(QWidget* parent, const char* name, const QString& caption,
                                     const QRect& where, QAction* action, bool clickTriggers = true);
 
-private:
-    QAction* MakeAction(const char* name, const QString& caption, const QKeySequence& shortcut);
+    WindowCommands& Commands;
 };
 
 } // namespace pelmora

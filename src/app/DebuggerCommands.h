@@ -18,17 +18,13 @@ class MainWindow;
 class DebuggerCommands final : public CommandGroup {
     Q_OBJECT
 public:
-    explicit DebuggerCommands(MainWindow& window);
-
-    void PlaceInMenus(WindowMenus& menus) override;
+    DebuggerCommands(MainWindow& window, WindowCommands& commands);
 
     void mnuToggleBreakpoint_Click();
     void mnuClearBreakpoints_Click();
     void mnuStepOver_Click();
     void mnuStepOut_Click();
     void mnuRunToCursor_Click();
-
-    QAction *ToggleBreakpoint, *ClearBreakpoints, *StepOver, *StepOut, *RunToCursor;
 
 private:
     void Assembled();

@@ -10,24 +10,13 @@
 
 namespace pelmora {
 
-EditCommands::EditCommands(MainWindow& window) : CommandGroup(&window), Window(window) {
-    Cut = AddCommand("mnuCut", QStringLiteral("Cu&t"), QKeySequence(Qt::CTRL | Qt::Key_X), this,
-                     &EditCommands::mnuCut_Click);
-    Copy = AddCommand("mnuCopy", QStringLiteral("&Copy"), QKeySequence(Qt::CTRL | Qt::Key_C), this,
-                      &EditCommands::mnuCopy_Click);
-    Paste = AddCommand("mnuPaste", QStringLiteral("&Paste"), QKeySequence(Qt::CTRL | Qt::Key_V),
-                       this, &EditCommands::mnuPaste_Click);
-    SelectAll =
-        AddCommand("mnuSelectAll", QStringLiteral("&Select All"),
-                   QKeySequence(Qt::CTRL | Qt::Key_A), this, &EditCommands::mnuSelectAll_Click);
-    new ShortcutKeys(&window, {Cut, Copy, Paste, SelectAll}, this);
-}
-
-void EditCommands::PlaceInMenus(WindowMenus& menus) {
-    QMenu* menu = menus.AddMenu("mnuEdit", QStringLiteral("&Edit"));
-    menu->addActions({Cut, Copy, Paste});
-    menu->addSeparator();
-    menu->addAction(SelectAll);
+EditCommands::EditCommands(MainWindow& window, WindowCommands& commands)
+    : CommandGroup(commands, &window), Window(window) {
+    QAction* cut = Handle(CommandId::Cut, this, &EditCommands::mnuCut_Click);
+    QAction* copy = Handle(CommandId::Copy, this, &EditCommands::mnuCopy_Click);
+    QAction* paste = Handle(CommandId::Paste, this, &EditCommands::mnuPaste_Click);
+    QAction* selectAll = Handle(CommandId::SelectAll, this, &EditCommands::mnuSelectAll_Click);
+    new ShortcutKeys(&window, {cut, copy, paste, selectAll}, this);
 }
 
 void EditCommands::mnuCut_Click() {

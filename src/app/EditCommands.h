@@ -13,9 +13,7 @@ class MainWindow;
 class EditCommands final : public CommandGroup {
     Q_OBJECT
 public:
-    explicit EditCommands(MainWindow& window);
-
-    void PlaceInMenus(WindowMenus& menus) override;
+    EditCommands(MainWindow& window, WindowCommands& commands);
 
     void mnuCut_Click();
     void mnuCopy_Click();
@@ -24,7 +22,6 @@ public:
 
 private:
     MainWindow& Window;
-    QAction *Cut, *Copy, *Paste, *SelectAll;
 };
 
 } // namespace pelmora

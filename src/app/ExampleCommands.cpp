@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/ExampleCommands.h"
 
-#include "app/AccessMenuBar.h"
-#include "app/MainWindow.h"
 #include "editor/SourceFileCommands.h"
 #include "editor/core/ExampleTitle.h"
 #include "files/FileRead.h"
@@ -31,12 +29,11 @@ QString Caption(const QFileInfo& file) {
 
 } // namespace
 
-ExampleCommands::ExampleCommands(MainWindow& window)
-    : CommandGroup(&window), Window(window),
-      Examples(new QMenu(QStringLiteral("&Examples"), &window)) {
-    Examples->setObjectName(QStringLiteral("mnuExamples"));
-    Examples->menuAction()->setObjectName(QStringLiteral("mnuExamples"));
-    Examples->setAccessibleName(QStringLiteral("Examples"));
+ExampleCommands::ExampleCommands(SourceFileCommands& sourceFiles, WindowCommands& commands,
+                                 QObject* parent)
+    : CommandGroup(commands, parent), Files(sourceFiles),
+      Examples(commands.Submenu(CommandId::Examples)) {
+    Examples->clear();
     const QString folder = ExamplesFolder();
     const QFileInfoList files =
         folder.isEmpty()
@@ -49,7 +46,8 @@ ExampleCommands::ExampleCommands(MainWindow& window)
         const QString path = file.filePath();
         connect(item, &QAction::triggered, this, [this, path] { OpenExample(path); });
     }
-    Examples->menuAction()->setEnabled(!files.isEmpty());
+    const bool any = !files.isEmpty();
+    commands.Update([any](WindowState& s) { s.HasExamples = any; });
 }
 
 QString ExampleCommands::ExamplesFolder() {
@@ -64,15 +62,9 @@ QString ExampleCommands::ExamplesFolder() {
     return {};
 }
 
-void ExampleCommands::PlaceInMenus(WindowMenus& menus) {
-    QMenu* file = menus.Menu("mnuFile");
-    // Next to Recent Files, above Exit.
-    file->insertMenu(WindowMenus::PartBefore(*file, "mnuExit"), Examples);
-}
-
 void ExampleCommands::OpenExample(const QString& path) {
-    if (Window.SourceFiles().MayReplaceProgram())
-        Window.SourceFiles().OpenCopy(path);
+    if (Files.MayReplaceProgram())
+        Files.OpenCopy(path);
 }
 
 } // namespace pelmora

@@ -7,7 +7,7 @@ class QMenu;
 
 namespace pelmora {
 
-class MainWindow;
+class SourceFileCommands;
 
 // File > Examples: the example programs that come with Pelmora, each opened
 // as a copy named Untitled, so that saving it never writes over the shipped
@@ -15,9 +15,8 @@ class MainWindow;
 class ExampleCommands final : public CommandGroup {
     Q_OBJECT
 public:
-    explicit ExampleCommands(MainWindow& window);
-
-    void PlaceInMenus(WindowMenus& menus) override;
+    // Fills the Examples menu afresh.
+    ExampleCommands(SourceFileCommands& sourceFiles, WindowCommands& commands, QObject* parent);
 
     // The folder they are in: beside the installed program, or in the
     // sources when it runs from its build folder. Empty when none is found.
@@ -27,7 +26,7 @@ public:
     void OpenExample(const QString& path);
 
 private:
-    MainWindow& Window;
+    SourceFileCommands& Files;
     QMenu* Examples;
 };
 

@@ -9,25 +9,13 @@
 
 namespace pelmora {
 
-FileCommands::FileCommands(MainWindow& window) : CommandGroup(&window), Window(window) {
-    New = AddCommand("mnuNew", QStringLiteral("&New"), QKeySequence(Qt::CTRL | Qt::Key_N), this,
-                     &FileCommands::mnuNew_Click);
-    Open = AddCommand("mnuOpen", QStringLiteral("&Open..."), QKeySequence(Qt::CTRL | Qt::Key_O),
-                      this, &FileCommands::mnuOpen_Click);
-    Save = AddCommand("mnuSave", QStringLiteral("&Save"), QKeySequence(Qt::CTRL | Qt::Key_S), this,
-                      &FileCommands::mnuSave_Click);
-    SaveAs = AddCommand("mnuSaveAs", QStringLiteral("Save &As..."), {}, this,
-                        &FileCommands::mnuSaveAs_Click);
-    Exit = AddCommand("mnuExit", QStringLiteral("Exit"), {}, &window, &MainWindow::mnuExit_Click);
-}
-
-void FileCommands::PlaceInMenus(WindowMenus& menus) {
-    QMenu* menu = menus.AddMenu("mnuFile", QStringLiteral("&File"));
-    menu->addAction(New);
-    menu->addSeparator();
-    menu->addActions({Open, Save, SaveAs});
-    menu->addSeparator();
-    menu->addAction(Exit);
+FileCommands::FileCommands(MainWindow& window, WindowCommands& commands)
+    : CommandGroup(commands, &window), Window(window) {
+    Handle(CommandId::New, this, &FileCommands::mnuNew_Click);
+    Handle(CommandId::Open, this, &FileCommands::mnuOpen_Click);
+    Handle(CommandId::Save, this, &FileCommands::mnuSave_Click);
+    Handle(CommandId::SaveAs, this, &FileCommands::mnuSaveAs_Click);
+    Handle(CommandId::Exit, &window, &MainWindow::mnuExit_Click);
 }
 
 void FileCommands::mnuNew_Click() {

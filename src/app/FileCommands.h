@@ -11,9 +11,7 @@ class MainWindow;
 class FileCommands final : public CommandGroup {
     Q_OBJECT
 public:
-    explicit FileCommands(MainWindow& window);
-
-    void PlaceInMenus(WindowMenus& menus) override;
+    FileCommands(MainWindow& window, WindowCommands& commands);
 
     void mnuNew_Click();
     void mnuOpen_Click();
@@ -22,7 +20,6 @@ public:
 
 private:
     MainWindow& Window;
-    QAction *New, *Open, *Save, *SaveAs, *Exit;
 };
 
 } // namespace pelmora

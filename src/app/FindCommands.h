@@ -13,16 +13,13 @@ class MainWindow;
 class FindCommands final : public CommandGroup {
     Q_OBJECT
 public:
-    explicit FindCommands(MainWindow& window);
-
-    void PlaceInMenus(WindowMenus& menus) override;
+    explicit FindCommands(MainWindow& window, WindowCommands& commands);
 
     void mnuFind_Click();
     void mnuReplace_Click();
 
 private:
     FindBar* Finder;
-    QAction *Find, *Replace;
 };
 
 } // namespace pelmora

@@ -8,14 +8,9 @@
 
 namespace pelmora {
 
-HelpCommands::HelpCommands(MainWindow& window, Toolkit& toolkit)
-    : CommandGroup(&window), Window(window), Tk(toolkit) {
-    Contents = AddCommand("mnuHelpContents", QStringLiteral("Pelmora &Help"),
-                          QKeySequence(Qt::Key_F1), this, &HelpCommands::mnuHelpContents_Click);
-}
-
-void HelpCommands::PlaceInMenus(WindowMenus& menus) {
-    menus.AddMenu("mnuHelp", QStringLiteral("&Help"))->addAction(Contents);
+HelpCommands::HelpCommands(MainWindow& window, WindowCommands& commands, Toolkit& toolkit)
+    : CommandGroup(commands, &window), Window(window), Tk(toolkit) {
+    Handle(CommandId::HelpContents, this, &HelpCommands::mnuHelpContents_Click);
 }
 
 void HelpCommands::mnuHelpContents_Click() {

@@ -13,16 +13,13 @@ class Toolkit;
 class HelpCommands final : public CommandGroup {
     Q_OBJECT
 public:
-    HelpCommands(MainWindow& window, Toolkit& toolkit);
-
-    void PlaceInMenus(WindowMenus& menus) override;
+    HelpCommands(MainWindow& window, WindowCommands& commands, Toolkit& toolkit);
 
     void mnuHelpContents_Click();
 
 private:
     MainWindow& Window;
     Toolkit& Tk;
-    QAction* Contents;
     HelpWindow* Help = nullptr;
 };
 

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/HistoryCommands.h"
 
-#include "app/AccessMenuBar.h"
 #include "app/MainWindow.h"
 #include "app/WindowRunHost.h"
 #include "control/History.h"
@@ -9,52 +8,27 @@
 #include "panel/RegisterPanel.h"
 
 #include <QAction>
-#include <QMenu>
 #include <algorithm>
 #include <memory>
 
 namespace pelmora {
 
-HistoryCommands::HistoryCommands(MainWindow& window) : CommandGroup(&window), Window(window) {
-    StepBack = AddCommand("mnuStepBack", QStringLiteral("Step &Back"), QKeySequence(Qt::Key_F7),
-                          this, &HistoryCommands::mnuStepBack_Click);
-    RunBack =
-        AddCommand("mnuRunBack", QStringLiteral("R&un Back"), QKeySequence(Qt::SHIFT | Qt::Key_F7),
-                   this, &HistoryCommands::mnuRunBack_Click);
-    // Assemble is off exactly while a run goes on.
-    Compile = window.findChild<QAction*>(QStringLiteral("mnuCompile"));
-    connect(Compile, &QAction::enabledChanged, this, &HistoryCommands::FollowState);
+HistoryCommands::HistoryCommands(MainWindow& window, WindowCommands& commands)
+    : CommandGroup(commands, &window), Window(window) {
+    Handle(CommandId::StepBack, this, &HistoryCommands::mnuStepBack_Click);
+    Handle(CommandId::RunBack, this, &HistoryCommands::mnuRunBack_Click);
     // The text no longer matches the program in memory; the assembly's own
     // label split comes before AssemblyEnded.
-    connect(&window.SourceFiles(), &SourceFileCommands::ProgramEdited, this, [this] {
-        HistoryHolds = false;
-        FollowState();
-    });
-    FollowState();
+    connect(&window.SourceFiles(), &SourceFileCommands::ProgramEdited, this,
+            [this] { Commands.Update([](WindowState& s) { s.HistoryHolds = false; }); });
 }
 
 void HistoryCommands::AssemblyEnded(bool ok) {
-    HistoryHolds = ok;
-    FollowState();
-}
-
-void HistoryCommands::FollowState() {
-    const bool on = HistoryHolds && Compile->isEnabled();
-    StepBack->setEnabled(on);
-    RunBack->setEnabled(on);
+    Commands.Update([ok](WindowState& s) { s.HistoryHolds = ok; });
 }
 
 void HistoryCommands::RestoreRunButtons() {
-    const RunButtons now = Window.Buttons();
-    if (!now.SingleStep)
-        Window.ApplyButtons(ButtonsAfterAssembly(now, true));
-}
-
-void HistoryCommands::PlaceInMenus(WindowMenus& menus) {
-    // After the commands that go forward, as a section of their own.
-    QMenu* cpu = menus.Menu("mnuCPU");
-    cpu->addSeparator();
-    cpu->addActions({StepBack, RunBack});
+    Commands.Update([](WindowState& s) { s.ProgramReady = true; });
 }
 
 namespace {
@@ -82,7 +56,7 @@ struct ExplainingHost {
 } // namespace
 
 void HistoryCommands::mnuStepBack_Click() {
-    if (Window.IsBusy() || !HistoryHolds)
+    if (Window.IsBusy() || !Commands.State().HistoryHolds)
         return;
     ExplainingHost host{Window.RunHost(), *this};
     const BackResult result = Window.Past().StepBackCode(host);
@@ -95,7 +69,7 @@ void HistoryCommands::mnuStepBack_Click() {
 }
 
 void HistoryCommands::mnuRunBack_Click() {
-    if (Window.IsBusy() || !HistoryHolds)
+    if (Window.IsBusy() || !Commands.State().HistoryHolds)
         return;
     ExplainingHost host{Window.RunHost(), *this};
     const BackResult result = Window.Past().RunBackCode(host);

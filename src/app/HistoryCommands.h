@@ -20,9 +20,7 @@ class MainWindow;
 class HistoryCommands final : public CommandGroup {
     Q_OBJECT
 public:
-    explicit HistoryCommands(MainWindow& window);
-
-    void PlaceInMenus(WindowMenus& menus) override;
+    HistoryCommands(MainWindow& window, WindowCommands& commands);
 
     void mnuStepBack_Click();
     void mnuRunBack_Click();
@@ -43,19 +41,13 @@ public:
     // The reasons for the present state, for the panel's next refresh.
     void TakeReasons();
 
-    QAction *StepBack, *RunBack;
-
 private:
     void ShowLine();
-    void FollowState();
     // Every position Step Back reaches lies before any Clear still in force,
     // and there the program ran as assembled.
     void RestoreRunButtons();
 
     MainWindow& Window;
-    QAction* Compile;
-    // The program in memory is the one the history started from.
-    bool HistoryHolds = false;
     std::optional<FlagExplanation> Explained;
 };
 

@@ -2,7 +2,6 @@
 #include "app/InterruptCommands.h"
 
 #include "aids/CodeAssistantPanel.h"
-#include "app/AccessMenuBar.h"
 #include "app/MainWindow.h"
 #include "base/Hex.h"
 #include "control/InterruptInputs.h"
@@ -29,12 +28,9 @@ constexpr int NoteMilliseconds = 5000;
 
 } // namespace
 
-InterruptCommands::InterruptCommands(MainWindow& window) : CommandGroup(&window), Window(window) {
-    FullSet = new QAction(QStringLiteral("&Full 8085 Instruction Set"), this);
-    FullSet->setObjectName(QStringLiteral("mnuFullSet"));
-    FullSet->setCheckable(true);
-    Interrupts = AddCommand("mnuInterrupts", QStringLiteral("&Interrupts..."), {}, this,
-                            &InterruptCommands::mnuInterrupts_Click);
+InterruptCommands::InterruptCommands(MainWindow& window, WindowCommands& commands)
+    : CommandGroup(commands, &window), Window(window) {
+    Handle(CommandId::Interrupts, this, &InterruptCommands::mnuInterrupts_Click);
 
     // Runs hand events to Qt at their polls, so the note comes during a run
     // too. Only the full set takes interrupts: without it nothing is watched.
@@ -42,16 +38,11 @@ InterruptCommands::InterruptCommands(MainWindow& window) : CommandGroup(&window)
     Watch->setInterval(100);
     connect(Watch, &QTimer::timeout, this, &InterruptCommands::NoteTaken);
 
+    QAction* fullSet = commands.Action(CommandId::FullSet);
     const bool on = LoadFullSet();
-    FullSet->setChecked(on);
+    fullSet->setChecked(on);
     Apply(on);
-    connect(FullSet, &QAction::toggled, this, &InterruptCommands::mnuFullSet_Toggled);
-}
-
-void InterruptCommands::PlaceInMenus(WindowMenus& menus) {
-    QMenu* cpu = menus.Menu("mnuCPU");
-    cpu->addSeparator();
-    cpu->addActions({FullSet, Interrupts});
+    connect(fullSet, &QAction::toggled, this, &InterruptCommands::mnuFullSet_Toggled);
 }
 
 bool InterruptCommands::LoadFullSet() {
@@ -78,7 +69,7 @@ void InterruptCommands::Apply(bool on) {
     SeenTaken = Window.Machine().Int.TakenCount;
     Window.Source().SetFullInstructionSet(on);
     Window.Assistant().SetFullInstructionSet(on);
-    Interrupts->setEnabled(on);
+    Commands.Update([on](WindowState& s) { s.FullSet = on; });
     if (on)
         Watch->start();
     else

@@ -18,9 +18,7 @@ class MainWindow;
 class InterruptCommands final : public CommandGroup {
     Q_OBJECT
 public:
-    explicit InterruptCommands(MainWindow& window);
-
-    void PlaceInMenus(WindowMenus& menus) override;
+    InterruptCommands(MainWindow& window, WindowCommands& commands);
 
     void mnuFullSet_Toggled(bool on);
     void mnuInterrupts_Click();
@@ -28,8 +26,6 @@ public:
     // The option as the settings store has it (off when never set).
     static bool LoadFullSet();
     static void SaveFullSet(bool on);
-
-    QAction *FullSet, *Interrupts;
 
 private:
     void Apply(bool on);

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/MachineCodeCommands.h"
 
-#include "app/AccessMenuBar.h"
 #include "app/MainWindow.h"
 #include "assembler/Listing.h"
 #include "datafiles/ExportListingCommand.h"
@@ -10,38 +9,21 @@
 #include "datafiles/ListingWindow.h"
 #include "datafiles/core/IntelHex.h"
 #include "editor/SourceEditor.h"
+#include "editor/SourceFileCommands.h"
+#include "ui/DialogFolder.h"
 
 #include <QAction>
 #include <QMenu>
 
 namespace pelmora {
 
-MachineCodeCommands::MachineCodeCommands(MainWindow& window, Toolkit& toolkit)
-    : CommandGroup(&window), Window(window), Tk(toolkit) {
-    ShowListing =
-        AddCommand("mnuListing", QStringLiteral("Lis&ting"), QKeySequence(Qt::CTRL | Qt::Key_L),
-                   this, &MachineCodeCommands::mnuListing_Click);
-    ExportListing = AddCommand("mnuExportListing", QStringLiteral("Export &Listing..."), {}, this,
-                               &MachineCodeCommands::mnuExportListing_Click);
-    ExportHexFile = AddCommand("mnuExportHex", QStringLiteral("&Export Intel HEX..."), {}, this,
-                               &MachineCodeCommands::mnuExportHex_Click);
-    ImportHexFile = AddCommand("mnuImportHex", QStringLiteral("&Import Intel HEX..."), {}, this,
-                               &MachineCodeCommands::mnuImportHex_Click);
-}
-
-void MachineCodeCommands::PlaceInMenus(WindowMenus& menus) {
-    QMenu* cpu = menus.Menu("mnuCPU");
-    cpu->addSeparator();
-    cpu->addAction(ShowListing);
-
-    QMenu* file = menus.Menu("mnuFile");
-    QAction* exit = WindowMenus::Item(*file, "mnuExit");
-    file->insertAction(exit, ExportListing);
-    file->insertSeparator(exit);
-
-    QMenu* memory = menus.Menu("mnuMemory");
-    memory->addSeparator();
-    memory->addActions({ExportHexFile, ImportHexFile});
+MachineCodeCommands::MachineCodeCommands(MainWindow& window, WindowCommands& commands,
+                                         Toolkit& toolkit)
+    : CommandGroup(commands, &window), Window(window), Tk(toolkit) {
+    Handle(CommandId::Listing, this, &MachineCodeCommands::mnuListing_Click);
+    Handle(CommandId::ExportListing, this, &MachineCodeCommands::mnuExportListing_Click);
+    Handle(CommandId::ExportHex, this, &MachineCodeCommands::mnuExportHex_Click);
+    Handle(CommandId::ImportHex, this, &MachineCodeCommands::mnuImportHex_Click);
 }
 
 std::string MachineCodeCommands::ListingOrTell() {
@@ -52,9 +34,10 @@ std::string MachineCodeCommands::ListingOrTell() {
     return {};
 }
 
-FileDialogState& MachineCodeCommands::Chooser(FileDialogState& own) {
-    if (own.FileName.isEmpty())
-        own.InitialFolder = Window.cDialog.InitialFolder;
+FileDialogState& MachineCodeCommands::Chooser(FileDialogState& own, const QString& extension) {
+    const QString program = Window.SourceFiles().CurrentFileName();
+    SuggestBesideProgram(own, program == SourceFileCommands::Untitled ? QString() : program,
+                         extension);
     return own;
 }
 
@@ -76,17 +59,21 @@ void MachineCodeCommands::mnuListing_Click() {
 
 void MachineCodeCommands::mnuExportListing_Click() {
     const std::string text = ListingOrTell();
-    if (!text.empty())
-        ExportListingCommand(Tk, Chooser(ListingFile), text);
+    QString done;
+    if (!text.empty() &&
+        ExportListingCommand(Tk, Chooser(ListingFile, ListingExtension), text, &done))
+        Window.ShowStatus(done);
 }
 
 void MachineCodeCommands::mnuExportHex_Click() {
     if (!ExportHex) {
-        std::optional<DataRange> program;
+        std::vector<DataRange> program;
         if (const AssembledProgram* assembled = Window.LastProgram())
-            program = ProgramRange(*assembled);
-        ExportHex =
-            new HexExportDialog(Window.Machine(), Tk, Chooser(HexOutFile), program, &Window);
+            program = ProgramRanges(*assembled);
+        ExportHex = new HexExportDialog(Window.Machine(), Tk, Chooser(HexOutFile, HexExtension),
+                                        program, &Window);
+        connect(ExportHex, &HexExportDialog::Written, this,
+                [this](const QString& done) { Window.ShowStatus(done); });
     }
     ExportHex->show();
     ExportHex->raise();
@@ -94,8 +81,11 @@ void MachineCodeCommands::mnuExportHex_Click() {
 }
 
 void MachineCodeCommands::mnuImportHex_Click() {
-    if (ImportHexCommand(Tk, Chooser(HexInFile), Window.Machine()))
+    QString done;
+    if (ImportHexCommand(Tk, Chooser(HexInFile, HexExtension), Window.Machine(), &done)) {
         Window.RefreshRAMDisplay();
+        Window.ShowStatus(done);
+    }
 }
 
 } // namespace pelmora

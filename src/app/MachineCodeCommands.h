@@ -19,9 +19,7 @@ class MainWindow;
 class MachineCodeCommands final : public CommandGroup {
     Q_OBJECT
 public:
-    MachineCodeCommands(MainWindow& window, Toolkit& toolkit);
-
-    void PlaceInMenus(WindowMenus& menus) override;
+    MachineCodeCommands(MainWindow& window, WindowCommands& commands, Toolkit& toolkit);
 
     void mnuListing_Click();
     void mnuExportListing_Click();
@@ -31,15 +29,15 @@ public:
 private:
     // The listing text, or empty (after telling why) before an assembly.
     std::string ListingOrTell();
-    // The chooser starts where the window's does until it has a name of its own.
-    FileDialogState& Chooser(FileDialogState& own);
+    // The chooser starts in the folder any dialog last used, with the
+    // program's name and extension suggested.
+    FileDialogState& Chooser(FileDialogState& own, const QString& extension);
 
     MainWindow& Window;
     Toolkit& Tk;
     FileDialogState ListingFile, HexOutFile, HexInFile;
     QPointer<ListingWindow> Listing;
     QPointer<HexExportDialog> ExportHex;
-    QAction *ShowListing, *ExportListing, *ExportHexFile, *ImportHexFile;
 };
 
 } // namespace pelmora

@@ -23,6 +23,7 @@
 #include "app/ToolsCommands.h"
 #include "app/UndoCommands.h"
 #include "app/ViewCommands.h"
+#include "app/WindowCommands.h"
 #include "assembler/AssemblyText.h"
 #include "assembler/InstructionTable.h"
 #include "control/Breakpoints.h"
@@ -34,6 +35,8 @@
 #include "panel/RegisterPanel.h"
 #include "ui/AnnouncementThrottle.h"
 #include "ui/DialogFolder.h"
+#include "ui/ElidedLabel.h"
+#include "ui/ProgramSettings.h"
 #include "ui/Theme.h"
 #include "ui/WindowGeometry.h"
 
@@ -71,9 +74,14 @@ MainWindow::MainWindow(Simulator& simulator, Toolkit& toolkit, QWidget* parent)
     Client->resize(ClientSize);
     setCentralWidget(Client);
 
+    // Every command, in its menu, before the groups that handle them.
+    auto* bar = new AccessMenuBar(this);
+    setMenuBar(bar);
+    Command = new WindowCommands(*bar);
+
     // The row of buttons, in tab order.
-    Run = new RunCommands(*this, Client);
-    Tools = new ToolsCommands(*this, Tk, Client);
+    Run = new RunCommands(*this, *Command, Client);
+    Tools = new ToolsCommands(*this, *Command, Tk, Client);
     QWidget* const row[] = {Run->cmdCompile,         Run->cmdSingleStep, Run->cmdRun,
                             Run->cmdSlowRun,         Run->cmdHalt,       Run->cmdReset,
                             Tools->cmdCodeAssistant, Tools->cmdDelay};
@@ -93,11 +101,7 @@ MainWindow::MainWindow(Simulator& simulator, Toolkit& toolkit, QWidget* parent)
     // An edited source or a cleared memory makes the program stale. While a
     // run goes on Stop stays on, so it can always be ended.
     const auto invalidate = [this] {
-        const RunButtons now = Buttons();
-        RunButtons next = ButtonsAfterInvalidation(now);
-        if (Running)
-            next.Halt = now.Halt;
-        ApplyButtons(next);
+        Command->Update([](WindowState& s) { s.ProgramReady = false; });
     };
     connect(Files, &SourceFileCommands::ProgramEdited, this, invalidate);
 
@@ -134,12 +138,12 @@ MainWindow::MainWindow(Simulator& simulator, Toolkit& toolkit, QWidget* parent)
 
     frmSplash = std::make_unique<SplashWindow>(Tk);
 
-    BuildMenus();
+    MakeCommandGroups();
 
     // Below the client area, so a long or endless run is visibly alive.
     statusBar()->setObjectName(QStringLiteral("statusBar"));
     statusBar()->setSizeGripEnabled(false);
-    lblRunStatus = new QLabel(statusBar());
+    lblRunStatus = new ElidedLabel(statusBar());
     lblRunStatus->setObjectName(QStringLiteral("lblRunStatus"));
     lblRunStatus->setAccessibleName(QStringLiteral("Run status"));
     statusBar()->addWidget(lblRunStatus, 1);
@@ -155,6 +159,8 @@ MainWindow::MainWindow(Simulator& simulator, Toolkit& toolkit, QWidget* parent)
     Tk.SetDialogParent(this);
     Form_Load();
     WindowGeometry::Restore(*this);
+    if (const QString refusal = SettingsRefusal(); !refusal.isEmpty())
+        ShowStatus(refusal);
 }
 
 MainWindow::~MainWindow() = default;
@@ -163,29 +169,23 @@ void MainWindow::ShowWithSplash() {
     frmSplash->ShowAtStartUp(*this);
 }
 
-void MainWindow::BuildMenus() {
-    auto* bar = new AccessMenuBar(this);
-    setMenuBar(bar);
-    File = new FileCommands(*this);
-    Recent = new RecentFileCommands(*this, Tk);
-    Examples = new ExampleCommands(*this);
-    Edit = new EditCommands(*this);
-    Undo = new UndoCommands(*this);
-    Find = new FindCommands(*this);
-    View = new ViewCommands(*this);
-    Memory = new MemoryCommands(*this, Tk);
-    Help = new HelpCommands(*this, Tk);
-    About = new AboutCommands(*this);
-    MachineCode = new MachineCodeCommands(*this, Tk);
-    Back = new HistoryCommands(*this);
-    Debugger = new DebuggerCommands(*this);
-    Interrupts = new InterruptCommands(*this);
-    WindowMenus menus(*bar);
-    for (CommandGroup* group : std::initializer_list<CommandGroup*>{
-             File, Recent, Examples, Edit, Undo, Find, View, Run, Debugger, Back, Tools, Memory,
-             Help, About, MachineCode, Interrupts})
-        group->PlaceInMenus(menus);
+void MainWindow::MakeCommandGroups() {
+    File = new FileCommands(*this, *Command);
+    Recent = new RecentFileCommands(*this, *Command, Tk);
+    Examples = new ExampleCommands(*Files, *Command, this);
+    Edit = new EditCommands(*this, *Command);
+    Undo = new UndoCommands(*this, *Command);
+    Find = new FindCommands(*this, *Command);
+    View = new ViewCommands(*this, *Command);
+    Memory = new MemoryCommands(*this, *Command, Tk);
+    Help = new HelpCommands(*this, *Command, Tk);
+    About = new AboutCommands(*this, *Command);
+    MachineCode = new MachineCodeCommands(*this, *Command, Tk);
+    Back = new HistoryCommands(*this, *Command);
+    Debugger = new DebuggerCommands(*this, *Command);
+    Interrupts = new InterruptCommands(*this, *Command);
 
+    auto* bar = static_cast<AccessMenuBar*>(menuBar());
     for (CommandButton* button :
          {Run->cmdCompile, Run->cmdSingleStep, Run->cmdRun, Run->cmdSlowRun, Run->cmdHalt,
           Run->cmdReset, Tools->cmdCodeAssistant, Tools->cmdDelay})
@@ -280,37 +280,32 @@ MachineState& MainWindow::Machine() {
 }
 
 RunButtons MainWindow::Buttons() const {
-    return {Run->Compile->isEnabled(),         Run->SingleStep->isEnabled(),
-            Run->SlowRun->isEnabled(),         Run->Run->isEnabled(),
-            Tools->CodeAssistant->isEnabled(), Tools->Delay->isEnabled(),
-            Run->Reset->isEnabled(),           Run->Halt->isEnabled()};
+    const CommandSet on = EnabledCommands(Command->State());
+    using enum CommandId;
+    return {on.Has(Assemble),      on.Has(SingleStep),    on.Has(SlowRun), on.Has(Run),
+            on.Has(CodeAssistant), on.Has(DelayDesigner), on.Has(Reset),   on.Has(Stop)};
 }
 
 void MainWindow::ApplyButtons(const RunButtons& buttons) {
-    // Stop comes on first when a run starts and goes off last when it ends.
-    if (buttons.Halt)
-        Run->Halt->setEnabled(true);
-    Run->Compile->setEnabled(buttons.Compile);
-    Run->SingleStep->setEnabled(buttons.SingleStep);
-    Run->SlowRun->setEnabled(buttons.SlowRun);
-    Run->Run->setEnabled(buttons.Run);
-    Tools->CodeAssistant->setEnabled(buttons.CodeAssistant);
-    Tools->Delay->setEnabled(buttons.Delay);
-    Run->Reset->setEnabled(buttons.Reset);
-    if (!buttons.Halt)
-        Run->Halt->setEnabled(false);
+    // Stop is on exactly while a run goes on; the four run commands follow
+    // the program.
+    Command->Update([&buttons](WindowState& s) {
+        s.Phase = buttons.Halt ? RunPhase::Running : RunPhase::Idle;
+        if (!buttons.Halt)
+            s.ProgramReady = buttons.Run;
+    });
 }
 
 void MainWindow::ShowRunStatus(std::int64_t tstates) {
-    lblRunStatus->setText(QStringLiteral("Running: %1 T-states").arg(tstates));
+    lblRunStatus->SetText(QStringLiteral("Running: %1 T-states").arg(tstates));
 }
 
 void MainWindow::ClearRunStatus() {
-    lblRunStatus->clear();
+    lblRunStatus->SetText({});
 }
 
 void MainWindow::ShowStatus(const QString& text) {
-    lblRunStatus->setText(text);
+    lblRunStatus->SetText(text);
 }
 
 // Assembling and execution control. No second run, step or assembly starts
@@ -325,7 +320,7 @@ void MainWindow::AssembleCode() {
     // that Undo takes back; like any edit it disables the run commands.
     txtCode->InsertLineBreaks(split.InsertPositions);
     Control.LineMapChanged();
-    ApplyButtons(ButtonsAfterAssembly(Buttons(), ok));
+    Command->Update([ok](WindowState& s) { s.ProgramReady = ok; });
     Back->AssemblyEnded(ok);
     if (!ok) {
         GotoLine(Sim.Assembler.AsmErrorLine);

@@ -15,7 +15,6 @@
 #include <optional>
 #include <span>
 
-class QLabel;
 class QSessionManager;
 
 namespace pelmora {
@@ -25,6 +24,7 @@ class AnnouncementThrottle;
 class CodeAssistantPanel;
 class DebuggerCommands;
 class EditCommands;
+class ElidedLabel;
 class ExampleCommands;
 class FileCommands;
 class FindCommands;
@@ -43,6 +43,7 @@ class SplashWindow;
 class ToolsCommands;
 class UndoCommands;
 class ViewCommands;
+class WindowCommands;
 struct MachineState;
 struct Simulator;
 
@@ -105,6 +106,7 @@ public:
     History& Past() { return Recorded; }
     WindowRunHost& RunHost() { return Host; }
     SourceFileCommands& SourceFiles() { return *Files; }
+    WindowCommands& Commands() { return *Command; }
     MachineState& Machine();
     // What the last successful assembly produced; null before one.
     const AssembledProgram* LastProgram() const { return Assembled ? &*Assembled : nullptr; }
@@ -150,7 +152,7 @@ protected:
 
 private:
     void Form_Load();
-    void BuildMenus();
+    void MakeCommandGroups();
     // Save prompt, columns, end. False when the user kept the program open.
     // During a run the end waits until the loop has unwound.
     bool Shutdown(bool sessionEnding);
@@ -178,12 +180,13 @@ private:
     MemoryPanel* frmRAM;
     CodeAssistantPanel* CodeAssistant;
     AnnouncementThrottle* Announced;
-    QLabel* lblRunStatus;
+    ElidedLabel* lblRunStatus;
     // A window of its own, so that it never keeps the program alive.
     std::unique_ptr<SplashWindow> frmSplash;
     SourceFileCommands* Files;
 
-    // The command groups, in menu-bar order.
+    WindowCommands* Command;
+    // The command groups.
     RunCommands* Run;
     HistoryCommands* Back;
     ToolsCommands* Tools;

@@ -12,28 +12,16 @@
 
 namespace pelmora {
 
-MemoryCommands::MemoryCommands(MainWindow& window, Toolkit& toolkit)
-    : CommandGroup(&window), Window(window), Tk(toolkit),
+MemoryCommands::MemoryCommands(MainWindow& window, WindowCommands& commands, Toolkit& toolkit)
+    : CommandGroup(commands, &window), Window(window), Tk(toolkit),
       SaveData(new SaveDataDialogHost(window.Machine(), toolkit, &window)) {
     // The first three are the memory frame's own buttons' commands.
     MemoryPanel& frame = window.MemoryFrame();
-    Clear = AddCommand("mnuMemoryClear", QStringLiteral("&Clear"), {}, &frame,
-                       &MemoryPanel::cmdClear_Click);
-    Add = AddCommand("mnuMemoryAdd", QStringLiteral("&Add Column"), {}, &frame,
-                     &MemoryPanel::cmdAdd_Click);
-    Remove = AddCommand("mnuMemoryRemove", QStringLiteral("&Remove Column"), {}, &frame,
-                        &MemoryPanel::cmdRemove_Click);
-    LoadData = AddCommand("mnuLoadData", QStringLiteral("&Load Data File"), {}, this,
-                          &MemoryCommands::mnuLoadData_Click);
-    SaveDataFile = AddCommand("mnuSaveData", QStringLiteral("&Save To Data File..."), {}, this,
-                              &MemoryCommands::mnuSaveData_Click);
-}
-
-void MemoryCommands::PlaceInMenus(WindowMenus& menus) {
-    QMenu* menu = menus.AddMenu("mnuMemory", QStringLiteral("&Memory"));
-    menu->addActions({Clear, Add, Remove});
-    menu->addSeparator();
-    menu->addActions({LoadData, SaveDataFile});
+    Handle(CommandId::MemoryClear, &frame, &MemoryPanel::cmdClear_Click);
+    Handle(CommandId::AddColumn, &frame, &MemoryPanel::cmdAdd_Click);
+    Handle(CommandId::RemoveColumn, &frame, &MemoryPanel::cmdRemove_Click);
+    Handle(CommandId::LoadData, this, &MemoryCommands::mnuLoadData_Click);
+    Handle(CommandId::SaveData, this, &MemoryCommands::mnuSaveData_Click);
 }
 
 void MemoryCommands::mnuLoadData_Click() {

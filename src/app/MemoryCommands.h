@@ -14,9 +14,7 @@ class Toolkit;
 class MemoryCommands final : public CommandGroup {
     Q_OBJECT
 public:
-    MemoryCommands(MainWindow& window, Toolkit& toolkit);
-
-    void PlaceInMenus(WindowMenus& menus) override;
+    MemoryCommands(MainWindow& window, WindowCommands& commands, Toolkit& toolkit);
 
     void mnuLoadData_Click();
     void mnuSaveData_Click();
@@ -25,7 +23,6 @@ private:
     MainWindow& Window;
     Toolkit& Tk;
     SaveDataDialogHost* SaveData;
-    QAction *Clear, *Add, *Remove, *LoadData, *SaveDataFile;
 };
 
 } // namespace pelmora

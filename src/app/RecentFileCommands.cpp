@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/RecentFileCommands.h"
 
-#include "app/AccessMenuBar.h"
 #include "app/MainWindow.h"
 #include "editor/RecentFileSettings.h"
 #include "editor/SourceFileCommands.h"
@@ -12,28 +11,18 @@
 
 namespace pelmora {
 
-RecentFileCommands::RecentFileCommands(MainWindow& window, Toolkit& toolkit)
-    : CommandGroup(&window), Window(window), Tk(toolkit), List(RecentFileSettings::Load()),
-      Recent(new QMenu(QStringLiteral("&Recent Files"), &window)) {
-    Recent->setObjectName(QStringLiteral("mnuRecent"));
-    Recent->menuAction()->setObjectName(QStringLiteral("mnuRecent"));
-    Recent->setAccessibleName(QStringLiteral("Recent Files"));
+RecentFileCommands::RecentFileCommands(MainWindow& window, WindowCommands& commands,
+                                       Toolkit& toolkit)
+    : CommandGroup(commands, &window), Window(window), Tk(toolkit),
+      List(RecentFileSettings::Load()), Recent(commands.Submenu(CommandId::RecentFiles)) {
     connect(&window.SourceFiles(), &SourceFileCommands::FileUsed, this,
             &RecentFileCommands::Remember);
-    Rebuild();
-}
-
-void RecentFileCommands::PlaceInMenus(WindowMenus& menus) {
-    QMenu* file = menus.Menu("mnuFile");
-    // In a part of its own above Exit.
-    QAction* before = WindowMenus::PartBefore(*file, "mnuExit");
-    file->insertSeparator(before);
-    file->insertMenu(before, Recent);
     // Another window may have opened files since: the list is read afresh.
-    connect(file, &QMenu::aboutToShow, this, [this] {
+    connect(commands.Menu(MenuId::File), &QMenu::aboutToShow, this, [this] {
         List = RecentFileSettings::Load();
         Rebuild();
     });
+    Rebuild();
 }
 
 void RecentFileCommands::Remember(const QString& path) {
@@ -59,7 +48,8 @@ void RecentFileCommands::Rebuild() {
         connect(item, &QAction::triggered, this, [this, index] { OpenRecent(index); });
         ++index;
     }
-    Recent->menuAction()->setEnabled(!List.List().empty());
+    const bool any = !List.List().empty();
+    Commands.Update([any](WindowState& s) { s.HasRecentFiles = any; });
 }
 
 void RecentFileCommands::OpenRecent(int index) {

@@ -17,9 +17,7 @@ class Toolkit;
 class RecentFileCommands final : public CommandGroup {
     Q_OBJECT
 public:
-    RecentFileCommands(MainWindow& window, Toolkit& toolkit);
-
-    void PlaceInMenus(WindowMenus& menus) override;
+    RecentFileCommands(MainWindow& window, WindowCommands& commands, Toolkit& toolkit);
 
     // Opens the file listed at index (from 0), after the save prompt.
     void OpenRecent(int index);

@@ -14,9 +14,7 @@ class RunCommands final : public CommandGroup {
     Q_OBJECT
 public:
     // The buttons go into buttonRow at their places.
-    RunCommands(MainWindow& window, QWidget* buttonRow);
-
-    void PlaceInMenus(WindowMenus& menus) override;
+    RunCommands(MainWindow& window, WindowCommands& commands, QWidget* buttonRow);
 
     // The button refreshes the memory grid after assembling; the menu item
     // and F4 do not.
@@ -28,7 +26,6 @@ public:
     void cmdHalt_Click();
     void cmdReset_Click();
 
-    QAction *Compile, *SingleStep, *Run, *SlowRun, *Halt, *Reset;
     CommandButton *cmdCompile, *cmdSingleStep, *cmdRun, *cmdSlowRun, *cmdHalt, *cmdReset;
 
 private:

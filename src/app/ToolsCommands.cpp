@@ -7,28 +7,21 @@
 #include "app/MainWindow.h"
 
 #include <QAction>
-#include <QMenu>
 
 namespace pelmora {
 
-ToolsCommands::ToolsCommands(MainWindow& window, Toolkit& toolkit, QWidget* buttonRow)
-    : CommandGroup(&window), Window(window), Tk(toolkit) {
-    Calculator = AddCommand("mnuCalculator", QStringLiteral("C&alculator"), {}, this,
-                            &ToolsCommands::mnuCalculator_Click);
-    Delay = AddCommand("mnuDelay", QStringLiteral("&Delay Designer"), {}, this,
-                       &ToolsCommands::cmdDelay_Click);
-    CodeAssistant = AddCommand("mnuCodeAssistant", QStringLiteral("&Code Assistant"), {}, this,
-                               &ToolsCommands::cmdCodeAssistant_Click);
+ToolsCommands::ToolsCommands(MainWindow& window, WindowCommands& commands, Toolkit& toolkit,
+                             QWidget* buttonRow)
+    : CommandGroup(commands, &window), Window(window), Tk(toolkit) {
+    Handle(CommandId::Calculator, this, &ToolsCommands::mnuCalculator_Click);
+    QAction* delay = Handle(CommandId::DelayDesigner, this, &ToolsCommands::cmdDelay_Click);
+    QAction* codeAssistant =
+        Handle(CommandId::CodeAssistant, this, &ToolsCommands::cmdCodeAssistant_Click);
 
     cmdCodeAssistant = AddButton(buttonRow, "cmdCodeAssistant", CodeAssistantPanel::StartCaption,
-                                 {536, 8, 137, 25}, CodeAssistant);
+                                 {536, 8, 137, 25}, codeAssistant);
     cmdDelay = AddButton(buttonRow, "cmdDelay", QStringLiteral("&Delay Designer"),
-                         {672, 8, 113, 25}, Delay);
-}
-
-void ToolsCommands::PlaceInMenus(WindowMenus& menus) {
-    menus.AddMenu("mnuTools", QStringLiteral("&Tools"))
-        ->addActions({Calculator, Delay, CodeAssistant});
+                         {672, 8, 113, 25}, delay);
 }
 
 void ToolsCommands::mnuCalculator_Click() {

@@ -16,15 +16,13 @@ class Toolkit;
 class ToolsCommands final : public CommandGroup {
     Q_OBJECT
 public:
-    ToolsCommands(MainWindow& window, Toolkit& toolkit, QWidget* buttonRow);
-
-    void PlaceInMenus(WindowMenus& menus) override;
+    ToolsCommands(MainWindow& window, WindowCommands& commands, Toolkit& toolkit,
+                  QWidget* buttonRow);
 
     void mnuCalculator_Click();
     void cmdDelay_Click();
     void cmdCodeAssistant_Click();
 
-    QAction *Calculator, *Delay, *CodeAssistant;
     CommandButton *cmdCodeAssistant, *cmdDelay;
 
 private:

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/UndoCommands.h"
 
-#include "app/AccessMenuBar.h"
 #include "app/MainWindow.h"
 #include "editor/SourceEditor.h"
 
@@ -10,27 +9,21 @@
 
 namespace pelmora {
 
-UndoCommands::UndoCommands(MainWindow& window) : CommandGroup(&window), Window(window) {
-    Undo = AddCommand("mnuUndo", QStringLiteral("&Undo"), QKeySequence(Qt::CTRL | Qt::Key_Z), this,
-                      &UndoCommands::mnuUndo_Click);
-    Redo = AddCommand("mnuRedo", QStringLiteral("&Redo"),
-                      QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), this,
-                      &UndoCommands::mnuRedo_Click);
-    Redo->setShortcuts(
-        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+UndoCommands::UndoCommands(MainWindow& window, WindowCommands& commands)
+    : CommandGroup(commands, &window), Window(window) {
+    Handle(CommandId::Undo, this, &UndoCommands::mnuUndo_Click);
+    Handle(CommandId::Redo, this, &UndoCommands::mnuRedo_Click);
 
     SourceEditor& editor = window.Editor();
-    Undo->setEnabled(editor.document()->isUndoAvailable());
-    Redo->setEnabled(editor.document()->isRedoAvailable());
-    connect(&editor, &QPlainTextEdit::undoAvailable, Undo, &QAction::setEnabled);
-    connect(&editor, &QPlainTextEdit::redoAvailable, Redo, &QAction::setEnabled);
-}
-
-void UndoCommands::PlaceInMenus(WindowMenus& menus) {
-    QMenu* edit = menus.Menu("mnuEdit");
-    QAction* first = edit->actions().value(0);
-    edit->insertActions(first, {Undo, Redo});
-    edit->insertSeparator(first);
+    const auto follow = [this, &editor] {
+        Commands.Update([&editor](WindowState& s) {
+            s.UndoAvailable = editor.document()->isUndoAvailable();
+            s.RedoAvailable = editor.document()->isRedoAvailable();
+        });
+    };
+    follow();
+    connect(&editor, &QPlainTextEdit::undoAvailable, this, follow);
+    connect(&editor, &QPlainTextEdit::redoAvailable, this, follow);
 }
 
 void UndoCommands::mnuUndo_Click() {

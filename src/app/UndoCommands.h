@@ -14,16 +14,13 @@ class MainWindow;
 class UndoCommands final : public CommandGroup {
     Q_OBJECT
 public:
-    explicit UndoCommands(MainWindow& window);
-
-    void PlaceInMenus(WindowMenus& menus) override;
+    UndoCommands(MainWindow& window, WindowCommands& commands);
 
     void mnuUndo_Click();
     void mnuRedo_Click();
 
 private:
     MainWindow& Window;
-    QAction *Undo, *Redo;
 };
 
 } // namespace pelmora

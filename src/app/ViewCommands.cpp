@@ -9,29 +9,21 @@
 
 namespace pelmora {
 
-ViewCommands::ViewCommands(MainWindow& window)
-    : CommandGroup(&window), Zoomed(new EditorZoom(window.Editor(), this)) {
-    ZoomIn = AddCommand("mnuZoomIn", QStringLiteral("Zoom &In"),
-                        QKeySequence(Qt::CTRL | Qt::Key_Plus), Zoomed, &EditorZoom::ZoomIn);
-    // Ctrl+= is the same key without Shift on most keyboards.
-    ZoomIn->setShortcuts(
-        {QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)});
-    ZoomOut = AddCommand("mnuZoomOut", QStringLiteral("Zoom &Out"),
-                         QKeySequence(Qt::CTRL | Qt::Key_Minus), Zoomed, &EditorZoom::ZoomOut);
-    ZoomReset = AddCommand("mnuZoomReset", QStringLiteral("&Normal Size"),
-                           QKeySequence(Qt::CTRL | Qt::Key_0), Zoomed, &EditorZoom::ResetZoom);
+ViewCommands::ViewCommands(MainWindow& window, WindowCommands& commands)
+    : CommandGroup(commands, &window), Zoomed(new EditorZoom(window.Editor(), this)) {
+    Handle(CommandId::ZoomIn, Zoomed, &EditorZoom::ZoomIn);
+    Handle(CommandId::ZoomOut, Zoomed, &EditorZoom::ZoomOut);
+    Handle(CommandId::ZoomReset, Zoomed, &EditorZoom::ResetZoom);
     connect(Zoomed, &EditorZoom::StepChanged, this, &ViewCommands::UpdateEnabled);
     UpdateEnabled();
 }
 
-void ViewCommands::PlaceInMenus(WindowMenus& menus) {
-    QMenu* menu = menus.AddMenu("mnuView", QStringLiteral("&View"));
-    menu->addActions({ZoomIn, ZoomOut, ZoomReset});
-}
-
 void ViewCommands::UpdateEnabled() {
-    ZoomIn->setEnabled(Zoomed->Step() < MaxZoomStep);
-    ZoomOut->setEnabled(Zoomed->Step() > MinZoomStep);
+    const int step = Zoomed->Step();
+    Commands.Update([step](WindowState& s) {
+        s.CanZoomIn = step < MaxZoomStep;
+        s.CanZoomOut = step > MinZoomStep;
+    });
 }
 
 } // namespace pelmora

@@ -13,16 +13,13 @@ class MainWindow;
 class ViewCommands final : public CommandGroup {
     Q_OBJECT
 public:
-    explicit ViewCommands(MainWindow& window);
-
-    void PlaceInMenus(WindowMenus& menus) override;
+    ViewCommands(MainWindow& window, WindowCommands& commands);
 
 private:
     // Zoom In and Zoom Out are off at the ends of the range.
     void UpdateEnabled();
 
     EditorZoom* Zoomed;
-    QAction *ZoomIn, *ZoomOut, *ZoomReset;
 };
 
 } // namespace pelmora

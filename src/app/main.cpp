@@ -3,6 +3,7 @@
 #include "app/MainWindow.h"
 #include "app/StartFile.h"
 #include "control/Simulator.h"
+#include "ui/ProgramSettings.h"
 #include "ui/QtToolkit.h"
 
 #include <QApplication>
@@ -61,6 +62,8 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationName(QStringLiteral("Pelmora"));
     QApplication::setApplicationVersion(QStringLiteral(PELMORA_VERSION));
     pelmora::InstallDesktopIdentity();
+    // Before anything reads a setting; the window tells what it found.
+    pelmora::GuardSettingsFiles();
 
     // Heap-held: the machine's 64 KiB memory and the line map are too big
     // for a comfortable stack frame.

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "assembler/AssemblyText.h"
 
+#include "assembler/ExtendedAssembler.h"
 #include "assembler/SourceAssembler.h"
 
 #include <algorithm>
@@ -53,7 +54,17 @@ std::string PrepareSource(const std::string& crlfText) {
 }
 
 bool AssembleEditorText(const std::string& crlfText, MachineState& machine, AssemblerState& state,
-                        LabelSplit& split) {
+                        LabelSplit& split, const AssemblyOptions& options) {
+    if (options.Syntax == AssemblySyntax::Extended) {
+        // Labels stay on their lines: the editor's text is not rewritten.
+        split = {};
+        split.Text = crlfText;
+        if (!AssembleExtended(crlfText, machine, state, options, machine.Int.Full)) {
+            return false;
+        }
+        machine.ResetForRun(state.StartAddress);
+        return true;
+    }
     split = SplitLabels(crlfText);
     if (split.Refused) {
         const auto limit = crlfText.begin() + LongestEditorText;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "assembler/AssemblerState.h"
+#include "assembler/AssemblyOptions.h"
 #include "processor/MachineState.h"
 
 #include <string>
@@ -40,7 +41,9 @@ std::string PrepareSource(const std::string& crlfText);
 // On success PC = 8000h, SP = FFF0h, TStates = 0 and Halted is false. On
 // failure AsmErrorMessage and AsmErrorLine tell why; a refused text reports
 // TooLongMessage at the line that holds its 32767th character.
+// In the extended syntax (options) nothing is split and no length limit
+// applies; PC is the program's start (AssemblerState::StartAddress).
 bool AssembleEditorText(const std::string& crlfText, MachineState& machine, AssemblerState& state,
-                        LabelSplit& split);
+                        LabelSplit& split, const AssemblyOptions& options = {});
 
 } // namespace pelmora

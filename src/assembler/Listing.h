@@ -20,6 +20,13 @@ namespace pelmora {
 // The last row gives the total, "N bytes, 8000h-XXXXh", or "0 bytes" for a
 // program without code. Rows end in CR LF; a final line break of the text
 // is not a row of its own.
+//
+// A program in the extended syntax lists every segment in address order,
+// each with its origin (an "ORG XXXXH" row where the source has none),
+// after the lines that write no bytes and before END; data lines show three
+// bytes a row, notes follow their line as comments, and the total names
+// every range and the start: "5 bytes, 2000h-2001h, 8000h-8002h; start
+// 2000h". The source column, assembled again, gives the same bytes.
 std::string FormatListing(const AssembledProgram& program);
 
 // The same program listed against text, a CR LF text whose lines hold the

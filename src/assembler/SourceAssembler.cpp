@@ -80,7 +80,7 @@ private:
                 const int next =
                     lf == std::string_view::npos ? length + 1 : static_cast<int>(lf) + 1;
                 if (next > LastPosition) {
-                    FailGeneral();
+                    Fail("Bad operand", static_cast<std::int16_t>(Line + 1));
                 }
                 pos = next;
                 if (lf == std::string_view::npos) {
@@ -102,7 +102,8 @@ private:
                 Step(c, scanState, tokenStart, pos);
             }
             if (pos >= LastPosition) {
-                FailGeneral();
+                // At an LF its line has just been read; else the line goes on.
+                Fail("Bad operand", static_cast<std::int16_t>(c == '\n' ? Line : Line + 1));
             }
             ++pos;
         }
@@ -156,6 +157,7 @@ private:
     }
 
     void ProcessLine() {
+        Blamed = Line;
         if (Mnemonic.back() == ':') {
             AddLabel(Mnemonic.substr(0, Mnemonic.size() - 1), Address, 0, 0);
             return;
@@ -258,6 +260,7 @@ private:
             if (ref.Kind != 1) {
                 continue;
             }
+            Blamed = ref.Line;
             const int d = FindLabel(State, ref.Name, 0);
             if (d == MaxLabels) {
                 Fail("Bad label - " + ref.Name, ref.Line);
@@ -278,7 +281,9 @@ private:
         return State.LineMap[static_cast<std::size_t>(address - 1)];
     }
 
-    [[noreturn]] void FailGeneral() { Fail("Bad operand", LineBefore(Address)); }
+    // The line being processed: the line map at the address before may hold
+    // an operand byte's entry, 0 or a line of an earlier, longer program.
+    [[noreturn]] void FailGeneral() { Fail("Bad operand", Blamed); }
 
     [[noreturn]] void Fail(std::string message, std::int16_t line) {
         State.AsmErrorMessage = std::move(message);
@@ -293,6 +298,7 @@ private:
     std::int32_t Address = StartAddress;
     std::int16_t Line = 0;
     std::int16_t LastLine = 0;
+    std::int16_t Blamed = 0;
     std::string_view Mnemonic, Operand1, Operand2;
 };
 
@@ -311,6 +317,8 @@ bool AssembleSource(std::string& text, MachineState& machine, AssemblerState& st
         return false;
     }
     machine.Halted = false;
+    state.Syntax = AssemblySyntax::Classic;
+    state.StartAddress = 0x8000;
     return true;
 }
 

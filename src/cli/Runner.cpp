@@ -24,6 +24,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <sys/stat.h>
 
 namespace pelmora::cli {
 
@@ -109,20 +110,12 @@ std::string Hex(unsigned value, int width) {
     return buf;
 }
 
-// What the window would show once the run is over, before any Reset.
-struct FinalState {
-    std::uint8_t A, F, B, C, D, E, H, L;
-    bool S, Z, AC, P, CY;
-    std::uint16_t SP, PC;
-    std::int64_t TStates;
-    InterruptState Int;
-
-    friend bool operator==(const FinalState&, const FinalState&) = default;
-};
+// What the window would show once the run is over, before any Reset: the
+// processor as a whole, so that a field added to it is printed from here.
+using FinalState = ProcessorState;
 
 FinalState Capture(const MachineState& m) {
-    return {m.A, m.GetFlags(), m.B, m.C,  m.D,  m.E,  m.H,       m.L,  m.S,
-            m.Z, m.AC,         m.P, m.CY, m.SP, m.PC, m.TStates, m.Int};
+    return m.Processor();
 }
 
 // --interrupt: each input raised at the poll before its instruction. The
@@ -263,7 +256,7 @@ void PrintText(std::FILE* out, const FinalState& s, const std::optional<TimingRe
                const MachineState& m, const std::vector<DumpRange>& dumps,
                const Explained& explained) {
     std::fprintf(out, "A=%02X F=%02X B=%02X C=%02X D=%02X E=%02X H=%02X L=%02X SP=%04X PC=%04X\n",
-                 s.A, s.F, s.B, s.C, s.D, s.E, s.H, s.L, s.SP, s.PC);
+                 s.A, s.GetFlags(), s.B, s.C, s.D, s.E, s.H, s.L, s.SP, s.PC);
     std::fprintf(out, "S=%d Z=%d AC=%d P=%d CY=%d\n", s.S, s.Z, s.AC, s.P, s.CY);
     std::fprintf(out, "T-states: %lld\n", static_cast<long long>(s.TStates));
     if (s.Int.Full) {
@@ -357,9 +350,9 @@ void PrintJson(std::FILE* out, const FinalState& s, RunEnd end, int breakpointLi
                const Explained& explained) {
     JsonWriter j;
     j.Open('{').Key("registers").Open('{');
-    const std::pair<const char*, std::uint8_t> regs[] = {{"A", s.A}, {"F", s.F}, {"B", s.B},
-                                                         {"C", s.C}, {"D", s.D}, {"E", s.E},
-                                                         {"H", s.H}, {"L", s.L}};
+    const std::pair<const char*, std::uint8_t> regs[] = {
+        {"A", s.A}, {"F", s.GetFlags()}, {"B", s.B}, {"C", s.C},
+        {"D", s.D}, {"E", s.E},          {"H", s.H}, {"L", s.L}};
     for (const auto& [name, value] : regs) {
         j.Key(name).String(Hex(value, 2));
     }
@@ -435,17 +428,39 @@ void PrintListing(std::FILE* out, std::string_view listing) {
     std::fwrite(text.data(), 1, text.size(), out);
 }
 
+// Before anything runs: no --hex-out may replace the source (also through a
+// link) or a file that is read-only, a folder or no regular file.
+bool HexOutputsMayBeWritten(const std::vector<HexOutput>& outputs, const std::string& source,
+                            std::FILE* err) {
+    struct stat sourceInfo {};
+    const bool sourceKnown = ::stat(source.c_str(), &sourceInfo) == 0;
+    for (const HexOutput& output : outputs) {
+        std::string refusal = WriteRefusal(output.Path);
+        struct stat info {};
+        if (refusal.empty() && sourceKnown && ::stat(output.Path.c_str(), &info) == 0 &&
+            info.st_dev == sourceInfo.st_dev && info.st_ino == sourceInfo.st_ino) {
+            refusal = "it is the source file";
+        }
+        if (!refusal.empty()) {
+            std::fprintf(err, "%s: cannot write %s: %s\n", Program,
+                         TerminalText(output.Path).c_str(), TerminalText(refusal).c_str());
+            return false;
+        }
+    }
+    return true;
+}
+
 // Memory after the run (or as loaded, without one) into each --hex-out file.
 bool WriteHexOutputs(const std::vector<HexOutput>& outputs, const AssembledProgram& program,
                      const MachineState& m, std::FILE* err) {
     for (const HexOutput& output : outputs) {
-        const DataRange whole[] = {ProgramRange(program)};
+        const std::vector<DataRange> whole = ProgramRanges(program);
         const std::span<const DataRange> ranges =
             output.Ranges.empty() ? std::span<const DataRange>(whole) : output.Ranges;
         const std::string error = WriteFileAtomically(output.Path, FormatIntelHex(m, ranges));
         if (!error.empty()) {
             std::fprintf(err, "%s: cannot write %s: %s\n", Program,
-                         TerminalText(output.Path).c_str(), error.c_str());
+                         TerminalText(output.Path).c_str(), TerminalText(error).c_str());
             return false;
         }
     }
@@ -484,8 +499,12 @@ void ApplySetting(MachineState& m, const StateSetting& s) {
                           : m.CY) = bit;
         return;
     }
-    static constexpr std::string_view Order = "BCDEHLMA"; // register codes 0-7
-    m.SetReg(static_cast<int>(Order.find(s.Name[0])), s.Value);
+    static constexpr std::pair<char, std::uint8_t Registers::*> Named[] = {
+        {'A', &Registers::A}, {'B', &Registers::B}, {'C', &Registers::C}, {'D', &Registers::D},
+        {'E', &Registers::E}, {'H', &Registers::H}, {'L', &Registers::L}};
+    for (const auto& [name, reg] : Named)
+        if (s.Name[0] == name)
+            m.*reg = s.Value;
 }
 
 // --back N: the machine N instructions before the state the run ended in
@@ -554,7 +573,7 @@ int RunnerMainUnchecked(const std::vector<std::string>& args, std::FILE* out, st
 
     // Every file is read before anything runs, so a missing one changes nothing.
     const std::optional<std::string> source = ReadNamedFile(o.Source, "", err);
-    if (!source) {
+    if (!source || !HexOutputsMayBeWritten(o.HexOutputs, o.Source, err)) {
         return ExitUsage;
     }
     std::vector<std::string> loadTexts;
@@ -576,8 +595,16 @@ int RunnerMainUnchecked(const std::vector<std::string>& args, std::FILE* out, st
     // Line breaks as File Open reads them, so lines match the window's.
     const std::string crlf = ToCrLfText(*source);
     LabelSplit split;
-    const bool assembled = AssembleEditorText(crlf, m, sim->Assembler, split);
+    const bool assembled = AssembleEditorText(crlf, m, sim->Assembler, split, o.Assembly);
     const SourceLines lines(crlf, split.InsertPositions);
+    if (!assembled && o.Assembly.Syntax == AssemblySyntax::Extended) {
+        // Every error; nothing is split, so the lines are the file's.
+        for (const AssemblyError& e : sim->Assembler.Extended.Errors) {
+            std::fprintf(err, "%s:%d: %s\n", TerminalText(o.Source).c_str(), e.Line,
+                         TerminalText(e.Message).c_str());
+        }
+        return ExitAssemblyError;
+    }
     if (!assembled) {
         std::fprintf(err, "%s:%d: %s\n", TerminalText(o.Source).c_str(),
                      lines.FileLine(sim->Assembler.AsmErrorLine),
@@ -613,7 +640,7 @@ int RunnerMainUnchecked(const std::vector<std::string>& args, std::FILE* out, st
     for (const StateSetting& s : o.Settings) {
         ApplySetting(m, s);
     }
-    m.ResetForRun();
+    m.ResetForRun(sim->Assembler.StartAddress);
     if (o.Sid) {
         SetSerialInput(m, *o.Sid);
     }

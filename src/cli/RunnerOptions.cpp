@@ -19,7 +19,8 @@ Pelmora does, runs it as the Run command does, and prints the final state.
 
 After assembling, the options are applied in this order, each kind in the
 order given: --load and --load-hex (together, in the order given), --mem,
---port, --set. Then PC = 8000, SP = FFF0, the T-state count is 0, and the
+--port, --set. Then PC = 8000 (with --syntax extended the program's start),
+SP = FFF0, the T-state count is 0, and the
 program runs until HLT, until PC leaves the assembled code, until the step
 limit, or until it comes to a breakpoint.
 
@@ -67,6 +68,17 @@ Options:
                           RST5.5 (held from then on), INTR=RSTn (n 0-7, the
                           RST the device supplies)
   --sid 0|1               with --full-8085: the level of the SID input
+  --syntax classic|extended
+                          the assembler's language: classic (the default)
+                          or the extended syntax of textbooks and lab
+                          manuals (ORG, EQU, SET, DB, DW, DS, END, RADIX,
+                          expressions, labels without a colon, ; // and
+                          /* */ comments); the program starts at its END
+                          label, else at its first ORG, else at 8000, and
+                          every assembly error is reported
+  --radix 16|10           with --syntax extended: numbers without a suffix
+                          are hexadecimal (16, the default) or decimal (10,
+                          the Intel rules); RADIX in the source changes it
   --json                  print the result as one JSON object
   --trace                 before each instruction, print its address, its
                           source line number and that line's text
@@ -86,12 +98,15 @@ With --listing and a run, an empty line stands between the listing and the
 state.
 
 SOURCE and DATAFILE must be regular files of at most 4 MiB. Control
-characters of the source and of file names are shown as \xHH in messages
-and trace lines (a tab as it is).
+characters of the source and of file names, and bytes that are not valid
+UTF-8, are shown as \xHH in messages, trace lines and listings (a tab as it
+is). A --hex-out FILE that is SOURCE itself or an existing file that is not
+writable is refused before anything runs.
 
 Exit status:
   0  the program ended by itself (HLT, or PC left the code), or --no-run
   1  assembly error, reported as SOURCE:LINE: MESSAGE on standard error
+     (with --syntax extended one such line for every error)
   2  usage error, a file that cannot be read, loaded or written (also one
      that is not a regular file or is over 4 MiB), or output that cannot
      be written
@@ -228,6 +243,12 @@ std::optional<UsageError> ParseHexOut(std::string_view value, RunnerOptions& o) 
                            "expected FILE or FILE=START-END[,START-END...], addresses 0 to FFFF "
                            "in hexadecimal");
             }
+            if (*end < *start) {
+                // It would write no data record, only the end record.
+                return Bad("--hex-out", value,
+                           "the range " + std::string(rest.substr(0, comma)) +
+                               " ends before it starts");
+            }
             output.Ranges.push_back({*start, *end});
             if (comma == std::string_view::npos) {
                 break;
@@ -313,6 +334,22 @@ std::optional<UsageError> ParseSid(std::string_view value, RunnerOptions& o) {
     return std::nullopt;
 }
 
+std::optional<UsageError> ParseSyntax(std::string_view value, RunnerOptions& o) {
+    if (value != "classic" && value != "extended") {
+        return Bad("--syntax", value, "the syntax must be classic or extended");
+    }
+    o.Assembly.Syntax = value == "extended" ? AssemblySyntax::Extended : AssemblySyntax::Classic;
+    return std::nullopt;
+}
+
+std::optional<UsageError> ParseRadix(std::string_view value, RunnerOptions& o) {
+    if (value != "10" && value != "16") {
+        return Bad("--radix", value, "the radix must be 10 or 16");
+    }
+    o.Assembly.Radix = value == "10" ? 10 : 16;
+    return std::nullopt;
+}
+
 std::optional<UsageError> ParseMaxSteps(std::string_view value, RunnerOptions& o) {
     return ParseCount("--max-steps", value, o.MaxSteps);
 }
@@ -328,6 +365,7 @@ std::variant<RunnerOptions, UsageError> ParseArguments(const std::vector<std::st
     std::vector<std::string> sources;
     bool maxStepsSeen = false;
     bool backSeen = false;
+    bool radixSeen = false;
     bool optionsEnded = false;
 
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -384,6 +422,11 @@ std::variant<RunnerOptions, UsageError> ParseArguments(const std::vector<std::st
             parse = ParseInterrupt;
         } else if (name == "--sid") {
             parse = ParseSid;
+        } else if (name == "--syntax") {
+            parse = ParseSyntax;
+        } else if (name == "--radix") {
+            radixSeen = true;
+            parse = ParseRadix;
         } else if (name == "--max-steps") {
             if (maxStepsSeen) {
                 return UsageError{"option --max-steps given more than once"};
@@ -433,6 +476,9 @@ std::variant<RunnerOptions, UsageError> ParseArguments(const std::vector<std::st
     }
     if (o.Explain && o.NoRun) {
         return UsageError{"option --explain cannot be combined with --no-run"};
+    }
+    if (radixSeen && o.Assembly.Syntax != AssemblySyntax::Extended) {
+        return UsageError{"option --radix needs --syntax extended"};
     }
     if (!o.Full8085 && (!o.Interrupts.empty() || o.Sid)) {
         return UsageError{std::string("option ") + (o.Sid ? "--sid" : "--interrupt") +

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "assembler/AssemblyOptions.h"
 #include "control/InterruptInputs.h"
 #include "datafiles/core/DataFile.h"
 
@@ -70,6 +71,7 @@ struct RunnerOptions {
     std::int64_t MaxSteps = DefaultMaxSteps;
     std::int64_t Back = 0; // --back N
     bool Full8085 = false;
+    AssemblyOptions Assembly;                   // --syntax, --radix
     std::vector<ScheduledInterrupt> Interrupts; // in the order given
     std::optional<bool> Sid;
     bool Json = false;

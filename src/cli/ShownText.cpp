@@ -76,7 +76,9 @@ std::string TerminalText(std::string_view text) {
             AppendEscaped(out, "\\x", static_cast<unsigned char>(text[i + 1]));
             i += 2;
         } else {
-            if (IsControl(c) && c != '\t')
+            // A byte of no valid UTF-8 sequence would reach the terminal as
+            // a garbled or replaced character, or start a sequence of its own.
+            if ((IsControl(c) && c != '\t') || c >= 0x80)
                 AppendEscaped(out, "\\x", c);
             else
                 out += static_cast<char>(c);

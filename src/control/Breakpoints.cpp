@@ -40,13 +40,17 @@ Breakpoints::Addresses(std::span<const AssembledInstruction> program) const {
 
 std::optional<std::uint16_t> AddressOfLine(std::span<const AssembledInstruction> program,
                                            int line) {
-    // The instructions are in address order, which is also line order.
-    const auto at = std::lower_bound(
-        program.begin(), program.end(), line,
-        [](const AssembledInstruction& instruction, int l) { return instruction.Line < l; });
-    if (at == program.end())
+    // The instructions are in address order; in the classic syntax that is
+    // line order too, but ORG segments may stand in any order. The first
+    // instruction of the nearest line at or after line, by address.
+    const AssembledInstruction* best = nullptr;
+    for (const AssembledInstruction& instruction : program) {
+        if (instruction.Line >= line && (best == nullptr || instruction.Line < best->Line))
+            best = &instruction;
+    }
+    if (best == nullptr)
         return std::nullopt;
-    return at->Address;
+    return best->Address;
 }
 
 int LineOfAddress(std::span<const AssembledInstruction> program, std::uint16_t address) {

@@ -261,7 +261,8 @@ public:
     // T-state) and Reset. Ignores StopRequested; changes no button.
     template <SteppingHost Host> StepResult StepCode(Host& host);
 
-    // PC = 8000h, SP = FFF0h, TStates = 0, DisplayRegs, Halted cleared.
+    // PC = the program's start (8000h), SP = FFF0h, TStates = 0, DisplayRegs,
+    // Halted cleared.
     // Registers, flags, memory, ports and the editor's selection stay.
     template <RunHost Host> void ResetCode(Host& host);
 
@@ -488,7 +489,9 @@ template <SteppingHost Host> StepResult ExecutionControl::StepCode(Host& host) {
 
 template <RunHost Host> void ExecutionControl::ResetCode(Host& host) {
     MachineState& m = Sim.Machine;
-    m.PC = 0x8000;
+    // Where the last assembly put the program's start: 8000h in the classic
+    // syntax.
+    m.PC = Sim.Assembler.StartAddress;
     m.SP = 0xFFF0;
     m.TStates = 0;
     m.ResetInterrupts();

@@ -6,41 +6,16 @@
 
 namespace pelmora {
 
-MachineRegisters RegistersOf(const MachineState& m) {
-    return {m.A,  m.B, m.C,  m.D,  m.E,  m.H,       m.L,      m.S,  m.Z,
-            m.AC, m.P, m.CY, m.SP, m.PC, m.TStates, m.Halted, m.Int};
-}
-
-void SetRegisters(MachineState& m, const MachineRegisters& r) {
-    m.A = r.A;
-    m.B = r.B;
-    m.C = r.C;
-    m.D = r.D;
-    m.E = r.E;
-    m.H = r.H;
-    m.L = r.L;
-    m.S = r.S;
-    m.Z = r.Z;
-    m.AC = r.AC;
-    m.P = r.P;
-    m.CY = r.CY;
-    m.SP = r.SP;
-    m.PC = r.PC;
-    m.TStates = r.TStates;
-    m.Halted = r.Halted;
-    m.Int = r.Int;
-}
-
 bool MachineEdit::OnlyHalted() const {
     if (!Bytes.empty())
         return false;
-    MachineRegisters before = Before;
+    ProcessorState before = Before;
     before.Halted = After.Halted;
     return before == After;
 }
 
 bool SameMachine(const MachineState& a, const MachineState& b) {
-    return RegistersOf(a) == RegistersOf(b) &&
+    return a.Processor() == b.Processor() &&
            std::memcmp(a.Memory.data(), b.Memory.data(), a.Memory.size()) == 0 &&
            std::memcmp(a.Ports.data(), b.Ports.data(), a.Ports.size()) == 0;
 }
@@ -70,7 +45,7 @@ std::uint8_t& ByteAt(MachineState& m, std::uint32_t offset) {
 std::optional<MachineEdit> DiffMachines(const MachineState& before, const MachineState& after) {
     if (SameMachine(before, after))
         return std::nullopt;
-    MachineEdit edit{RegistersOf(before), RegistersOf(after), {}};
+    MachineEdit edit{before.Processor(), after.Processor(), {}};
     DiffBytes(before.Memory.data(), after.Memory.data(), before.Memory.size(), 0, edit.Bytes);
     DiffBytes(before.Ports.data(), after.Ports.data(), before.Ports.size(), PortOffset, edit.Bytes);
     edit.Bytes.shrink_to_fit();
@@ -78,13 +53,13 @@ std::optional<MachineEdit> DiffMachines(const MachineState& before, const Machin
 }
 
 void ApplyEdit(const MachineEdit& edit, MachineState& m) {
-    SetRegisters(m, edit.After);
+    m.Processor() = edit.After;
     for (const ByteChange& b : edit.Bytes)
         ByteAt(m, b.Offset) = b.After;
 }
 
 void RevertEdit(const MachineEdit& edit, MachineState& m) {
-    SetRegisters(m, edit.Before);
+    m.Processor() = edit.Before;
     for (const ByteChange& b : edit.Bytes)
         ByteAt(m, b.Offset) = b.Before;
 }

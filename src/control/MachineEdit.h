@@ -13,21 +13,6 @@
 
 namespace pelmora {
 
-// The machine without its memory and ports.
-struct MachineRegisters {
-    std::uint8_t A = 0, B = 0, C = 0, D = 0, E = 0, H = 0, L = 0;
-    bool S = false, Z = false, AC = false, P = false, CY = false;
-    std::uint16_t SP = 0, PC = 0;
-    std::int64_t TStates = 0;
-    bool Halted = false;
-    InterruptState Int; // an input raised from outside is an edit too
-
-    friend bool operator==(const MachineRegisters&, const MachineRegisters&) = default;
-};
-
-MachineRegisters RegistersOf(const MachineState& m);
-void SetRegisters(MachineState& m, const MachineRegisters& r);
-
 // Memory byte Offset, or port Offset - PortOffset.
 struct ByteChange {
     std::uint32_t Offset = 0;
@@ -38,8 +23,10 @@ struct ByteChange {
 inline constexpr std::uint32_t PortOffset = 0x10000;
 
 struct MachineEdit {
-    MachineRegisters Before;
-    MachineRegisters After;
+    // The processor whole (registers, flags, interrupt state: an input
+    // raised from outside is an edit too).
+    ProcessorState Before;
+    ProcessorState After;
     std::vector<ByteChange> Bytes;
 
     // Only Halted changed, which nothing on screen shows.

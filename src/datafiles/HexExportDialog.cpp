@@ -2,10 +2,13 @@
 #include "datafiles/HexExportDialog.h"
 
 #include "base/Hex.h"
+#include "datafiles/ImportHexCommand.h"
 #include "datafiles/core/IntelHex.h"
 #include "ui/AccessText.h"
+#include "ui/DialogFolder.h"
 #include "ui/SaveFile.h"
 
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -13,6 +16,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <vector>
 
 namespace pelmora {
@@ -44,7 +48,7 @@ QString FromStd(std::string_view text) {
 } // namespace
 
 HexExportDialog::HexExportDialog(const MachineState& machine, Toolkit& toolkit,
-                                 FileDialogState& dialog, std::optional<DataRange> initial,
+                                 FileDialogState& dialog, const std::vector<DataRange>& initial,
                                  QWidget* parent)
     : QDialog(parent), Machine(machine), Tk(toolkit), Chooser(dialog) {
     setObjectName(QStringLiteral("frmExportHex"));
@@ -94,9 +98,11 @@ HexExportDialog::HexExportDialog(const MachineState& machine, Toolkit& toolkit,
     layout->addLayout(listRow, 1);
     layout->addLayout(closeRow);
 
-    if (initial && initial->End >= initial->Start) {
-        RangeList->addItem(
-            FromStd(MakeRangeEntry(FormatHexLong(initial->Start), FormatHexLong(initial->End))));
+    for (const DataRange& range : initial) {
+        if (range.End >= range.Start) {
+            RangeList->addItem(
+                FromStd(MakeRangeEntry(FormatHexLong(range.Start), FormatHexLong(range.End))));
+        }
     }
     UpdateButtons();
     txtStart->setFocus();
@@ -155,9 +161,12 @@ void HexExportDialog::cmdSave_Click() {
         return;
     }
     // A cancelled chooser leaves the dialog open with its ranges.
+    Chooser.Title = ExportHexTitle;
+    Chooser.Filters = HexFilters;
     if (!Tk.ShowSave(Chooser))
         return;
     const QString name = Chooser.FileName;
+    RememberDialogFolder(name);
     const std::string text = FormatIntelHex(Machine, ranges);
     const QString reason =
         SaveFileAtomically(name, QByteArray(text.data(), static_cast<qsizetype>(text.size())));
@@ -166,6 +175,9 @@ void HexExportDialog::cmdSave_Click() {
                       MsgButtons::Ok, MsgIcon::Critical);
         return;
     }
+    const auto records = std::count(text.begin(), text.end(), '\n');
+    Q_EMIT Written(
+        QStringLiteral("Wrote %1 records to %2").arg(records).arg(QFileInfo(name).fileName()));
     accept();
 }
 

@@ -6,7 +6,7 @@
 #include "ui/Toolkit.h"
 
 #include <QDialog>
-#include <optional>
+#include <vector>
 
 class QLineEdit;
 class QListWidget;
@@ -22,10 +22,14 @@ class HexExportDialog final : public QDialog {
     Q_OBJECT
 
 public:
-    // The list starts with initial (the assembled program) when there is one.
+    // The list starts with initial (the assembled program's ranges).
     // dialog is the file chooser's state, kept by the caller between uses.
     HexExportDialog(const MachineState& machine, Toolkit& toolkit, FileDialogState& dialog,
-                    std::optional<DataRange> initial, QWidget* parent = nullptr);
+                    const std::vector<DataRange>& initial, QWidget* parent = nullptr);
+
+Q_SIGNALS:
+    // After a file was written: what was written, for the status bar.
+    void Written(const QString& confirmation);
 
 private:
     void cmdAdd_Click();

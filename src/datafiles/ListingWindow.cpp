@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "datafiles/ListingWindow.h"
 
+#include "ui/ToolWindow.h"
+
 #include <QFont>
 #include <QFontMetrics>
 #include <QKeyEvent>
@@ -34,6 +36,7 @@ ListingWindow::ListingWindow(const QFont& font, QWidget* parent)
 
     const int columnWidth = QFontMetrics(font).horizontalAdvance(QLatin1Char('0'));
     resize(columnWidth * 72, QFontMetrics(font).lineSpacing() * 24);
+    OpenBesideOwner(*this);
 }
 
 void ListingWindow::SetListing(const QString& text) {

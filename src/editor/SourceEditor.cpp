@@ -241,6 +241,22 @@ void SourceEditor::GotoLine(std::int16_t line) {
     const TextSelection selection = LineSelection(Text(), line);
     SetSelStart(selection.Start);
     SetSelLength(selection.Length);
+    ShowLineFromItsStart();
+}
+
+void SourceEditor::ShowLineFromItsStart() {
+    // The selection's end, past a long comment, would scroll the line
+    // sideways and hide its instruction; scroll only as far as the
+    // instruction needs.
+    QScrollBar* sideways = horizontalScrollBar();
+    sideways->setValue(0);
+    const QTextBlock block = textCursor().block();
+    const std::string line = block.text().toLatin1().toStdString();
+    QTextCursor end(block);
+    end.setPosition(block.position() + InstructionLength(line));
+    const int overflow = cursorRect(end).right() - viewport()->width() + 1;
+    if (overflow > 0)
+        sideways->setValue(overflow);
 }
 
 void SourceEditor::Recolour() {

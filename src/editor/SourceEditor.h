@@ -59,6 +59,8 @@ public:
     // Selects line `line` (from 1). Line 0 (execution has left the assembled
     // program; the run loop sets Halted) removes the selection, leaving the
     // caret at the selection's start.
+    // Selects the line and shows it from its start (unless its instruction
+    // is wider than the editor).
     void GotoLine(std::int16_t line);
 
     // The key code of the last key pressed in the editor; 0 at start.
@@ -108,6 +110,7 @@ private:
     void UpdateGutter(const QRect& rect, int dy);
     void KeepMarkOnItsText(int position, int removed, int added);
     void DescribeCaretLine();
+    void ShowLineFromItsStart();
 
     AsmHighlighter* Colouring;
     LineGutter* Gutter;

@@ -3,9 +3,11 @@
 
 #include "control/InterruptInputs.h"
 #include "processor/MachineState.h"
+#include "ui/ToolWindow.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
@@ -54,6 +56,8 @@ InterruptsWindow::InterruptsWindow(MachineState& machine, QWidget* parent)
     lblSod = new QLabel(this);
     lblSod->setObjectName(QStringLiteral("lblSod"));
     lblSod->setAccessibleName(QStringLiteral("SOD serial output"));
+    cmdClose =
+        MakeButton(this, "cmdClose", QStringLiteral("Close"), QStringLiteral("Close"), false);
 
     auto* grid = new QGridLayout(this);
     grid->addWidget(cmdTrap, 0, 0);
@@ -64,6 +68,8 @@ InterruptsWindow::InterruptsWindow(MachineState& machine, QWidget* parent)
     grid->addWidget(IntrRstChooser, 2, 1);
     grid->addWidget(SidInput, 3, 0);
     grid->addWidget(lblSod, 3, 1);
+    grid->addWidget(cmdClose, 4, 1);
+    OpenBesideOwner(*this);
 
     connect(cmdTrap, &QPushButton::clicked, this,
             [this] { RaiseInterrupt(Machine, InterruptInput::Trap); });
@@ -76,6 +82,7 @@ InterruptsWindow::InterruptsWindow(MachineState& machine, QWidget* parent)
     connect(cmdRst55, &QPushButton::toggled, this,
             [this](bool on) { SetInterruptLevel(Machine, InterruptInput::Rst55, on); });
     connect(SidInput, &QCheckBox::toggled, this, [this](bool on) { SetSerialInput(Machine, on); });
+    connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
 
     // SOD changes as the program runs; a glance a few times a second is enough.
     Follow = new QTimer(this);
@@ -83,6 +90,15 @@ InterruptsWindow::InterruptsWindow(MachineState& machine, QWidget* parent)
     connect(Follow, &QTimer::timeout, this, &InterruptsWindow::Refresh);
     Follow->start();
     Refresh();
+}
+
+void InterruptsWindow::keyPressEvent(QKeyEvent* event) {
+    // A tool window, not a dialog: Escape is its own to close it.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void InterruptsWindow::Refresh() {

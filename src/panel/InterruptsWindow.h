@@ -4,6 +4,7 @@
 #include <QWidget>
 
 class QCheckBox;
+class QKeyEvent;
 class QLabel;
 class QPushButton;
 class QSpinBox;
@@ -28,10 +29,13 @@ public:
     // been switched, a Reset may have dropped the inputs).
     void Refresh();
 
-    QPushButton *cmdTrap, *cmdRst75, *cmdRst65, *cmdRst55, *cmdIntr;
+    QPushButton *cmdTrap, *cmdRst75, *cmdRst65, *cmdRst55, *cmdIntr, *cmdClose;
     QSpinBox* IntrRstChooser;
     QCheckBox* SidInput;
     QLabel* lblSod;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     MachineState& Machine;

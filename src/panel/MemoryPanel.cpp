@@ -4,6 +4,7 @@
 #include "panel/ByteEditor.h"
 #include "panel/GridCellDelegate.h"
 #include "panel/GridColumnWidths.h"
+#include "panel/MemoryGridView.h"
 #include "processor/MachineState.h"
 #include "ui/AnnouncementThrottle.h"
 #include "ui/Controls.h"
@@ -46,7 +47,7 @@ MemoryPanel::MemoryPanel(MachineState& machine, ColumnList& columns, Toolkit& to
     cmdAdd = button("cmdAdd", QStringLiteral("Add Column"), {80, 16, 105, 17});
     cmdRemove = button("cmdRemove", QStringLiteral("Remove Column"), {184, 16, 121, 17});
 
-    grdRAM = new QTableView(this);
+    grdRAM = new MemoryGridView(this);
     grdRAM->setObjectName(QStringLiteral("grdRAM"));
     grdRAM->setAccessibleName(QStringLiteral("Memory grid"));
     grdRAM->setGeometry(0, GridTop, BaseWidth, 337);

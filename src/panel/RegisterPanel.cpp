@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <iterator>
+#include <utility>
 
 namespace pelmora {
 
@@ -97,8 +98,7 @@ RegisterPanel::RegisterPanel(MachineState& machine, QWidget* parent)
             label = AddLabel(this, row.LabelName, row.LabelText, row.LabelWhere);
         // Each label is its box's buddy, so a screen reader relates the two.
         label->setBuddy(Boxes[i].Edit);
-        if (row.Register)
-            Boxes[i].Edit->installEventFilter(this);
+        Boxes[i].Edit->installEventFilter(this);
     }
     Boxes[BoxTstates].Edit->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     ApplyScheme(CurrentScheme());
@@ -134,6 +134,7 @@ RegisterPanel::RegisterPanel(MachineState& machine, QWidget* parent)
         label->setAccessibleName(accessible);
         label->setBuddy(button);
         connect(button, &QPushButton::clicked, this, row.Click);
+        button->installEventFilter(this);
         FlagButtons[static_cast<std::size_t>(i)] = button;
         FlagLabels[static_cast<std::size_t>(i)] = label;
         Flags[static_cast<std::size_t>(i)] = row.Flag;
@@ -284,7 +285,44 @@ void RegisterPanel::ShowFlag(std::size_t i, bool value, bool changed) {
         button->setToolTip(Reasons[i]);
 }
 
+bool RegisterPanel::WatchFlagButton(QPushButton* button, QEvent* event) {
+    // A click from the keys keeps the focus on the button, so that the next
+    // flag is one Tab away; a mouse click sends it to the editor.
+    const auto* key = event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease
+                          ? static_cast<QKeyEvent*>(event)
+                          : nullptr;
+    if (event->type() == QEvent::MouseButtonPress) {
+        ToggledByKey = false;
+    } else if (key && key->key() == Qt::Key_Space && event->type() == QEvent::KeyRelease &&
+               !key->isAutoRepeat()) {
+        ToggledByKey = true; // the button clicks on this release
+    } else if (key && event->type() == QEvent::KeyPress && key->modifiers() == Qt::NoModifier &&
+               (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
+        ToggledByKey = true;
+        button->click();
+        ToggledByKey = false;
+        return true;
+    }
+    return false;
+}
+
 bool RegisterPanel::eventFilter(QObject* watched, QEvent* event) {
+    for (QPushButton* button : FlagButtons) {
+        if (button == watched)
+            return WatchFlagButton(button, event) || Frame::eventFilter(watched, event);
+    }
+    // A box entered by a click selects its value, as one entered by Tab
+    // does, so that typing replaces it; a drag keeps the part it chose.
+    if (auto* edit = qobject_cast<QLineEdit*>(watched)) {
+        if (event->type() == QEvent::FocusIn &&
+            static_cast<QFocusEvent*>(event)->reason() == Qt::MouseFocusReason)
+            SelectOnRelease = edit;
+        else if (event->type() == QEvent::MouseButtonRelease && SelectOnRelease == edit) {
+            SelectOnRelease = nullptr;
+            if (!edit->hasSelectedText())
+                edit->selectAll();
+        }
+    }
     const Box* box = nullptr;
     for (const Box& candidate : Boxes) {
         if (candidate.Register && candidate.Edit == watched)
@@ -326,7 +364,8 @@ void RegisterPanel::ReturnFocus() {
 }
 
 void RegisterPanel::ToggleFlag(bool MachineState::*flag) {
-    ReturnFocus();
+    if (!std::exchange(ToggledByKey, false))
+        ReturnFocus();
     Machine.*flag = !(Machine.*flag);
     // The user's value: the last instruction's reason no longer holds.
     for (std::size_t i = 0; i < Flags.size(); ++i) {
@@ -352,7 +391,8 @@ void RegisterPanel::txtCyf_Click() {
     ToggleFlag(&MachineState::CY);
 }
 void RegisterPanel::txtUndef_Click() {
-    ReturnFocus();
+    if (!std::exchange(ToggledByKey, false))
+        ReturnFocus();
 }
 
 } // namespace pelmora

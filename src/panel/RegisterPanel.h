@@ -40,7 +40,8 @@ public:
     // Registers and flags that the last stop changed are shown in red, and
     // their accessible description says "changed".
     void SetChanges(const StopChanges* changes) { Changes = changes; }
-    // Where the focus goes after a flag button: the source editor.
+    // Where the focus goes after a flag button clicked with the mouse: the
+    // source editor. Toggled from the keys (Space, Return), it stays.
     void SetSourceEditor(QWidget* editor) { SourceEditor = editor; }
 
     // The ends of the frame's tab chain: register A, the CY flag.
@@ -65,6 +66,8 @@ private:
     void ShowBoxChanges();
     void ToggleFlag(bool MachineState::*flag);
     void ReturnFocus();
+    // True when the event was used up.
+    bool WatchFlagButton(QPushButton* button, QEvent* event);
     // txtA_LostFocus and its family.
     void TakeRegister(const Box& box);
 
@@ -85,6 +88,8 @@ private:
     // Why each flag is what it is, for its button (empty: no reason known).
     std::array<QString, FlagCount> Reasons{};
     const StopChanges* Changes = nullptr;
+    bool ToggledByKey = false;
+    QLineEdit* SelectOnRelease = nullptr;
     std::array<bool, 11> BoxShownChanged{};
     QPalette BoxPlain;
     QPalette BoxMarked;

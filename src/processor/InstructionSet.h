@@ -25,18 +25,10 @@ struct DocumentedSet {
     static constexpr bool EndsBurst(unsigned) { return false; }
 };
 
-// The default table with RST n (12 T-states) and EI, DI, RIM, SIM (4 each)
-// filled in; the ten undocumented opcodes still change nothing.
-constexpr std::array<OpcodeInfo, 256> BuildFullOpcodeTable() {
-    std::array<OpcodeInfo, 256> table = OpcodeTable;
-    for (unsigned op = 0xC7; op <= 0xFF; op += 8)
-        table[op] = {1, 12, 0, true};
-    for (const unsigned op : {0x20u, 0x30u, 0xF3u, 0xFBu})
-        table[op] = {1, 4, 0, true};
-    return table;
-}
-
-inline constexpr std::array<OpcodeInfo, 256> FullOpcodeTable = BuildFullOpcodeTable();
+// The whole documented 8085: the classic table with RST n (12 T-states) and
+// EI, DI, RIM, SIM (4 each); the ten undocumented opcodes still change nothing.
+inline constexpr std::array<OpcodeInfo, 256> FullOpcodeTable =
+    BuildOpcodeTable(OpcodeSet::WholeDocumented);
 
 struct FullSet {
     static constexpr bool Full = true;

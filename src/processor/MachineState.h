@@ -12,37 +12,32 @@ namespace pelmora {
 // Register codes as they appear in bits of an opcode; 6 is M, the byte at HL.
 enum RegCode : int { RegB = 0, RegC, RegD, RegE, RegH, RegL, RegM, RegA };
 
-// The whole simulated 8085. Plain data: every subsystem reads and writes the
-// fields directly. The members below are the machine's own operations for
-// the panel, the runner and tests. The executor has its own forms of them
-// (Instructions.h); both take the flag layout and the arithmetic from
-// FlagByte.h and Alu.h.
-struct MachineState {
+// The machine is grouped into wholes, each copied, compared and restored at
+// once: whoever keeps or shows a part (history, the changed-value marks, the
+// runner's output) takes the group, so a field added to a group is never
+// missed. The fields stay plain and are reached directly (m.A, m.CY,
+// m.Memory): the groups are base structs of MachineState.
+
+// The registers a program names.
+struct Registers {
     std::uint8_t A = 0, B = 0, C = 0, D = 0, E = 0, H = 0, L = 0;
-    bool S = false, Z = false, AC = false, P = false, CY = false;
     std::uint16_t SP = 0;
     std::uint16_t PC = 0;
-    std::array<std::uint8_t, 65536> Memory{};
-    std::array<std::uint8_t, 256> Ports{};
-    // Widened to 64 bits so that a long run never wraps.
-    std::int64_t TStates = 0;
-    bool Halted = false;
-    InterruptState Int;
 
     std::uint16_t HL() const { return static_cast<std::uint16_t>(H << 8 | L); }
 
-    // Memory access through HL, each adding the 3 T-states an M access
-    // costs. The executor does not come here: its opcode table gives every
-    // instruction's whole cost, M accesses included.
-    std::uint8_t ReadM();
-    void WriteM(std::uint8_t value);
+    bool operator==(const Registers&) const = default;
+};
 
-    // The flag byte (FlagByte.h).
+// The flags, and the flag byte they make (FlagByte.h).
+struct Flags {
+    bool S = false, Z = false, AC = false, P = false, CY = false;
+
     std::uint8_t GetFlags() const {
         return static_cast<std::uint8_t>((S ? FlagS : 0) | (Z ? FlagZ : 0) | (AC ? FlagAC : 0) |
                                          (P ? FlagP : 0) | (CY ? FlagCY : 0));
     }
-    // Bits 1, 3 and 5 have no flag and are dropped.
+    // The bits without a flag are dropped.
     void SetFlags(std::uint8_t f) {
         S = (f & FlagS) != 0;
         Z = (f & FlagZ) != 0;
@@ -50,21 +45,40 @@ struct MachineState {
         P = (f & FlagP) != 0;
         CY = (f & FlagCY) != 0;
     }
-    std::uint16_t GetPSW() const;
-    void SetPSW(std::uint16_t value);
 
-    std::uint8_t GetReg(int code);
-    void SetReg(int code, std::uint8_t value);
+    bool operator==(const Flags&) const = default;
+};
+
+// The processor without memory, ports and devices: what an edit of history
+// keeps before and after, and what the runner prints.
+struct ProcessorState : Registers, Flags {
+    // Widened to 64 bits so that a long run never wraps.
+    std::int64_t TStates = 0;
+    bool Halted = false;
+    InterruptState Int;
+
+    bool operator==(const ProcessorState&) const = default;
+};
+
+// The whole simulated 8085. Plain data: every subsystem reads and writes the
+// fields directly. The members below are the machine's own operations for
+// the panel, the runner and tests; the executor has its own forms of them
+// (Instructions.h).
+struct MachineState : ProcessorState {
+    std::array<std::uint8_t, 65536> Memory{};
+    std::array<std::uint8_t, 256> Ports{};
+
+    ProcessorState& Processor() { return *this; }
+    const ProcessorState& Processor() const { return *this; }
+
+    // Pair code 0 to 3: BC, DE, HL, then the PSW (A and the flag byte) when
+    // usePSW is set, else SP.
     std::uint16_t GetRegPair(int code, bool usePSW) const;
-    void SetRegPair(int code, std::uint8_t high, std::uint8_t low, bool usePSW);
 
-    void SetFlagsSZP();
-    // value is the unreduced result of an addition or decimal adjust (<= 607).
-    void SetAccWithCarry(int value);
-
-    // The state after a Reset or a successful assembly.
-    void ResetForRun() {
-        PC = 0x8000;
+    // The state after a Reset or a successful assembly; start is where the
+    // program begins.
+    void ResetForRun(std::uint16_t start = 0x8000) {
+        PC = start;
         SP = 0xFFF0;
         TStates = 0;
         Halted = false;

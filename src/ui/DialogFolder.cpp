@@ -2,6 +2,7 @@
 #include "ui/DialogFolder.h"
 
 #include "ui/ProgramSettings.h"
+#include "ui/Toolkit.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -26,6 +27,16 @@ QString DialogStartFolder() {
     if (!documents.isEmpty() && QFileInfo(documents).isDir())
         return documents;
     return QDir::homePath();
+}
+
+void SuggestBesideProgram(FileDialogState& dialog, const QString& programFile,
+                          const QString& extension) {
+    const QString folder = DialogStartFolder();
+    dialog.InitialFolder = folder;
+    const QString base = QFileInfo(programFile).completeBaseName();
+    dialog.FileName = programFile.isEmpty() || base.isEmpty()
+                          ? QString()
+                          : QDir(folder).filePath(base + QLatin1Char('.') + extension);
 }
 
 void RememberDialogFolder(const QString& chosenFile) {

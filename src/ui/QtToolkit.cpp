@@ -28,11 +28,61 @@ QString StartFolder(const FileDialogState& dialog) {
     return dialog.InitialFolder;
 }
 
-QString NameFilters(const FileDialogState& dialog) {
-    return dialog.Filters.join(QStringLiteral(";;"));
+bool RunFileDialog(QWidget* parent, FileDialogState& dialog, QFileDialog::AcceptMode mode) {
+    QFileDialog chooser(parent);
+    chooser.setObjectName(QStringLiteral("fileDialog"));
+    chooser.setAcceptMode(mode);
+    chooser.setFileMode(mode == QFileDialog::AcceptSave ? QFileDialog::AnyFile
+                                                        : QFileDialog::ExistingFile);
+    ConfigureFileDialog(chooser, dialog);
+    if (chooser.exec() != QDialog::Accepted || chooser.selectedFiles().isEmpty())
+        return false;
+    const QString chosen = chooser.selectedFiles().constFirst();
+    if (chosen.isEmpty())
+        return false;
+    dialog.FileName = chosen;
+    return true;
 }
 
 } // namespace
+
+QString FilterSuffix(const QString& filter) {
+    const qsizetype open = filter.indexOf(QLatin1Char('('));
+    const qsizetype close = filter.indexOf(QLatin1Char(')'), open + 1);
+    const QString patterns =
+        open < 0 || close < 0 ? filter : filter.mid(open + 1, close - open - 1);
+    const QString first = patterns.section(QLatin1Char(' '), 0, 0, QString::SectionSkipEmpty);
+    if (!first.startsWith(QLatin1String("*.")))
+        return {};
+    const QString suffix = first.mid(2);
+    // Only a plain extension: "*.*" or "*.h?x" are patterns, not names.
+    for (const QChar c : suffix)
+        if (!c.isLetterOrNumber())
+            return {};
+    return suffix;
+}
+
+void ConfigureFileDialog(QFileDialog& chooser, const FileDialogState& dialog) {
+    if (!dialog.Title.isEmpty())
+        chooser.setWindowTitle(dialog.Title);
+    if (!dialog.Filters.isEmpty())
+        chooser.setNameFilters(dialog.Filters);
+    const QString start = StartFolder(dialog);
+    const QFileInfo startInfo(start);
+    if (!start.isEmpty() && startInfo.isDir()) {
+        chooser.setDirectory(start);
+    } else if (!start.isEmpty()) {
+        chooser.setDirectory(startInfo.absolutePath());
+        chooser.selectFile(startInfo.fileName());
+    }
+    if (chooser.acceptMode() != QFileDialog::AcceptSave)
+        return;
+    auto follow = [&chooser](const QString& filter) {
+        chooser.setDefaultSuffix(FilterSuffix(filter));
+    };
+    follow(dialog.Filters.value(0));
+    QObject::connect(&chooser, &QFileDialog::filterSelected, &chooser, follow);
+}
 
 MsgResult QtToolkit::MessageBox(const QString& text, MsgButtons buttons, MsgIcon icon,
                                 const QString& title) {
@@ -103,22 +153,12 @@ QString QtToolkit::InputBox(const QString& prompt, const QString& title,
 }
 
 bool QtToolkit::ShowOpen(FileDialogState& dialog) {
-    const QString chosen =
-        QFileDialog::getOpenFileName(DialogParent, {}, StartFolder(dialog), NameFilters(dialog));
-    if (chosen.isEmpty())
-        return false;
-    dialog.FileName = chosen;
-    return true;
+    return RunFileDialog(DialogParent, dialog, QFileDialog::AcceptOpen);
 }
 
 bool QtToolkit::ShowSave(FileDialogState& dialog) {
     // The system's chooser asks before replacing a file; users expect that on Linux.
-    const QString chosen =
-        QFileDialog::getSaveFileName(DialogParent, {}, StartFolder(dialog), NameFilters(dialog));
-    if (chosen.isEmpty())
-        return false;
-    dialog.FileName = chosen;
-    return true;
+    return RunFileDialog(DialogParent, dialog, QFileDialog::AcceptSave);
 }
 
 void QtToolkit::ProcessEvents() {

@@ -3,7 +3,17 @@
 
 #include "ui/Toolkit.h"
 
+class QFileDialog;
+
 namespace pelmora {
+
+// Gives a file dialog the state's title, start and filters; a save dialog
+// also the chosen filter's extension as its default suffix, following the
+// user's choice of filter ("All files (*)" adds none).
+void ConfigureFileDialog(QFileDialog& chooser, const FileDialogState& dialog);
+// The first extension of a name filter: "asm" for "8085 programs (*.asm
+// *.txt)", empty for "All files (*)".
+QString FilterSuffix(const QString& filter);
 
 class QtToolkit final : public Toolkit {
 public:

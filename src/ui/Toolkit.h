@@ -19,8 +19,11 @@ struct FileDialogState {
     QString FileName;
     QString InitialFolder;
     // Name filters such as "8085 programs (*.asm *.txt)", the first chosen at
-    // first; none shows every file.
+    // first; none shows every file. A save dialog adds the chosen filter's
+    // first extension to a name typed without one ("add2" -> "add2.asm").
     QStringList Filters;
+    // The dialog's caption; empty for the system's own ("Open", "Save As").
+    QString Title;
 };
 
 // The modal and system services the windows use. Widgets never open a Qt

@@ -94,8 +94,8 @@ TEST_F(PanelTest, ControlsAreNamedAndPlaced) {
     EXPECT_EQ(Button("cmdDigits", 10)->objectName(), "cmdDigits_10");
     EXPECT_EQ(Button("cmdDigits", 10)->text(), "A");
     EXPECT_EQ(Button("cmdDigits", 10)->accessibleName(), "Digit A");
-    EXPECT_EQ(Button("cmdDigits", 0)->geometry(), QRect(80, 48, 33, 33));
-    EXPECT_EQ(Button("cmdDigits", 15)->geometry(), QRect(176, 144, 33, 33));
+    EXPECT_EQ(Button("cmdDigits", 0)->geometry(), QRect(80, 48, 32, 32));
+    EXPECT_EQ(Button("cmdDigits", 15)->geometry(), QRect(176, 144, 32, 32));
     EXPECT_EQ(Button("cmdRegs", 3)->objectName(), "cmdRegs_3");
     EXPECT_EQ(Button("cmdRegs", 12)->text(), "PSW");
     EXPECT_EQ(Button("cmdRegs", 12)->width(), 41);
@@ -168,6 +168,44 @@ TEST_F(PanelTest, FullSetButtonsComeAndGoWithTheOption) {
 
     Panel.SetFullInstructionSet(false);
     EXPECT_FALSE(Mnemonic("RST")->isVisible());
+}
+
+// With the full set on, every button of each frame is whole inside its
+// frame, clear of the others, and the one a click at its middle reaches.
+TEST_F(PanelTest, EveryButtonIsWholeAndClickable) {
+    Panel.SetFullInstructionSet(true);
+    for (const char* name : {"frmCA", "frmCA2", "frmCA3"}) {
+        auto* frame = Control<QGroupBox>(Window, name);
+        frame->show();
+        QList<QPushButton*> shown;
+        for (QPushButton* button : frame->findChildren<QPushButton*>())
+            if (button->isVisibleTo(frame))
+                shown << button;
+        ASSERT_FALSE(shown.isEmpty()) << name;
+        for (QPushButton* button : shown) {
+            const std::string what = button->objectName().toStdString();
+            EXPECT_TRUE(frame->rect().contains(button->geometry())) << what;
+            EXPECT_EQ(frame->childAt(button->geometry().center()), button) << what;
+            for (QPushButton* other : shown) {
+                if (other == button)
+                    continue;
+                EXPECT_FALSE(button->geometry().intersects(other->geometry()))
+                    << what << " on " << other->objectName().toStdString();
+            }
+        }
+        frame->hide();
+    }
+}
+
+// The instructions without operands all end their line the same way.
+TEST_F(PanelTest, NoOperandButtonsInsertAlike) {
+    Panel.SetFullInstructionSet(true);
+    Panel.cmdCodeAssistant_Click();
+    for (const char* text : {"HLT", "NOP", "RIM", "SIM", "DI", "EI"}) {
+        Inserted.clear();
+        Click(Mnemonic(QString::fromLatin1(text)));
+        EXPECT_EQ(Inserted, QString::fromLatin1(text).toLower() + " \r\n");
+    }
 }
 
 TEST_F(PanelTest, LabelsComeFromInputBoxes) {

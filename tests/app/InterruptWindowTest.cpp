@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/RunFixture.h"
 #include "panel/InterruptsWindow.h"
+#include "support/ToolWindowPlace.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -105,6 +106,24 @@ TEST_F(InterruptWindowTest, LevelsAndSidFollowTheirControls) {
 
     Control<QAction>(w, "mnuFullSet")->trigger(); // off: the inputs are gone
     EXPECT_TRUE(Machine().Int == InterruptState{});
+    EXPECT_FALSE(inputs->isVisible());
+}
+
+// It opens beside the window, not over its menus, and closes from the keys.
+TEST_F(InterruptWindowTest, OpensBesideTheMenusAndClosesByKeyOrButton) {
+    MainWindow& w = Open();
+    w.move(0, 0);
+    Control<QAction>(w, "mnuFullSet")->trigger();
+    InterruptsWindow* inputs = OpenInputs(w);
+    ASSERT_NE(inputs, nullptr);
+    ExpectBesideTheMenus(*inputs, w);
+    EXPECT_EQ(inputs->cmdClose->accessibleName(), QStringLiteral("Close"));
+
+    QTest::keyClick(inputs->cmdTrap, Qt::Key_Escape);
+    EXPECT_FALSE(inputs->isVisible());
+    OpenInputs(w);
+    inputs->cmdClose->setFocus();
+    QTest::keyClick(inputs->cmdClose, Qt::Key_Space);
     EXPECT_FALSE(inputs->isVisible());
 }
 

@@ -3,6 +3,7 @@
 #include "about/HelpWindow.h"
 #include "app/AccessMenuBar.h"
 #include "app/WindowFixture.h"
+#include "support/ToolWindowPlace.h"
 
 #include <QAction>
 #include <QMenu>
@@ -39,6 +40,7 @@ TEST_F(WindowHelpTest, F1OpensTheContentsAndLinksAreFollowed) {
     ASSERT_NE(help, nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowActive(help));
     EXPECT_EQ(help->accessibleName(), QStringLiteral("Pelmora Help"));
+    ExpectBesideTheMenus(*help, w);
     QTextBrowser& browser = help->Browser();
     EXPECT_EQ(browser.source(), QUrl(QStringLiteral("qrc:/help/index.html")));
     EXPECT_TRUE(browser.toPlainText().contains(QStringLiteral("Getting started")));

@@ -4,12 +4,20 @@
 #include "editor/SourceEditor.h"
 #include "panel/MemoryPanel.h"
 #include "panel/RegisterPanel.h"
+#include "support/GuardedFifo.h"
+#include "ui/ElidedLabel.h"
+#include "ui/ProgramSettings.h"
 #include "ui/Theme.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPalette>
 #include <QScreen>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QStyle>
 #include <QStyleFactory>
@@ -136,6 +144,22 @@ protected:
     }
 };
 
+// A status text too long for the window is cut with an ellipsis, whole in
+// its tooltip and accessible description, and never widens the window.
+TEST_F(WindowLooksTest, ALongStatusIsElidedNotWidened) {
+    MainWindow& w = Open();
+    const int width = w.width();
+    const QString longText =
+        QStringLiteral("ADD B: 3A + C6 = 100h, A = 00; Z=1 result 0; CY=1 carry out of bit 7; ")
+            .repeated(4);
+    w.ShowStatus(longText);
+    const auto* status = Control<ElidedLabel>(w, "lblRunStatus");
+    EXPECT_TRUE(status->ShownText().endsWith(QStringLiteral("\u2026")));
+    EXPECT_EQ(status->toolTip(), longText);
+    EXPECT_EQ(status->accessibleDescription(), longText);
+    EXPECT_EQ(w.width(), width);
+}
+
 TEST_F(WindowLooksTest, DarkDesktopGetsTheDarkSchemeEverywhere) {
     QApplication::setPalette(DarkPalette());
     MainWindow& w = Open();
@@ -233,6 +257,62 @@ TEST_F(WindowGeometryTest, APlaceNoScreenShowsIsForgotten) {
     MainWindow& w = Open();
     EXPECT_LT(w.geometry().left(), Available().right());
     EXPECT_EQ(w.ClientArea()->size(), QSize(792, 554));
+}
+
+TEST_F(WindowGeometryTest, ASettingsFileThatIsAPipeStartsWithDefaults) {
+    const QString home = qEnvironmentVariable("XDG_CONFIG_HOME");
+    ASSERT_TRUE(QDir(home).mkpath(QStringLiteral("Pelmora")));
+    const QString conf = home + QStringLiteral("/Pelmora/Pelmora.conf");
+    QFile::remove(conf);
+    {
+        // Held open for writing by the guard: were it read, the read would
+        // see no settings rather than hang the test.
+        const GuardedFifo fifo(QFile::encodeName(conf).toStdString());
+        ASSERT_TRUE(fifo.Made());
+        const QString refusal = GuardSettingsFiles();
+        EXPECT_EQ(refusal, QStringLiteral("The settings file ") + conf +
+                               QStringLiteral(" is not a regular file: Pelmora starts with its "
+                                              "default settings and keeps none."));
+        MainWindow& w = Open();
+        EXPECT_EQ(Control<QLabel>(w, "lblRunStatus")->text(), refusal);
+        EXPECT_EQ(w.ClientArea()->size(), QSize(792, 554));
+        // What the run keeps goes to its own folder, never into the pipe.
+        w.mnuExit_Click();
+        Window.reset();
+        EXPECT_TRUE(QFileInfo(conf).exists() && !QFileInfo(conf).isFile());
+    }
+    QFile::remove(conf);
+    for (const QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat})
+        QSettings::setPath(format, QSettings::UserScope, home);
+    EXPECT_EQ(GuardSettingsFiles(), QString());
+    EXPECT_EQ(SettingsRefusal(), QString());
+}
+
+TEST_F(WindowGeometryTest, EditedValuesNearTheIntLimitsLeaveTheWindowOnTheScreen) {
+    struct Saved {
+        qint64 Left, Top, Width, Height;
+    };
+    // The first one's right edge overflowed an int; the second was cut down
+    // to the screen's width but kept its far-left place.
+    const Saved cases[] = {{2147448112, 40, 40000, 700},
+                           {-2147483000, 40, 2147483000LL + 200, 700},
+                           {99999999999LL, -99999999999LL, 99999999999LL, 99999999999LL}};
+    for (const Saved& c : cases) {
+        SCOPED_TRACE(c.Left);
+        {
+            QSettings settings(QStringLiteral("Pelmora"), QStringLiteral("Pelmora"));
+            settings.beginGroup(QStringLiteral("Window/Geometry"));
+            settings.setValue(QStringLiteral("left"), c.Left);
+            settings.setValue(QStringLiteral("top"), c.Top);
+            settings.setValue(QStringLiteral("width"), c.Width);
+            settings.setValue(QStringLiteral("height"), c.Height);
+        }
+        MainWindow& w = Open();
+        const QRect shown = w.geometry().intersected(Available());
+        EXPECT_GE(shown.width(), 100) << w.geometry().x() << " " << w.geometry().width();
+        w.mnuExit_Click();
+        Window.reset();
+    }
 }
 
 } // namespace

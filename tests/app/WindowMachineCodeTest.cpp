@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -174,6 +175,46 @@ TEST_F(WindowMachineCodeTest, ExportedHexImportsBackToTheSameMemory) {
     EXPECT_TRUE(Tk.Messages.isEmpty()) << Tk.LastMessage().toStdString();
     EXPECT_TRUE(Machine().Memory == *saved);
     EXPECT_EQ(refreshed.count(), 1);
+}
+
+// Each chooser names its task, filters its files, starts in the folder any
+// dialog used last with the program's name suggested, and the status bar
+// says what was written or loaded.
+TEST_F(WindowMachineCodeTest, ChoosersSuggestTheProgramsNameAndTheStatusConfirms) {
+    MainWindow& w = Assembled(Program);
+    const auto* status = Control<QLabel>(w, "lblRunStatus");
+    Tk.FileAnswers.enqueue(Path("count.asm"));
+    Control<QAction>(w, "mnuSaveAs")->trigger();
+    ASSERT_TRUE(QDir(Dir.path()).mkdir(QStringLiteral("out")));
+
+    Tk.FileAnswers.enqueue(Path("out/listed.lst"));
+    Control<QAction>(w, "mnuExportListing")->trigger();
+    FileDialogState chooser = Tk.FileDialogs.last();
+    EXPECT_EQ(chooser.Title, QStringLiteral("Export Listing"));
+    EXPECT_EQ(chooser.Filters, (QStringList{QStringLiteral("Listings (*.lst *.txt)"),
+                                            QStringLiteral("All files (*)")}));
+    EXPECT_EQ(chooser.FileName, Path("count.lst"));
+    EXPECT_EQ(status->text(), QStringLiteral("Wrote 7 listing lines to listed.lst"));
+
+    // The listing went to out/: the next chooser starts there.
+    QDialog* dialog = OpenExportHex(w);
+    Tk.FileAnswers.enqueue(Path("out/count.hex"));
+    Control<QPushButton>(*dialog, "cmdSave")->click();
+    chooser = Tk.FileDialogs.last();
+    const QStringList hexFilters = {QStringLiteral("Intel HEX (*.hex *.ihx)"),
+                                    QStringLiteral("All files (*)")};
+    EXPECT_EQ(chooser.Title, QStringLiteral("Export Intel HEX"));
+    EXPECT_EQ(chooser.Filters, hexFilters);
+    EXPECT_EQ(chooser.FileName, Path("out/count.hex"));
+    EXPECT_EQ(status->text(), QStringLiteral("Wrote 2 records to count.hex"));
+
+    ImportHex(w, Path("out/count.hex"));
+    chooser = Tk.FileDialogs.last();
+    EXPECT_EQ(chooser.Title, QStringLiteral("Import Intel HEX"));
+    EXPECT_EQ(chooser.Filters, hexFilters);
+    EXPECT_EQ(chooser.InitialFolder, Path("out"));
+    EXPECT_EQ(status->text(), QStringLiteral("Loaded 7 bytes at 8000h-8006h"));
+    EXPECT_TRUE(Tk.Messages.isEmpty()) << Tk.LastMessage().toStdString();
 }
 
 TEST_F(WindowMachineCodeTest, ExportHexDialogChecksRangesAsSaveToDataFileDoes) {

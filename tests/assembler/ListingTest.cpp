@@ -94,7 +94,8 @@ TEST(Listing, BytesAndLinesAreThoseOfThisAssembly) {
                                       "                       ; two\r\n"
                                       "                       ; three\r\n"
                                       "3 bytes, 8000h-8002h\r\n");
-    EXPECT_EQ(program.Bytes, (std::vector<std::uint8_t>{0x21, 0x34, 0x12}));
+    ASSERT_EQ(program.Segments.size(), 1u);
+    EXPECT_EQ(program.Segments[0].Bytes, (std::vector<std::uint8_t>{0x21, 0x34, 0x12}));
 }
 
 TEST(Listing, ProgramWithoutCode) {

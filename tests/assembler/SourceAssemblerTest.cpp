@@ -152,10 +152,24 @@ TEST_F(AssemblerFixture, LabelTableHoldsOneHundredEntries) {
     EXPECT_EQ(State->AsmErrorMessage, "Bad operand");
     EXPECT_EQ(State->AsmErrorLine, 101);
 
-    // A 101st entry that is a definition blames the instruction before it.
+    // A 101st entry that is a definition blames its own line.
     source.pop_back();
     source.push_back("NOP");
     source.push_back("EXTRA:");
+    ASSERT_FALSE(Assemble(source));
+    EXPECT_EQ(State->AsmErrorMessage, "Bad operand");
+    EXPECT_EQ(State->AsmErrorLine, 102);
+}
+
+TEST_F(AssemblerFixture, FullLabelTableBlamesTheLineBeingRead) {
+    // After 100 jumps the address before the next entry is an operand byte,
+    // whose line map entry is 0 or, as here, a line of an earlier program.
+    Lines longer(400, "NOP");
+    ASSERT_TRUE(Assemble(longer));
+    Lines source(100, "JMP L0");
+    source.insert(source.begin(), "L0:");
+    source.pop_back();
+    source.push_back("NEXT:");
     ASSERT_FALSE(Assemble(source));
     EXPECT_EQ(State->AsmErrorMessage, "Bad operand");
     EXPECT_EQ(State->AsmErrorLine, 101);
@@ -250,10 +264,10 @@ TEST_F(AssemblerFixture, PreparedTextMustStayShorterThan32767) {
     EXPECT_EQ(State->AsmErrorMessage, "Bad opcode - BAD");
 
     // A comment that runs past the limit.
-    std::string comment = "NOP\n ;" + std::string(33000, 'x') + "\n";
+    std::string comment = "MVI A,1\n ;" + std::string(33000, 'x') + "\n";
     ASSERT_FALSE(AssembleSource(comment, *Machine, *State));
     EXPECT_EQ(State->AsmErrorMessage, "Bad operand");
-    EXPECT_EQ(State->AsmErrorLine, 1);
+    EXPECT_EQ(State->AsmErrorLine, 2); // the comment's line, not MVI's operand byte
 }
 
 TEST_F(AssemblerFixture, UnterminatedLastLineIsNotProcessed) {

@@ -15,6 +15,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -171,6 +172,84 @@ TEST_F(RunnerTest, AssemblyErrorNamesTheLineOfTheFile) {
     EXPECT_EQ(o.Err, src + ":6554: Bad operand\n");
 }
 
+TEST_F(RunnerTest, ExtendedSyntaxRunsEverySegmentFromItsStart) {
+    const std::string src = Write("segments.asm", "VALUE EQU 21T\n"
+                                                  "        ORG 9000H\n"
+                                                  "DATA:   DB VALUE, VALUE*2\n"
+                                                  "        ORG 2000H\n"
+                                                  "START   LDA DATA\n"
+                                                  "        LXI H,DATA+1\n"
+                                                  "        ADD M       ;A = 63\n"
+                                                  "        STA RESULT\n"
+                                                  "        HLT\n"
+                                                  "RESULT: DS 1\n"
+                                                  "        END START\n");
+    const std::string hex = Dir / "program.hex";
+    const Outcome o = Run({"--syntax", "extended", "--hex-out", hex, "--dump", "200B-200B", src});
+    EXPECT_EQ(o.Exit, 0) << o.Err;
+    EXPECT_NE(o.Out.find("A=3F "), std::string::npos) << o.Out;
+    EXPECT_NE(o.Out.find("PC=200A\n"), std::string::npos) << o.Out; // on the HLT
+    EXPECT_NE(o.Out.find("200B : 3F"), std::string::npos) << o.Out;
+    // The program's own bytes, segment by segment; the reserved byte is none.
+    EXPECT_EQ(Slurp(hex), ":0B2000003A009021019086320B207600\r\n"
+                          ":02900000152A2F\r\n"
+                          ":00000001FF\r\n");
+
+    const Outcome listing = Run({"--syntax=extended", "--listing", "--no-run", src});
+    EXPECT_EQ(listing.Exit, 0) << listing.Err;
+    EXPECT_NE(listing.Out.find("2000  3A 00 90  13     START   LDA DATA\n"), std::string::npos)
+        << listing.Out;
+    EXPECT_NE(listing.Out.find("13 bytes, 2000h-200Ah, 9000h-9001h; start 2000h\n"),
+              std::string::npos)
+        << listing.Out;
+}
+
+TEST_F(RunnerTest, ExtendedSyntaxReportsEveryErrorWithItsLine) {
+    const std::string src =
+        Write("bad.asm", "MVI A,COUNT\nNOP\nLOOP: NOP\nLOOP: NOP\nMVI B,1010B\n");
+    const Outcome o = Run({"--syntax", "extended", src});
+    EXPECT_EQ(o.Exit, 1);
+    EXPECT_EQ(o.Err, src + ":1: undefined symbol COUNT\n" + src +
+                         ":4: Label LOOP already defined at line 3\n" + src +
+                         ":5: 1010B is 1010Bh in radix 16: write 1010Y, or RADIX 10\n");
+    EXPECT_EQ(o.Out, "");
+    // The same program in radix 10 has one error less.
+    const Outcome ten = Run({"--syntax", "extended", "--radix", "10", src});
+    EXPECT_EQ(ten.Err, src + ":1: undefined symbol COUNT\n" + src +
+                           ":4: Label LOOP already defined at line 3\n");
+}
+
+TEST_F(RunnerTest, ExtendedSyntaxTakesProgramsBeyondTheEditorsLimit) {
+    std::string longSource = "ORG 1000H\n";
+    for (int i = 0; i < 7000; ++i) {
+        longSource += "NOP ; a comment to make the line long\n";
+    }
+    longSource += "HLT\n";
+    const Outcome o = Run({"--syntax", "extended", Write("long.asm", longSource)});
+    EXPECT_EQ(o.Exit, 0) << o.Err;
+    EXPECT_NE(o.Out.find("PC=2B58\n"), std::string::npos) << o.Out; // 7000 NOPs after 1000h
+}
+
+TEST_F(RunnerTest, SyntaxAndRadixOptionsAreChecked) {
+    const std::string src = Write("ok.asm", "HLT\n");
+    const struct {
+        std::vector<std::string> Args;
+        const char* Message;
+    } cases[] = {
+        {{"--syntax", "intel"}, "invalid --syntax 'intel': the syntax must be classic or extended"},
+        {{"--syntax", "extended", "--radix", "8"},
+         "invalid --radix '8': the radix must be 10 or 16"},
+        {{"--radix", "10"}, "option --radix needs --syntax extended"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args = c.Args;
+        args.push_back(src);
+        const Outcome o = Run(args);
+        EXPECT_EQ(o.Exit, 2);
+        EXPECT_EQ(o.Err.substr(0, o.Err.find('\n')), std::string("pelmora-run: ") + c.Message);
+    }
+}
+
 TEST_F(RunnerTest, UsageErrorsAndUnreadableFilesExitWith2) {
     const std::string src = Write("ok.asm", "HLT\n");
     const std::vector<std::vector<std::string>> cases = {
@@ -268,12 +347,13 @@ TEST_F(RunnerTest, ControlCharactersOfTheSourceAreShownEscaped) {
          "",
          "8000 1: NOP ; a\\x00b\n"},
         // Tabs stay: they move the cursor no further than spaces would.
-        {"tab, UTF-8 and Latin-1 unchanged; C1 controls escaped",
+        {"tab and UTF-8 unchanged; C1 controls and invalid UTF-8 escaped",
          "NOP\t; caf\xC3\xA9 \xE9 \xC2\x9B"
          "2J \x9B\nHLT\n",
          {"--trace"},
          "",
-         "8000 1: NOP\t; caf\xC3\xA9 \xE9 \\xC2\\x9B2J \\x9B\n"},
+         "8000 1: NOP\t; caf\xC3\xA9 \\xE9 \\xC2\\x9B2J \\x9B\n"},
+        {"Latin-1 in an opcode", "CAF\xC9\n", {}, ":1: Bad opcode - CAF\\xC9\n", ""},
         {"clear screen in an opcode", "\x1B[2JFOO\n", {}, ":1: Bad opcode - \\x1B[2JFOO\n", ""},
         {"escape as an operand", "MOV A,\x1B\n", {}, ":1: Bad operand - \\x1B\n", ""},
     };
@@ -351,6 +431,49 @@ TEST_F(RunnerTest, HexOutWritesMemoryAfterTheRun) {
     EXPECT_EQ(bad.Exit, 2);
     EXPECT_EQ(bad.Out, Run({src}).Out);
     EXPECT_EQ(bad.Err.rfind("pelmora-run: cannot write " + unwritable + ": ", 0), 0u) << bad.Err;
+}
+
+TEST_F(RunnerTest, HexOutRefusesWhatSaveRefusesAndWritesThroughLinks) {
+    const std::string src = Write("p.asm", "HLT\n");
+    const std::string locked = Write("locked.hex", "old");
+    ASSERT_EQ(chmod(locked.c_str(), 0444), 0); // read-only to its owner, root included
+    fs::create_symlink("p.asm", Dir / "source-link.hex");
+    const std::string sourceLink = (Dir / "source-link.hex").string();
+    struct Case {
+        std::vector<std::string> Args;
+        std::string Err;
+    };
+    const Case cases[] = {
+        {{"--hex-out", src, src}, "pelmora-run: cannot write " + src + ": it is the source file\n"},
+        {{"--hex-out", sourceLink, src},
+         "pelmora-run: cannot write " + sourceLink + ": it is the source file\n"},
+        {{"--hex-out", locked, src},
+         "pelmora-run: cannot write " + locked + ": Existing file " + locked +
+             " is not writable\n"},
+        // The good file named first is not written either: nothing has run.
+        {{"--hex-out", (Dir / "good.hex").string(), "--hex-out", Dir.string(), src},
+         "pelmora-run: cannot write " + Dir.string() + ": Is a directory\n"},
+        {{"--hex-out", "x.hex=8000-8001,9000-8000", src},
+         "pelmora-run: invalid --hex-out 'x.hex=8000-8001,9000-8000': the range 9000-8000 ends "
+         "before it starts\nTry 'pelmora-run --help' for more information.\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Args.front() + " " + c.Args[1]);
+        const Outcome o = Run(c.Args);
+        EXPECT_EQ(o.Exit, 2);
+        EXPECT_EQ(o.Err, c.Err);
+        EXPECT_EQ(o.Out, "");
+    }
+    EXPECT_EQ(Slurp(src), "HLT\n");
+    EXPECT_EQ(Slurp(locked), "old");
+    EXPECT_FALSE(fs::exists(Dir / "good.hex"));
+
+    // A link, also one made ahead of its file, is followed and stays a link.
+    fs::create_symlink("made.hex", Dir / "ahead.hex");
+    const Outcome o = Run({"--hex-out", (Dir / "ahead.hex").string(), src});
+    EXPECT_EQ(o.Exit, 0) << o.Err;
+    EXPECT_TRUE(fs::is_symlink(Dir / "ahead.hex"));
+    EXPECT_EQ(Slurp(Dir / "made.hex"), ":018000007609\r\n:00000001FF\r\n");
 }
 
 TEST_F(RunnerTest, LoadHexAndLoadApplyInCommandLineOrder) {

@@ -44,11 +44,12 @@ INSTANTIATE_TEST_SUITE_P(
                             "2J \xC2\x9B"
                             "2J",
                             "\\x9B2J \\xC2\\x9B2J", "\\u009B2J \\u009B2J"},
-                      // A Latin-1 letter is no control: the terminal gets it as it was,
-                      // JSON as its code point, since raw it would not be UTF-8.
-                      Shown{"latin1_letter", "caf\xE9", "caf\xE9", "caf\\u00E9"},
-                      Shown{"cut_sequence_at_end", "x\xE2\x82", "x\xE2\\x82", "x\\u00E2\\u0082"},
-                      Shown{"surrogate_is_not_utf8", "\xED\xA0\x80", "\xED\xA0\\x80",
+                      // Raw, a byte of no valid UTF-8 sequence would leave the output
+                      // invalid: the terminal gets it escaped, JSON its code point.
+                      Shown{"latin1_letter", "caf\xE9", "caf\\xE9", "caf\\u00E9"},
+                      Shown{"cut_sequence_at_end", "x\xE2\x82", "x\\xE2\\x82", "x\\u00E2\\u0082"},
+                      Shown{"overlong_is_not_utf8", "\xC0\xAF", "\\xC0\\xAF", "\\u00C0\\u00AF"},
+                      Shown{"surrogate_is_not_utf8", "\xED\xA0\x80", "\\xED\\xA0\\x80",
                             "\\u00ED\\u00A0\\u0080"}),
     [](const ::testing::TestParamInfo<Shown>& info) { return std::string(info.param.Name); });
 

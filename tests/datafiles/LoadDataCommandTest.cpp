@@ -58,12 +58,14 @@ TEST_F(LoadDataCommand, MissingFileNamesItInLowerCase) {
     EXPECT_EQ(Tk.Messages[0].Icon, MsgIcon::None);
 }
 
-TEST_F(LoadDataCommand, FailureKeepsStoredBytesAndReportsTheFormat) {
-    Tk.FileAnswers.enqueue(Write("bad.dat", "FFFF: 1 2"));
-    // Memory changed before the failure, so the grid must be redrawn.
-    EXPECT_TRUE(LoadDataFileCommand(Tk, Dialog, *Machine));
-    EXPECT_EQ(Machine->Memory[0xFFFF], 1);
-    EXPECT_EQ(Machine->Memory[0x0000], 0);
+TEST_F(LoadDataCommand, FailureStoresNothingAndReportsTheFormat) {
+    Machine->Memory[0x8000] = 0xEE;
+    Tk.FileAnswers.enqueue(Write("bad.dat", "8000: 1 2\r\nFFFF: 3 4"));
+    // The fault is found before a byte is stored: memory stays as it was.
+    EXPECT_FALSE(LoadDataFileCommand(Tk, Dialog, *Machine));
+    EXPECT_EQ(Machine->Memory[0x8000], 0xEE);
+    EXPECT_EQ(Machine->Memory[0x8001], 0);
+    EXPECT_EQ(Machine->Memory[0xFFFF], 0);
     ASSERT_EQ(Tk.Messages.size(), 1);
     EXPECT_EQ(Tk.Messages[0].Text, QString::fromLatin1(FormatMessage));
     EXPECT_EQ(Tk.Messages[0].Title, QStringLiteral("Error!"));

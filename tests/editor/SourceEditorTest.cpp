@@ -6,8 +6,10 @@
 #include <QClipboard>
 #include <QFontInfo>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextBlock>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
@@ -161,6 +163,27 @@ protected:
     SourceEditor* Editor = nullptr;
     QLineEdit* Other = nullptr;
 };
+
+// A stop at a line with a long comment shows the line from its start; only
+// an instruction wider than the editor scrolls it, as far as its end.
+TEST_F(EditorWindow, GotoLineShowsTheInstructionNotTheComment) {
+    Window.resize(300, 200);
+    const std::string comment = " ; " + std::string(200, 'x');
+    const std::string label(120, 'L');
+    Editor->SetText("nop\r\nmvi a,3f" + comment + "\r\n" + label + ": hlt" + comment);
+    QScrollBar* sideways = Editor->horizontalScrollBar();
+    Editor->GotoLine(2);
+    EXPECT_EQ(Editor->SelText(), "mvi a,3f" + comment);
+    EXPECT_EQ(sideways->value(), 0);
+
+    Editor->GotoLine(3);
+    EXPECT_GT(sideways->value(), 0);
+    QTextCursor end = Editor->textCursor();
+    end.setPosition(end.block().position() + static_cast<int>(label.size()) + 5);
+    const QRect shown = Editor->cursorRect(end);
+    EXPECT_GE(shown.left(), 0);
+    EXPECT_LE(shown.right(), Editor->viewport()->width());
+}
 
 TEST_F(EditorWindow, TabInsertsATabAndKeepsTheFocus) {
     Editor->SetText("MOV A,B");

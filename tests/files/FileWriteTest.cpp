@@ -3,6 +3,7 @@
 
 #include "support/DiskFaults.h"
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -10,6 +11,8 @@
 #include <optional>
 #include <set>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace pelmora {
 namespace {
@@ -66,6 +69,81 @@ TEST_F(FileWriteTest, WritesNewFilesAndReplacesOldOnesKeepingModeAndLinks) {
     EXPECT_EQ(WriteFileAtomically(old, ""), "");
     EXPECT_EQ(Slurp(old), "");
     EXPECT_EQ(Names(Dir), (std::set<std::string>{"new.asm", "old.asm", "link.asm"}));
+
+    // A link made ahead of its file: the file is made, the link stays.
+    fs::create_symlink("later.hex", Dir / "ahead.hex");
+    EXPECT_EQ(WriteFileAtomically(Dir / "ahead.hex", ":00000001FF\r\n"), "");
+    EXPECT_TRUE(fs::is_symlink(Dir / "ahead.hex"));
+    EXPECT_EQ(Slurp(Dir / "later.hex"), ":00000001FF\r\n");
+}
+
+TEST_F(FileWriteTest, RefusesReadOnlyFilesAndLinkLoopsBeforeWriting) {
+    // Read-only to its owner, so refused even when the tests run as root.
+    const fs::path locked = Dir / "locked.hex";
+    std::ofstream(locked) << "old";
+    ASSERT_EQ(chmod(locked.c_str(), 0444), 0);
+    fs::create_symlink(locked, Dir / "to-locked.hex");
+    fs::create_symlink("loop-b", Dir / "loop-a");
+    fs::create_symlink("loop-a", Dir / "loop-b");
+    struct Case {
+        fs::path Path;
+        std::string Reason;
+    };
+    const Case cases[] = {
+        {locked, "Existing file " + locked.string() + " is not writable"},
+        {Dir / "to-locked.hex",
+         "Existing file " + (Dir / "to-locked.hex").string() + " is not writable"},
+        {Dir / "loop-a", "Too many levels of symbolic links"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Path);
+        EXPECT_EQ(WriteRefusal(c.Path), c.Reason);
+        EXPECT_EQ(WriteFileAtomically(c.Path, "new"), c.Reason);
+    }
+    EXPECT_EQ(Slurp(locked), "old");
+    EXPECT_EQ(Names(Dir),
+              (std::set<std::string>{"locked.hex", "to-locked.hex", "loop-a", "loop-b"}));
+    EXPECT_EQ(WriteRefusal(Dir / "absent.hex"), "");
+}
+
+// A process id that no process has any more.
+pid_t GonePid() {
+    const pid_t child = fork();
+    if (child == 0)
+        _exit(0);
+    int status = 0;
+    waitpid(child, &status, 0);
+    return child;
+}
+
+TEST_F(FileWriteTest, SaveRemovesStaleTemporariesOfItsOwnNamingOnly) {
+    const std::string gone = std::to_string(GonePid());
+    const std::string alive = std::to_string(getpid());
+    const auto make = [&](const std::string& name, bool old) {
+        std::ofstream(Dir / name) << "partial";
+        if (old) {
+            const auto hours = std::chrono::hours(2);
+            fs::last_write_time(Dir / name, fs::file_time_type::clock::now() - hours);
+        }
+    };
+    // What saves killed before their rename left.
+    make(".prog.asm.pelmora-" + gone + "-4711.tmp", false);
+    make(".other.hex.pelmora-" + gone + "-815.tmp", false);
+    make(".prog.asm.pelmora-" + alive + "-12.tmp", true);
+    make(".out.hex.123456.tmp", true); // the earlier naming, of the file saved
+    // A save in progress, and files that are not this writer's.
+    make(".prog.asm.pelmora-" + alive + "-13.tmp", false);
+    make(".out.hex.654321.tmp", false);
+    make(".notes.txt.123.tmp", true);
+    make("prog.asm.backup", true);
+    make(".prog.asm.pelmora-x-1.tmp", true);
+    fs::create_directory(Dir / (".dir.pelmora-" + gone + "-1.tmp"));
+
+    ASSERT_EQ(WriteFileAtomically(Dir / "out.hex", ":00000001FF\r\n"), "");
+    EXPECT_EQ(Names(Dir), (std::set<std::string>{
+                              "out.hex", ".prog.asm.pelmora-" + alive + "-13.tmp",
+                              ".out.hex.654321.tmp", ".notes.txt.123.tmp", "prog.asm.backup",
+                              ".prog.asm.pelmora-x-1.tmp", ".dir.pelmora-" + gone + "-1.tmp"}));
 }
 
 TEST_F(FileWriteTest, FailuresLeaveTheOldFileByteForByte) {

@@ -217,6 +217,21 @@ TEST_F(MemoryPanelTest, LastRowAndAddressCellsOpenNoEditor) {
     EXPECT_TRUE(Editor()->isHidden());
 }
 
+// A digit typed on an address cell does not jump to an address that
+// starts with it (the view's own keyboard search).
+TEST_F(MemoryPanelTest, TypingOnAnAddressCellDoesNotJump) {
+    Open();
+    ClickCell(3, 0);
+    QTableView* grid = Control<QTableView>(Panel(), "grdRAM");
+    ASSERT_EQ(grid->currentIndex(), Model().index(3, 0));
+    const auto before = std::make_unique<decltype(Machine().Memory)>(Machine().Memory);
+    for (const Qt::Key key : {Qt::Key_8, Qt::Key_0, Qt::Key_A})
+        QTest::keyClick(grid, key);
+    EXPECT_EQ(grid->currentIndex(), Model().index(3, 0));
+    EXPECT_TRUE(Editor()->isHidden());
+    EXPECT_TRUE(Machine().Memory == *before);
+}
+
 TEST_F(MemoryPanelTest, NeighbourRowsStayInViewAndScrollingHidesTheEditor) {
     Open();
     QTableView* grid = Control<QTableView>(Panel(), "grdRAM");

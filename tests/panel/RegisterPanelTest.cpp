@@ -136,6 +136,58 @@ TEST_F(RegisterPanelTest, FlagButtonsToggleAndReturnFocus) {
     EXPECT_TRUE(Control<SourceEditor>(*Window, "txtCode")->hasFocus());
 }
 
+// A click or Tab into a box selects its value, so that typing replaces it
+// as in a spreadsheet cell: 5 typed after a click in "00" gives 05, not 005.
+TEST_F(RegisterPanelTest, ClickOrTabSelectsTheValue) {
+    Machine().SP = 0xFFF0;
+    Open();
+    QLineEdit* a = Control<QLineEdit>(Panel(), "txtA");
+    QTest::mouseClick(a, Qt::LeftButton, {}, a->rect().center());
+    ASSERT_TRUE(a->hasFocus());
+    EXPECT_EQ(a->selectedText(), QStringLiteral("00"));
+    QTest::keyClick(a, Qt::Key_5);
+    QTest::keyClick(a, Qt::Key_Tab);
+    EXPECT_EQ(Machine().A, 0x05);
+    EXPECT_EQ(a->text(), QStringLiteral("05"));
+
+    for (const char* name : {"txtPC", "txtSP", "txtTstates"}) {
+        QLineEdit* box = Control<QLineEdit>(Panel(), name);
+        QTest::mouseClick(box, Qt::LeftButton, {}, box->rect().center());
+        EXPECT_EQ(box->selectedText(), box->text()) << name;
+        box->deselect();
+        box->clearFocus();
+        box->setFocus(Qt::TabFocusReason);
+        EXPECT_EQ(box->selectedText(), box->text()) << name;
+    }
+    // A click in a box that has the focus places the caret as usual.
+    QLineEdit* tstates = Control<QLineEdit>(Panel(), "txtTstates");
+    ASSERT_TRUE(tstates->hasFocus());
+    QTest::mouseClick(tstates, Qt::LeftButton, {}, tstates->rect().center());
+    EXPECT_FALSE(tstates->hasSelectedText());
+}
+
+// From the keys a flag toggles and keeps the focus, so the next flag is one
+// Tab away; a mouse click still sends the focus to the editor.
+TEST_F(RegisterPanelTest, FlagToggledFromTheKeysKeepsTheFocus) {
+    Open();
+    auto* zero = Control<QPushButton>(Panel(), "txtZf");
+    zero->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(zero, Qt::Key_Space);
+    EXPECT_TRUE(Machine().Z);
+    EXPECT_TRUE(zero->hasFocus());
+    QTest::keyClick(zero, Qt::Key_Return);
+    EXPECT_FALSE(Machine().Z);
+    EXPECT_TRUE(zero->hasFocus());
+    auto* bit = Control<QPushButton>(Panel(), "txtUndef1");
+    bit->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(bit, Qt::Key_Space);
+    EXPECT_TRUE(bit->hasFocus());
+
+    QTest::mouseClick(zero, Qt::LeftButton);
+    EXPECT_TRUE(Machine().Z);
+    EXPECT_TRUE(Control<SourceEditor>(*Window, "txtCode")->hasFocus());
+}
+
 TEST_F(RegisterPanelTest, DisplayRegsShowsTheMachine) {
     Open();
     Machine().PC = 0x8000;

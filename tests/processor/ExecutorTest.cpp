@@ -486,7 +486,7 @@ TEST(Executor, PushPswPopPswDropsBits135) {
     m->Memory[0xFFEE] = 0xFF; // bits 1, 3, 5 set in the stored byte
     m->S = m->Z = m->AC = m->P = m->CY = false;
     ExecuteInstruction(*m);
-    EXPECT_EQ(m->GetPSW(), 0x3CD5);
+    EXPECT_EQ(m->GetRegPair(3, true), 0x3CD5);
 }
 
 TEST(Executor, CallThenReturnComesBackAfterTheCall) {

@@ -68,6 +68,30 @@ TEST(SaveFile, FailuresLeaveTheOldFileByteForByte) {
     EXPECT_TRUE(QFileInfo(QStringLiteral("/dev/null")).exists());
 }
 
+TEST(SaveFile, RefusesAReadOnlyFileAndSyncsThroughTheCoresWriter) {
+    QTemporaryDir dir;
+    const QString locked = dir.filePath(QStringLiteral("locked.asm"));
+    {
+        QFile file(locked);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("HLT");
+    }
+    ASSERT_TRUE(QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::ReadGroup));
+    EXPECT_EQ(SaveFileAtomically(locked, "NOP"),
+              QStringLiteral("Existing file %1 is not writable").arg(locked));
+    EXPECT_EQ(Contents(locked), QByteArray("HLT"));
+
+    // A stale temporary of the writer's naming goes with the next save.
+    const QString stale = dir.filePath(QStringLiteral(".prog.asm.pelmora-999999999-1.tmp"));
+    {
+        QFile file(stale);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    EXPECT_EQ(SaveFileAtomically(dir.filePath(QStringLiteral("prog.asm")), "NOP"), QString());
+    EXPECT_EQ(Names(dir.path()),
+              (QStringList{QStringLiteral("locked.asm"), QStringLiteral("prog.asm")}));
+}
+
 TEST(SaveFile, FullDiskLeavesTheOldFile) {
     const testing::FullDisk disk;
     if (!disk.Mounted())

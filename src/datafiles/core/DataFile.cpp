@@ -60,7 +60,12 @@ std::string FormatDataFile(const MachineState& machine, std::span<const DataRang
     return text;
 }
 
-bool LoadDataFile(std::string_view content, MachineState& machine) {
+namespace {
+
+// Reads the whole text, handing each byte to store(address, value); false
+// when reading stopped on a store at 10000h or beyond or a number past 31
+// bits.
+template <typename Store> bool ReadDataFile(std::string_view content, Store store) {
     enum class Reader { Between, Number, Comment };
     Reader state = Reader::Between;
     std::int64_t value = 0;
@@ -74,7 +79,7 @@ bool LoadDataFile(std::string_view content, MachineState& machine) {
             return true;
         if (address > 0xFFFF)
             return false;
-        machine.Memory[static_cast<std::size_t>(address)] = static_cast<std::uint8_t>(value & 0xFF);
+        store(static_cast<std::size_t>(address), static_cast<std::uint8_t>(value & 0xFF));
         ++address;
         return true;
     };
@@ -121,6 +126,18 @@ bool LoadDataFile(std::string_view content, MachineState& machine) {
         }
     }
     return storePending();
+}
+
+} // namespace
+
+bool LoadDataFile(std::string_view content, MachineState& machine) {
+    // A file refused part-way must leave memory as it was: the first pass
+    // only checks, the second stores.
+    if (!ReadDataFile(content, [](std::size_t, std::uint8_t) {}))
+        return false;
+    return ReadDataFile(content, [&machine](std::size_t address, std::uint8_t value) {
+        machine.Memory[address] = value;
+    });
 }
 
 std::optional<std::uint16_t> ParseHexAddress(std::string_view text) {

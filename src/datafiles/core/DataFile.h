@@ -29,9 +29,9 @@ std::string FormatDataFile(const MachineState& machine, std::span<const DataRang
 // "; Data file created on <date> at <time>", without the line break.
 std::string DataFileComment(std::string_view nowText);
 
-// Reads a data file's text into machine.Memory. Returns false when reading
-// stopped on a store at 10000h or beyond or a number past 31 bits; the bytes
-// stored before that stay.
+// Reads a data file's text into machine.Memory, all or nothing: returns
+// false, and stores no byte, when the text holds a store at 10000h or beyond
+// or a number past 31 bits.
 bool LoadDataFile(std::string_view content, MachineState& machine);
 
 // A hexadecimal address typed by the user: digits only, either case, no

@@ -74,6 +74,24 @@ public:
         return {};
     }
 
+    HexLoadSummary Summary() const {
+        HexLoadSummary summary;
+        std::size_t low = AddressSpace;
+        std::size_t high = 0;
+        for (const Chunk& chunk : Chunks) {
+            if (chunk.Length == 0)
+                continue;
+            summary.Bytes += chunk.Length;
+            low = std::min<std::size_t>(low, chunk.Address);
+            high = std::max<std::size_t>(high, chunk.Address + chunk.Length - 1);
+        }
+        if (summary.Bytes != 0) {
+            summary.Low = static_cast<std::uint16_t>(low);
+            summary.High = static_cast<std::uint16_t>(std::min<std::size_t>(high, 0xFFFF));
+        }
+        return summary;
+    }
+
     void Store(MachineState& machine) const {
         for (const Chunk& chunk : Chunks) {
             std::copy_n(Pool.begin() + static_cast<std::ptrdiff_t>(chunk.Offset), chunk.Length,
@@ -100,7 +118,9 @@ private:
                 }
                 fault += "column ";
                 fault += std::to_string(i + 2);
-                fault += " is not a hex digit";
+                // A file with CR-only line ends reads as one long line.
+                fault += c == '\r' ? " is a CR, not a hex digit (lines end in LF or CR LF)"
+                                   : " is not a hex digit";
                 return Fault(fault);
             }
         }
@@ -224,17 +244,26 @@ std::string FormatIntelHex(const MachineState& machine, std::span<const DataRang
 }
 
 std::string LoadIntelHex(std::string_view text, MachineState& machine) {
+    HexLoadSummary stored;
+    return LoadIntelHex(text, machine, stored);
+}
+
+std::string LoadIntelHex(std::string_view text, MachineState& machine, HexLoadSummary& stored) {
     HexReader reader;
     std::string error = reader.Read(text);
     if (error.empty()) {
         reader.Store(machine);
+        stored = reader.Summary();
     }
     return error;
 }
 
-DataRange ProgramRange(const AssembledProgram& program) {
-    const auto start = AssembledProgram::Start;
-    return {start, static_cast<std::uint16_t>(start + program.Bytes.size() - 1)};
+std::vector<DataRange> ProgramRanges(const AssembledProgram& program) {
+    std::vector<DataRange> ranges;
+    for (const ProgramSegment& s : program.Segments) {
+        ranges.push_back({s.Origin, static_cast<std::uint16_t>(s.End() - 1)});
+    }
+    return ranges;
 }
 
 } // namespace pelmora

@@ -8,6 +8,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace pelmora {
 
@@ -28,8 +29,20 @@ std::string FormatIntelHex(const MachineState& machine, std::span<const DataRang
 // ("Line 7: checksum is 3A, should be 2F"). Empty when the text was stored.
 std::string LoadIntelHex(std::string_view text, MachineState& machine);
 
-// The range of an assembled program, 8000h to its last byte; empty (its end
-// below its start) for a program without code.
-DataRange ProgramRange(const AssembledProgram& program);
+// What a load stored: the number of data bytes and the lowest and highest
+// address they went to (both 0 when the text held no data).
+struct HexLoadSummary {
+    std::size_t Bytes = 0;
+    std::uint16_t Low = 0;
+    std::uint16_t High = 0;
+    friend bool operator==(const HexLoadSummary&, const HexLoadSummary&) = default;
+};
+// The same, and on success what it stored.
+std::string LoadIntelHex(std::string_view text, MachineState& machine, HexLoadSummary& stored);
+
+// The ranges of an assembled program, one per run of bytes it wrote, by
+// address (a classic program: 8000h to its last byte); none for a program
+// without code.
+std::vector<DataRange> ProgramRanges(const AssembledProgram& program);
 
 } // namespace pelmora

@@ -53,6 +53,26 @@ TextSelection LineSelection(std::string_view text, int line) {
     return {start, selLength};
 }
 
+int InstructionLength(std::string_view line) {
+    std::size_t end = line.size();
+    char quote = 0;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        const char c = line[i];
+        if (quote != 0) {
+            if (c == quote)
+                quote = 0;
+        } else if (c == '\'' || c == '"') {
+            quote = c;
+        } else if (c == ';') {
+            end = i;
+            break;
+        }
+    }
+    while (end > 0 && (line[end - 1] == ' ' || line[end - 1] == '\t'))
+        --end;
+    return static_cast<int>(end);
+}
+
 std::string ToCrLfText(std::string_view bytes) {
     return ConvertBreaks(bytes, CrLf);
 }

@@ -25,6 +25,11 @@ struct TextSelection {
 // result always lies inside the text.
 TextSelection LineSelection(std::string_view text, int line);
 
+// The number of characters of a line (without its break) that hold its
+// label and instruction: those before its comment, trailing spaces and tabs
+// left out. A ";" inside quotes belongs to the instruction.
+int InstructionLength(std::string_view line);
+
 // File contents as editor text: CR LF, a lone LF and a lone CR each become
 // one CR LF, so LF-only files open as CR LF lines. Other bytes are kept.
 std::string ToCrLfText(std::string_view bytes);

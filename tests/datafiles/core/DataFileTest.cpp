@@ -99,9 +99,10 @@ const LoadCase LoadCases[] = {
     {"AddressWithoutBytes",  "8000:\r\n",                        true,  {}},
     {"ColonReAddresses",     "8000: 1 12: 34",                   true,  {{0x8000, 1}, {0x12, 0x34}}},
     {"LastByteAtEndOfFile",  "FFFF: 1",                          true,  {{0xFFFF, 1}}},
-    {"PastFFFFFails",        "FFFF: 1 2",                        false, {{0xFFFF, 1}}},
+    {"PastFFFFFails",        "FFFF: 1 2",                        false, {}},
     {"AddressTooHighFails",  "10000: 1",                         false, {}},
-    {"NumberPast31BitsFails","8000: 1 2 80000000",               false, {{0x8000, 1}, {0x8001, 2}}},
+    {"NumberPast31BitsFails","8000: 1 2 80000000",               false, {}},
+    {"LateFaultStoresNothing","8000: 1 2\r\n9000: 3\r\nFFFF: 4 5", false, {}},
 };
 // clang-format on
 

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "datafiles/core/IntelHex.h"
 
+#include "assembler/AssemblyText.h"
+
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
@@ -34,6 +36,20 @@ TEST(IntelHexWriter, RecordsOfSixteenSplitAtTheRangeEnds) {
                                           ":08FFF800F8F9FAFBFCFDFEFF25\r\n"
                                           ":00000001FF\r\n");
     EXPECT_EQ(FormatIntelHex(*m, {}), ":00000001FF\r\n");
+}
+
+TEST(IntelHexWriter, EverySegmentOfAnExtendedProgram) {
+    auto m = std::make_unique<MachineState>();
+    auto state = std::make_unique<AssemblerState>();
+    LabelSplit split;
+    // Reserved bytes are no part of the program: the records skip them.
+    ASSERT_TRUE(AssembleEditorText("ORG 9000H\r\nDB 1,2\r\nDS 1\r\nDB 3\r\nORG 2000H\r\nHLT", *m,
+                                   *state, split, {AssemblySyntax::Extended, 16}));
+    const AssembledProgram program = CaptureProgram(split.Text, *m, *state);
+    EXPECT_EQ(FormatIntelHex(*m, ProgramRanges(program)), ":012000007669\r\n"
+                                                          ":0290000001026B\r\n"
+                                                          ":019003000369\r\n"
+                                                          ":00000001FF\r\n");
 }
 
 TEST(IntelHex, WhatIsWrittenLoadsBackToTheSameBytes) {
@@ -79,6 +95,23 @@ TEST(IntelHexReader, AcceptsWhatOtherToolsWrite) {
     EXPECT_EQ(m->Memory[0xFFFF], 0x5A);
 }
 
+// What the window says after a load: the bytes and the span they cover.
+TEST(IntelHexReader, SummarisesWhatItStored) {
+    auto m = std::make_unique<MachineState>();
+    const auto source = Patterned();
+    HexLoadSummary stored;
+    const DataRange two[] = {{0x9010, 0x903F}, {0x9000, 0x900F}};
+    EXPECT_EQ(LoadIntelHex(FormatIntelHex(*source, two), *m, stored), "");
+    EXPECT_EQ(stored, (HexLoadSummary{64, 0x9000, 0x903F}));
+
+    const DataRange top[] = {{0xFFF0, 0xFFFF}};
+    EXPECT_EQ(LoadIntelHex(FormatIntelHex(*source, top), *m, stored), "");
+    EXPECT_EQ(stored, (HexLoadSummary{16, 0xFFF0, 0xFFFF}));
+
+    EXPECT_EQ(LoadIntelHex(":00000001FF", *m, stored), "");
+    EXPECT_EQ(stored, HexLoadSummary{});
+}
+
 TEST(IntelHexReader, AnEmptyTextIsNoFileOfRecords) {
     auto m = std::make_unique<MachineState>();
     EXPECT_EQ(LoadIntelHex("", *m), "Line 1: the end record is missing");
@@ -116,6 +149,8 @@ INSTANTIATE_TEST_SUITE_P(
                "Line 2: 'G' in column 13 is not a hex digit"},
         BadHex{"blank_inside", ":02 800000112G4B\n:00000001FF\n",
                "Line 2: column 4 is not a hex digit"},
+        BadHex{"cr_only_line_ends", ":01900000ABC4\r:00000001FF\r",
+               "Line 2: column 14 is a CR, not a hex digit (lines end in LF or CR LF)"},
         BadHex{"odd_digits", ":0280000011224\n:00000001FF\n", "Line 2: odd number of hex digits"},
         BadHex{"too_short", ":00000001\n", "Line 2: too short for a record"},
         BadHex{"no_colon", "00000001FF\n", "Line 2: does not start with ':'"},

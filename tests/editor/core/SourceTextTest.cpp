@@ -91,5 +91,14 @@ TEST(SplitWords, SplitsAtSpacesAndLineFeeds) {
     EXPECT_TRUE(SplitWords(" \n ").empty());
 }
 
+TEST(InstructionLength, StopsBeforeTheComment) {
+    for (const auto& [line, length] : {std::pair<std::string_view, int>{"mvi a,3f", 8},
+                                       {"loop: dcr b   ; a long comment ; more", 11},
+                                       {"\t; only a comment", 0},
+                                       {"db ';', \"a;b\" ; two quoted", 13},
+                                       {"", 0}})
+        EXPECT_EQ(InstructionLength(line), length) << line;
+}
+
 } // namespace
 } // namespace pelmora

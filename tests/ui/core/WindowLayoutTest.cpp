@@ -3,6 +3,7 @@
 
 #include "ui/core/WindowPlace.h"
 
+#include <climits>
 #include <gtest/gtest.h>
 
 namespace pelmora {
@@ -65,6 +66,14 @@ TEST(WindowPlaceTest, RestoredOnlyWhereAScreenShowsIt) {
         {"larger than its screen", {1920, 0, 2000, 1500}, PixelBox{1920, 0, 1280, 1024}},
         {"never below the least size", {0, 0, 400, 300}, PixelBox{0, 0, 792, 600}},
         {"nothing saved", {0, 0, 0, 0}, std::nullopt},
+        // Values of an edited settings file: no sum may overflow, and a
+        // window cut down to its screen still shows its grip there.
+        {"right edge past the int range", {2147448112, 80, 40000, 700}, std::nullopt},
+        {"far left and wider than any screen",
+         {-2147483000, 80, 2147483000 + 200, 700},
+         PixelBox{100 - 1920, 80, 1920, 700}},
+        {"every value at its limit", {INT_MAX, INT_MAX, INT_MAX, INT_MAX}, std::nullopt},
+        {"left at the int minimum", {INT_MIN, 80, INT_MAX, 700}, std::nullopt},
     };
     for (const Case& c : cases)
         EXPECT_EQ(PlaceToRestore(c.Saved, screens, least), c.Restored) << c.Name;

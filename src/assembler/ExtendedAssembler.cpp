@@ -1,0 +1,743 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "assembler/ExtendedAssembler.h"
+
+#include "assembler/Directives.h"
+#include "assembler/Expression.h"
+#include "assembler/InstructionTable.h"
+#include "assembler/SourceTokens.h"
+#include "base/Trim.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace pelmora {
+
+namespace {
+
+constexpr std::int32_t DefaultOrigin = 0x8000;
+constexpr std::int32_t MemoryEnd = 0x10000;
+
+// One row of the instruction table, read once into fields.
+struct RowInfo {
+    std::uint8_t Opcode = 0;
+    std::string_view Field1, Field2; // trimmed: "", "I8", "I16", a register, a pair, a digit
+    bool FullOnly = false;
+};
+
+struct MnemonicRows {
+    std::vector<RowInfo> Rows; // in table order: the first match wins, as in the classic syntax
+    std::int32_t Length = 1;
+    bool FullOnly = true; // every row is of the whole documented set only
+};
+
+bool IsImmediate(std::string_view field) {
+    return field == "I8" || field == "I16";
+}
+
+bool IsDigitField(std::string_view field) {
+    return field.size() == 1 && field[0] >= '0' && field[0] <= '7';
+}
+
+// The instruction table's rows by mnemonic; the full table holds the
+// default one's rows first.
+const std::unordered_map<std::string_view, MnemonicRows>& Mnemonics() {
+    static const auto Map = [] {
+        std::unordered_map<std::string_view, MnemonicRows> rows;
+        const std::string_view text = FullInstructionTable();
+        for (int r = 0; r < FullTableRowCount; ++r) {
+            const std::string_view row =
+                text.substr(static_cast<std::size_t>(r * TableRowStride), TableRowWidth);
+            RowInfo info;
+            info.Opcode = static_cast<std::uint8_t>(TableRowOpcode(r * TableRowStride + 3));
+            info.Field1 = TrimSpaces(row.substr(8, 4));
+            info.Field2 = TrimSpaces(row.substr(12, 4));
+            info.FullOnly = r >= TableRowCount;
+            MnemonicRows& entry = rows[TrimSpaces(row.substr(3, 5))];
+            entry.Length = 1 + (info.Field1 == "I8" || info.Field2 == "I8" ? 1 : 0) +
+                           (info.Field1 == "I16" || info.Field2 == "I16" ? 2 : 0);
+            entry.FullOnly = entry.FullOnly && info.FullOnly;
+            entry.Rows.push_back(info);
+        }
+        return rows;
+    }();
+    return Map;
+}
+
+const MnemonicRows* FindMnemonic(std::string_view upper) {
+    const auto& map = Mnemonics();
+    const auto it = map.find(upper);
+    return it == map.end() ? nullptr : &it->second;
+}
+
+// A register operand names the field as the Intel assembler writes it (B,
+// D, H, SP, PSW for the pairs) or as the table does (BC, DE, HL); a single
+// letter names the pair it begins, as in the classic syntax (PUSH P).
+bool NamesField(std::string_view field, std::string_view operand) {
+    return operand == field || (operand.size() == 1 && field.size() > 1 && field[0] == operand[0]);
+}
+
+std::string HexText(std::int64_t v) {
+    if (v < 0) {
+        return std::to_string(v);
+    }
+    char text[24];
+    std::snprintf(text, sizeof text, "%llXh", static_cast<unsigned long long>(v));
+    return text;
+}
+
+// The operand as the user wrote it, for messages.
+std::string OperandText(std::span<const SourceToken> tokens) {
+    std::string text;
+    for (const SourceToken& t : tokens) {
+        if (!text.empty() && t.What != SourceToken::Kind::Mark && text.back() != '(') {
+            const char last = text.back();
+            if (last != '+' && last != '-' && last != '*' && last != '/' && last != '$') {
+                text.push_back(' ');
+            }
+        }
+        text += t.What == SourceToken::Kind::String ? "'" + t.Text + "'" : t.Upper;
+    }
+    return text;
+}
+
+struct Symbol {
+    std::int64_t Value = 0;
+    bool Known = false;
+    std::int32_t Line = 0;
+    DirectiveKind Kind = DirectiveKind::Origin; // Origin stands for a label here
+};
+
+using TokenRange = std::span<const SourceToken>;
+
+struct Statement {
+    std::int32_t Line = 0;
+    std::size_t Listed = 0; // index in the listed lines
+    std::string Label;      // upper case; for EQU and SET the name defined
+    const Directive* Dir = nullptr;
+    const MnemonicRows* Instruction = nullptr;
+    std::string Op; // the mnemonic or directive, upper case
+    std::vector<SourceToken> Tokens;
+    std::vector<std::pair<std::size_t, std::size_t>> Operands; // ranges of Tokens, split at commas
+    std::int32_t Address = 0;
+    std::int32_t Length = 0;
+    int Radix = 16;
+    bool Failed = false;
+
+    TokenRange Operand(std::size_t k) const {
+        return TokenRange(Tokens).subspan(Operands[k].first,
+                                          Operands[k].second - Operands[k].first);
+    }
+};
+
+class ExtendedAssembler final : public SymbolLookup {
+public:
+    ExtendedAssembler(std::string_view text, const AssemblyOptions& options, bool fullSet)
+        : Text(text), Options(options), FullSet(fullSet) {}
+
+    std::optional<std::int64_t> Find(std::string_view upper) const override {
+        const auto it = Symbols.find(std::string(upper));
+        if (it == Symbols.end() || !it->second.Known) {
+            return std::nullopt;
+        }
+        return it->second.Value;
+    }
+
+    bool Run() {
+        FirstPass();
+        ResolvePending();
+        SecondPass();
+        std::stable_sort(
+            Errors.begin(), Errors.end(),
+            [](const AssemblyError& a, const AssemblyError& b) { return a.Line < b.Line; });
+        std::stable_sort(
+            Notes.begin(), Notes.end(),
+            [](const AssemblyNote& a, const AssemblyNote& b) { return a.Line < b.Line; });
+        return Errors.empty();
+    }
+
+    void Commit(MachineState& machine, AssemblerState& state) {
+        // In source order, so that a later ORG over the same bytes wins in
+        // memory and in the code map alike.
+        std::int32_t end = DefaultOrigin;
+        for (const Statement& s : Statements) {
+            if (s.Failed || s.Length == 0) {
+                continue;
+            }
+            const bool code = s.Instruction != nullptr;
+            const bool data = s.Dir != nullptr && (s.Dir->Kind == DirectiveKind::Bytes ||
+                                                   s.Dir->Kind == DirectiveKind::Words);
+            if (!code && !data) {
+                continue;
+            }
+            for (std::int32_t a = s.Address; a < s.Address + s.Length; ++a) {
+                state.LineMap[static_cast<std::size_t>(a)] = 0;
+            }
+            if (code) {
+                state.LineMap[static_cast<std::size_t>(s.Address)] =
+                    static_cast<std::int16_t>(s.Line);
+            }
+            end = std::max(end, s.Address + s.Length);
+        }
+        for (const auto& [address, bytes] : Runs) {
+            std::copy(bytes.begin(), bytes.end(), machine.Memory.begin() + address);
+        }
+        state.LabelCount = 0;
+        state.ProgramEnd = end;
+        state.Syntax = AssemblySyntax::Extended;
+        state.StartAddress =
+            static_cast<std::uint16_t>(Start.value_or(FirstOrigin.value_or(DefaultOrigin)));
+        state.Extended.Errors.clear();
+        state.Extended.Notes = std::move(Notes);
+        state.Extended.Lines = std::move(Lines);
+        state.Extended.Origins = std::move(Origins);
+        machine.Halted = false;
+    }
+
+    std::vector<AssemblyError> TakeErrors() { return std::move(Errors); }
+
+private:
+    // ---- the first pass: addresses, labels, constants -------------------
+
+    void FirstPass() {
+        std::int32_t address = DefaultOrigin;
+        std::int32_t segment = 0;
+        int radix = Options.Radix;
+        bool inComment = false;
+        bool ended = false;
+        Origins.push_back(DefaultOrigin);
+        std::int32_t line = 0;
+        std::size_t start = 0;
+        while (start < Text.size()) {
+            std::size_t lf = Text.find('\n', start);
+            if (lf == std::string_view::npos) {
+                lf = Text.size();
+            }
+            std::string_view lineText = Text.substr(start, lf - start);
+            start = lf + 1;
+            if (!lineText.empty() && lineText.back() == '\r') {
+                lineText.remove_suffix(1);
+            }
+            ++line;
+            Lines.push_back({line, address, 0, ended ? ListedKind::End : ListedKind::Text,
+                             ended ? -1 : segment});
+            if (ended) {
+                continue;
+            }
+            TokenizedLine tokens = TokenizeLine(lineText, inComment);
+            if (!tokens.Error.empty()) {
+                Error(line, tokens.Error);
+                continue;
+            }
+            if (tokens.Tokens.empty()) {
+                continue;
+            }
+            Statement s;
+            s.Line = line;
+            s.Listed = Lines.size() - 1;
+            s.Radix = radix;
+            s.Address = address;
+            if (!Parse(std::move(tokens.Tokens), s)) {
+                continue;
+            }
+            if (!s.Label.empty() && (s.Dir == nullptr || !s.Dir->Named) &&
+                (s.Dir == nullptr || s.Dir->Kind != DirectiveKind::Origin)) {
+                DefineLabel(s.Label, address, line);
+            }
+            ListedLine& listed = Lines.back();
+            if (s.Instruction != nullptr) {
+                if (s.Instruction->FullOnly && !FullSet) {
+                    Fail(s, NeedsFullSetMessage(s.Op));
+                    continue;
+                }
+                if (line > LastCodeLine) {
+                    Fail(s, "an instruction after line 32767: the code map holds lines up to "
+                            "32767, so put the data at the end");
+                    continue;
+                }
+                s.Length = s.Instruction->Length;
+                listed.Kind = ListedKind::Code;
+            } else if (s.Dir != nullptr) {
+                switch (s.Dir->Kind) {
+                case DirectiveKind::Origin: {
+                    const auto v = ValueNow(s, "the address of ORG", 0, 0xFFFF);
+                    if (!v) {
+                        continue;
+                    }
+                    address = static_cast<std::int32_t>(*v);
+                    s.Address = address;
+                    if (!FirstOrigin) {
+                        FirstOrigin = address;
+                    }
+                    Origins.push_back(address);
+                    segment = static_cast<std::int32_t>(Origins.size()) - 1;
+                    listed = {line, address, 0, ListedKind::Origin, segment};
+                    if (!s.Label.empty()) {
+                        DefineLabel(s.Label, address, line);
+                    }
+                    break;
+                }
+                case DirectiveKind::Equate:
+                case DirectiveKind::Set:
+                    Define(s);
+                    break;
+                case DirectiveKind::Bytes:
+                case DirectiveKind::Words:
+                    if (s.Operands.empty()) {
+                        Fail(s, s.Op + " needs at least one value");
+                        continue;
+                    }
+                    for (std::size_t k = 0; k < s.Operands.size(); ++k) {
+                        const TokenRange op = s.Operand(k);
+                        const bool string =
+                            op.size() == 1 && op[0].What == SourceToken::Kind::String;
+                        s.Length += s.Dir->Kind == DirectiveKind::Words ? 2
+                                    : string ? static_cast<std::int32_t>(op[0].Text.size())
+                                             : 1;
+                    }
+                    listed.Kind = ListedKind::Data;
+                    break;
+                case DirectiveKind::Reserve: {
+                    const auto v = ValueNow(s, "the size of DS", 0, 0xFFFF);
+                    if (!v) {
+                        continue;
+                    }
+                    s.Length = static_cast<std::int32_t>(*v);
+                    listed.Kind = ListedKind::Reserve;
+                    break;
+                }
+                case DirectiveKind::End:
+                    ended = true;
+                    listed.Kind = ListedKind::End;
+                    listed.Segment = -1;
+                    break;
+                case DirectiveKind::Radix: {
+                    const bool ten = s.Tokens.size() == 1 && s.Tokens[0].Upper == "10";
+                    const bool sixteen = s.Tokens.size() == 1 && s.Tokens[0].Upper == "16";
+                    if (!ten && !sixteen) {
+                        Fail(s, "RADIX takes 10 or 16");
+                        continue;
+                    }
+                    radix = ten ? 10 : 16;
+                    break;
+                }
+                case DirectiveKind::Ignored:
+                    Notes.push_back({line, s.Op + " is another assembler's directive: ignored"});
+                    break;
+                }
+            }
+            if (s.Length > 0 && address + s.Length > MemoryEnd) {
+                Fail(s, "the program runs past FFFFh");
+                continue;
+            }
+            listed.Address = s.Address;
+            listed.Length = s.Length;
+            address += s.Length;
+            Statements.push_back(std::move(s));
+        }
+    }
+
+    // The line's label, its mnemonic or directive and its operands.
+    bool Parse(std::vector<SourceToken> tokens, Statement& s) {
+        const std::size_t n = tokens.size();
+        // A directive at k, with or without a leading # or .; next is the
+        // token after its name.
+        const auto directiveAt = [&](std::size_t k, std::size_t& next) -> const Directive* {
+            if (k < n && (tokens[k].Is('#') || tokens[k].Is('.')) && k + 1 < n &&
+                tokens[k + 1].What == SourceToken::Kind::Word) {
+                next = k + 2;
+                return FindDirective(tokens[k + 1].Upper);
+            }
+            if (k < n && tokens[k].What == SourceToken::Kind::Word) {
+                next = k + 1;
+                return FindDirective(tokens[k].Upper);
+            }
+            return nullptr;
+        };
+        const auto mnemonicAt = [&](std::size_t k) -> const MnemonicRows* {
+            return k < n && tokens[k].What == SourceToken::Kind::Word
+                       ? FindMnemonic(tokens[k].Upper)
+                       : nullptr;
+        };
+
+        std::size_t at = 0;
+        std::size_t next = 0;
+        if (tokens[0].What == SourceToken::Kind::Word && n > 1 && tokens[1].Is(':')) {
+            s.Label = tokens[0].Upper;
+            at = 2;
+        } else if (tokens[0].What == SourceToken::Kind::Word && n > 1) {
+            // Without a colon the first word is a label when it is neither
+            // mnemonic nor directive and one follows; before EQU or SET it is
+            // always the name defined (NAME EQU 5).
+            const Directive* second = directiveAt(1, next);
+            const bool firstIsWord = mnemonicAt(0) != nullptr || directiveAt(0, next) != nullptr;
+            if ((second != nullptr && second->Named) ||
+                (!firstIsWord && (second != nullptr || mnemonicAt(1) != nullptr))) {
+                s.Label = tokens[0].Upper;
+                at = 1;
+            }
+        }
+        if (!s.Label.empty() && IsOperatorWord(s.Label)) {
+            Fail(s, s.Label + " is an operator and cannot be a label");
+            return false;
+        }
+        if (at < n) {
+            if (const Directive* d = directiveAt(at, next)) {
+                s.Dir = d;
+                s.Op = d->Name;
+            } else if (const MnemonicRows* m = mnemonicAt(at)) {
+                s.Instruction = m;
+                s.Op = tokens[at].Upper;
+                next = at + 1;
+            } else if (tokens[at].What == SourceToken::Kind::Word) {
+                Fail(s, tokens[at].Upper + " is not an instruction or a directive");
+                return false;
+            } else {
+                Fail(s, "unexpected " + tokens[at].Text + " at the start of the line");
+                return false;
+            }
+        } else {
+            next = n;
+        }
+        s.Tokens.assign(std::make_move_iterator(tokens.begin() + static_cast<std::ptrdiff_t>(next)),
+                        std::make_move_iterator(tokens.end()));
+        if (!s.Tokens.empty()) {
+            std::size_t from = 0;
+            for (std::size_t k = 0; k <= s.Tokens.size(); ++k) {
+                if (k == s.Tokens.size() || s.Tokens[k].Is(',')) {
+                    s.Operands.emplace_back(from, k);
+                    from = k + 1;
+                }
+            }
+        }
+        if (s.Dir != nullptr && s.Dir->Named && s.Label.empty()) {
+            Fail(s, s.Op + " needs a name before it: COUNT " + s.Op + " 10");
+            return false;
+        }
+        return true;
+    }
+
+    void DefineLabel(const std::string& name, std::int32_t address, std::int32_t line) {
+        const auto [it, added] = Symbols.try_emplace(name);
+        if (!added) {
+            Error(line, (it->second.Kind == DirectiveKind::Origin ? "Label " : "Symbol ") + name +
+                            " already defined at line " + std::to_string(it->second.Line));
+            return;
+        }
+        it->second = {address, true, line, DirectiveKind::Origin};
+    }
+
+    // EQU and SET in the first pass. An EQU whose value needs a name that
+    // comes later waits for the end of the pass.
+    void Define(Statement& s) {
+        const bool set = s.Dir->Kind == DirectiveKind::Set;
+        const auto [it, added] = Symbols.try_emplace(s.Label);
+        Symbol& symbol = it->second;
+        if (!added && !(set && symbol.Kind == DirectiveKind::Set)) {
+            Fail(s, (symbol.Kind == DirectiveKind::Origin ? "Label " : "Symbol ") + s.Label +
+                        " already defined at line " + std::to_string(symbol.Line));
+            return;
+        }
+        if (added) {
+            symbol = {0, false, s.Line, s.Dir->Kind};
+        }
+        const ExpressionValue v = Evaluate(s, TokenRange(s.Tokens), false);
+        if (v.Ok()) {
+            symbol.Value = v.Value;
+            symbol.Known = true;
+            if (!set) {
+                AddNotes(s.Line, v);
+            }
+        } else if (v.Undefined.empty()) {
+            Fail(s, v.Error);
+        } else if (!set) {
+            Pending.push_back(Statements.size());
+        }
+    }
+
+    // Names first; only then are words that name nothing read as numbers.
+    void ResolvePending() {
+        Resolve(false);
+        Resolve(true);
+        for (const std::size_t k : Pending) {
+            Statement& s = Statements[k];
+            Fail(s, Evaluate(s, TokenRange(s.Tokens)).Error);
+        }
+    }
+
+    void Resolve(bool final) {
+        for (bool progress = true; progress && !Pending.empty();) {
+            progress = false;
+            for (auto it = Pending.begin(); it != Pending.end();) {
+                const Statement& s = Statements[*it];
+                const ExpressionValue v = Evaluate(s, TokenRange(s.Tokens), final);
+                if (v.Ok()) {
+                    Symbol& symbol = Symbols[s.Label];
+                    symbol.Value = v.Value;
+                    symbol.Known = true;
+                    AddNotes(s.Line, v);
+                    it = Pending.erase(it);
+                    progress = true;
+                } else {
+                    ++it;
+                }
+            }
+        }
+    }
+
+    // ---- the second pass: the bytes -----------------------------------
+
+    void SecondPass() {
+        for (Statement& s : Statements) {
+            if (s.Failed || (s.Instruction == nullptr && s.Dir == nullptr)) {
+                continue;
+            }
+            if (s.Instruction != nullptr) {
+                Encode(s);
+                continue;
+            }
+            switch (s.Dir->Kind) {
+            case DirectiveKind::Bytes:
+            case DirectiveKind::Words:
+                Data(s);
+                break;
+            case DirectiveKind::Set: {
+                const ExpressionValue v = Evaluate(s, TokenRange(s.Tokens));
+                if (!v.Ok()) {
+                    Fail(s, v.Error);
+                    break;
+                }
+                Symbols[s.Label].Value = v.Value;
+                Symbols[s.Label].Known = true;
+                AddNotes(s.Line, v);
+                break;
+            }
+            case DirectiveKind::End:
+                if (!s.Tokens.empty()) {
+                    if (const auto v =
+                            Value(s, TokenRange(s.Tokens), "the start address of END", 0, 0xFFFF)) {
+                        Start = static_cast<std::int32_t>(*v);
+                    }
+                }
+                break;
+            default:
+                break;
+            }
+        }
+    }
+
+    void Encode(Statement& s) {
+        const MnemonicRows& m = *s.Instruction;
+        const RowInfo& first = m.Rows.front();
+        const std::size_t wanted = (first.Field1.empty() ? 0 : 1) + (first.Field2.empty() ? 0 : 1);
+        if (s.Operands.size() != wanted) {
+            static constexpr const char* Counts[] = {"no operand", "one operand", "two operands"};
+            Fail(s, s.Op + " takes " + Counts[wanted]);
+            return;
+        }
+        const RowInfo* row = &first;
+        if (!first.Field1.empty() && !IsImmediate(first.Field1)) {
+            row = nullptr;
+            if (IsDigitField(first.Field1)) {
+                const auto v = Value(s, s.Operand(0), "the number of RST", 0, 7);
+                if (!v) {
+                    return;
+                }
+                for (const RowInfo& r : m.Rows) {
+                    if (r.Field1[0] - '0' == *v) {
+                        row = &r;
+                    }
+                }
+            } else {
+                const TokenRange op1 = s.Operand(0);
+                const TokenRange op2 = wanted > 1 ? s.Operand(1) : TokenRange();
+                const bool twoRegisters = !first.Field2.empty() && !IsImmediate(first.Field2);
+                if (!IsRegisterOperand(op1) || (twoRegisters && !IsRegisterOperand(op2))) {
+                    const TokenRange bad = IsRegisterOperand(op1) ? op2 : op1;
+                    Fail(s, s.Op + " needs a register here, not " + OperandText(bad));
+                    return;
+                }
+                for (const RowInfo& r : m.Rows) {
+                    if ((!r.FullOnly || FullSet) && NamesField(r.Field1, op1[0].Upper) &&
+                        (!twoRegisters || NamesField(r.Field2, op2[0].Upper))) {
+                        row = &r;
+                        break;
+                    }
+                }
+                if (row == nullptr) {
+                    Fail(s, OperandText(op1) + (twoRegisters ? "," + OperandText(op2) : "") +
+                                " is not an operand of " + s.Op);
+                    return;
+                }
+            }
+        }
+        std::vector<std::uint8_t> bytes{row->Opcode};
+        const auto immediate = [&](std::string_view field, std::size_t k) {
+            if (!IsImmediate(field)) {
+                return true;
+            }
+            const bool word = field == "I16";
+            const bool address = word && s.Op != "LXI";
+            const std::string what = s.Op == "IN" || s.Op == "OUT" ? "the port of " + s.Op
+                                     : address                     ? "the address of " + s.Op
+                                     : word                        ? "the word of " + s.Op
+                                                                   : "the byte of " + s.Op;
+            const auto v = Value(s, s.Operand(k), what, word ? -32768 : -128, word ? 0xFFFF : 0xFF);
+            if (!v) {
+                return false;
+            }
+            bytes.push_back(static_cast<std::uint8_t>(*v & 0xFF));
+            if (word) {
+                bytes.push_back(static_cast<std::uint8_t>(*v >> 8 & 0xFF));
+            }
+            return true;
+        };
+        if (!immediate(row->Field1, 0) || !immediate(row->Field2, 1)) {
+            return;
+        }
+        Emit(s.Address, bytes);
+    }
+
+    static bool IsRegisterOperand(TokenRange op) {
+        return op.size() == 1 && op[0].What == SourceToken::Kind::Word;
+    }
+
+    void Data(Statement& s) {
+        const bool words = s.Dir->Kind == DirectiveKind::Words;
+        std::vector<std::uint8_t> bytes;
+        bytes.reserve(static_cast<std::size_t>(s.Length));
+        for (std::size_t k = 0; k < s.Operands.size(); ++k) {
+            const TokenRange op = s.Operand(k);
+            if (!words && op.size() == 1 && op[0].What == SourceToken::Kind::String) {
+                if (op[0].Text.empty()) {
+                    Fail(s, "an empty string gives DB no byte");
+                    return;
+                }
+                bytes.insert(bytes.end(), op[0].Text.begin(), op[0].Text.end());
+                continue;
+            }
+            const auto v = words ? Value(s, op, "a word of DW", -32768, 0xFFFF)
+                                 : Value(s, op, "a byte of DB", -128, 0xFF);
+            if (!v) {
+                return;
+            }
+            bytes.push_back(static_cast<std::uint8_t>(*v & 0xFF));
+            if (words) {
+                bytes.push_back(static_cast<std::uint8_t>(*v >> 8 & 0xFF));
+            }
+        }
+        Emit(s.Address, bytes);
+    }
+
+    void Emit(std::int32_t address, const std::vector<std::uint8_t>& bytes) {
+        if (Runs.empty() ||
+            Runs.back().first + static_cast<std::int32_t>(Runs.back().second.size()) != address) {
+            Runs.emplace_back(address, std::vector<std::uint8_t>{});
+        }
+        auto& run = Runs.back().second;
+        run.insert(run.end(), bytes.begin(), bytes.end());
+    }
+
+    // ---- values ---------------------------------------------------------
+
+    ExpressionValue Evaluate(const Statement& s, TokenRange tokens, bool final = true) const {
+        return EvaluateExpression(tokens, {s.Radix, s.Address, this, final});
+    }
+
+    // The value of an operand that must lie in [low, high] for the field
+    // that what names; empty after an error.
+    std::optional<std::int64_t> Value(Statement& s, TokenRange tokens, const std::string& what,
+                                      std::int64_t low, std::int64_t high) {
+        if (tokens.empty()) {
+            Fail(s, what + " is missing");
+            return std::nullopt;
+        }
+        const ExpressionValue v = Evaluate(s, tokens);
+        if (!v.Ok()) {
+            Fail(s, v.Error);
+            return std::nullopt;
+        }
+        if (v.Value < low || v.Value > high) {
+            if (v.OtherReading && *v.OtherReading >= low && *v.OtherReading <= high) {
+                const std::string digits = v.SoleNumber.substr(0, v.SoleNumber.size() - 1);
+                Fail(s, v.SoleNumber + " is " + v.SoleNumber + "h in radix 16: write " + digits +
+                            (v.SoleNumber.back() == 'B' ? "Y" : "T") + ", or RADIX 10");
+            } else {
+                Fail(s, "value " + HexText(v.Value) + " does not fit " + what);
+            }
+            return std::nullopt;
+        }
+        AddNotes(s.Line, v);
+        return v.Value;
+    }
+
+    // A first-pass value (ORG, DS): every name in it must be defined above.
+    std::optional<std::int64_t> ValueNow(Statement& s, const std::string& what, std::int64_t low,
+                                         std::int64_t high) {
+        const ExpressionValue v = Evaluate(s, TokenRange(s.Tokens));
+        if (!v.Undefined.empty()) {
+            Fail(s, v.Error + ": " + s.Op + " takes names defined above it");
+            return std::nullopt;
+        }
+        return Value(s, TokenRange(s.Tokens), what, low, high);
+    }
+
+    void AddNotes(std::int32_t line, const ExpressionValue& v) {
+        for (const std::string& note : v.Notes) {
+            Notes.push_back({line, note});
+        }
+    }
+
+    void Fail(Statement& s, const std::string& message) {
+        s.Failed = true;
+        Error(s.Line, message);
+    }
+
+    // One error per line: the first one found.
+    void Error(std::int32_t line, const std::string& message) {
+        if (!Errors.empty() && Errors.back().Line == line) {
+            return;
+        }
+        for (const AssemblyError& e : Errors) {
+            if (e.Line == line) {
+                return;
+            }
+        }
+        Errors.push_back({line, message});
+    }
+
+    std::string_view Text;
+    const AssemblyOptions& Options;
+    bool FullSet;
+    std::vector<Statement> Statements;
+    std::unordered_map<std::string, Symbol> Symbols;
+    std::vector<std::size_t> Pending; // EQU statements waiting for a later name
+    std::vector<AssemblyError> Errors;
+    std::vector<AssemblyNote> Notes;
+    std::vector<ListedLine> Lines;
+    std::vector<std::int32_t> Origins;
+    std::vector<std::pair<std::int32_t, std::vector<std::uint8_t>>> Runs;
+    std::optional<std::int32_t> FirstOrigin;
+    std::optional<std::int32_t> Start;
+};
+
+} // namespace
+
+bool AssembleExtended(std::string_view text, MachineState& machine, AssemblerState& state,
+                      const AssemblyOptions& options, bool fullSet) {
+    ExtendedAssembler assembler(text, options, fullSet);
+    if (assembler.Run()) {
+        assembler.Commit(machine, state);
+        return true;
+    }
+    state.Extended.Errors = assembler.TakeErrors();
+    const AssemblyError& first = state.Extended.Errors.front();
+    state.AsmErrorMessage = "Line " + std::to_string(first.Line) + ": " + first.Message;
+    state.AsmErrorLine = static_cast<std::int16_t>(std::min(first.Line, LastCodeLine));
+    return false;
+}
+
+} // namespace pelmora

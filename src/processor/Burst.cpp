@@ -187,8 +187,11 @@ BurstResult FullBurst(MachineState& m, std::int64_t maxSteps, const StopMap& sto
                       [[maybe_unused]] Watch watch, [[maybe_unused]] Tracer trace) {
     if (maxSteps <= 0)
         return {};
-    if (!m.Int.EnablePending && AcceptableInterrupt(m.Int) == NoInterrupt)
+    if (!m.Int.EnablePending && AcceptableInterrupt(m.Int) == NoInterrupt) {
+        if (m.Int.Chip)
+            return Burst<ChipSet>(m, maxSteps, stops, watch, trace);
         return Burst<FullSet>(m, maxSteps, stops, watch, trace);
+    }
     const bool interrupt = AcceptableInterrupt(m.Int) != NoInterrupt;
     const unsigned op = m.Memory[m.PC];
     const std::uint16_t sp = m.SP;

@@ -58,23 +58,23 @@ void ThreadedReferenceRun(MachineState& m, std::int64_t steps) {
 // Classic rules: only the additions compute AC, from a low-digit sum of 10.
 #define ADD(v, cin)                                                                                \
     do {                                                                                           \
-        const int v_ = (v), c_ = (cin) ? 1 : 0;                                                    \
-        const int r_ = a + v_ + c_;                                                                \
-        const int ac_ = (a & 15) + (v_ & 15) + c_ >= 10 ? 0x10 : 0;                                \
-        a = U8(r_);                                                                                \
-        f = U8(SZP[a] | ac_ | (r_ >> 8));                                                          \
+        const int operand = (v), carry = (cin) ? 1 : 0;                                            \
+        const int result = a + operand + carry;                                                    \
+        const int half = (a & 15) + (operand & 15) + carry >= 10 ? 0x10 : 0;                       \
+        a = U8(result);                                                                            \
+        f = U8(SZP[a] | half | (result >> 8));                                                     \
     } while (0)
 #define SUB(v, bin)                                                                                \
     do {                                                                                           \
-        const int s_ = (v) + ((bin) ? 1 : 0);                                                      \
-        const int cy_ = a < s_ ? 1 : 0;                                                            \
-        a = U8(a - s_);                                                                            \
-        f = U8((f & 0x10) | SZP[a] | cy_);                                                         \
+        const int subtrahend = (v) + ((bin) ? 1 : 0);                                              \
+        const int borrow = a < subtrahend ? 1 : 0;                                                 \
+        a = U8(a - subtrahend);                                                                    \
+        f = U8((f & 0x10) | SZP[a] | borrow);                                                      \
     } while (0)
 #define CMP(v)                                                                                     \
     do {                                                                                           \
-        const int v_ = (v);                                                                        \
-        f = U8((f & 0x10) | SZP[U8(a - v_)] | (a < v_ ? 1 : 0));                                   \
+        const int operand = (v);                                                                   \
+        f = U8((f & 0x10) | SZP[U8(a - operand)] | (a < operand ? 1 : 0));                         \
     } while (0)
 #define LOGIC(expr)                                                                                \
     do {                                                                                           \
@@ -83,9 +83,9 @@ void ThreadedReferenceRun(MachineState& m, std::int64_t steps) {
     } while (0)
 #define CALL_                                                                                      \
     do {                                                                                           \
-        const std::uint16_t back_ = U16(pc + 3);                                                   \
-        mem[U16(sp - 1)] = U8(back_ >> 8);                                                         \
-        mem[U16(sp - 2)] = U8(back_);                                                              \
+        const std::uint16_t back = U16(pc + 3);                                                    \
+        mem[U16(sp - 1)] = U8(back >> 8);                                                          \
+        mem[U16(sp - 2)] = U8(back);                                                               \
         sp = U16(sp - 2);                                                                          \
         pc = D16;                                                                                  \
     } while (0)
@@ -127,11 +127,11 @@ void ThreadedReferenceRun(MachineState& m, std::int64_t steps) {
 Op00:
      pc = U16(pc + 1); t += 4; NEXT;
 Op01:
-    { const std::uint16_t v_ = D16; b = U8(v_ >> 8); c = U8(v_); } pc = U16(pc + 3); t += 10; NEXT;
+    { const std::uint16_t operand = D16; b = U8(operand >> 8); c = U8(operand); } pc = U16(pc + 3); t += 10; NEXT;
 Op02:
     mem[U16(b << 8 | c)] = a; pc = U16(pc + 1); t += 7; NEXT;
 Op03:
-    { const std::uint16_t v_ = U16(U16(b << 8 | c) + 1); b = U8(v_ >> 8); c = U8(v_); } pc = U16(pc + 1); t += 6; NEXT;
+    { const std::uint16_t operand = U16(U16(b << 8 | c) + 1); b = U8(operand >> 8); c = U8(operand); } pc = U16(pc + 1); t += 6; NEXT;
 Op04:
     b = U8(b + 1); f = U8((f & 0x11) | SZP[b]); pc = U16(pc + 1); t += 4; NEXT;
 Op05:
@@ -143,11 +143,11 @@ Op07:
 Op08:
     NEXT; // not implemented: nothing changes
 Op09:
-    { const int s_ = HL + U16(b << 8 | c); f = U8((f & 0xFE) | (s_ >> 16)); h = U8(s_ >> 8); l = U8(s_); } pc = U16(pc + 1); t += 10; NEXT;
+    { const int subtrahend = HL + U16(b << 8 | c); f = U8((f & 0xFE) | (subtrahend >> 16)); h = U8(subtrahend >> 8); l = U8(subtrahend); } pc = U16(pc + 1); t += 10; NEXT;
 Op0A:
     a = mem[U16(b << 8 | c)]; pc = U16(pc + 1); t += 7; NEXT;
 Op0B:
-    { const std::uint16_t v_ = U16(U16(b << 8 | c) - 1); b = U8(v_ >> 8); c = U8(v_); } pc = U16(pc + 1); t += 6; NEXT;
+    { const std::uint16_t operand = U16(U16(b << 8 | c) - 1); b = U8(operand >> 8); c = U8(operand); } pc = U16(pc + 1); t += 6; NEXT;
 Op0C:
     c = U8(c + 1); f = U8((f & 0x11) | SZP[c]); pc = U16(pc + 1); t += 4; NEXT;
 Op0D:
@@ -159,11 +159,11 @@ Op0F:
 Op10:
     NEXT; // not implemented: nothing changes
 Op11:
-    { const std::uint16_t v_ = D16; d = U8(v_ >> 8); e = U8(v_); } pc = U16(pc + 3); t += 10; NEXT;
+    { const std::uint16_t operand = D16; d = U8(operand >> 8); e = U8(operand); } pc = U16(pc + 3); t += 10; NEXT;
 Op12:
     mem[U16(d << 8 | e)] = a; pc = U16(pc + 1); t += 7; NEXT;
 Op13:
-    { const std::uint16_t v_ = U16(U16(d << 8 | e) + 1); d = U8(v_ >> 8); e = U8(v_); } pc = U16(pc + 1); t += 6; NEXT;
+    { const std::uint16_t operand = U16(U16(d << 8 | e) + 1); d = U8(operand >> 8); e = U8(operand); } pc = U16(pc + 1); t += 6; NEXT;
 Op14:
     d = U8(d + 1); f = U8((f & 0x11) | SZP[d]); pc = U16(pc + 1); t += 4; NEXT;
 Op15:
@@ -171,15 +171,15 @@ Op15:
 Op16:
     d = D8; pc = U16(pc + 2); t += 7; NEXT;
 Op17:
-    { const int c_ = f & 1; f = U8((f & 0xFE) | a >> 7); a = U8(a << 1 | c_); } pc = U16(pc + 1); t += 4; NEXT;
+    { const int carry = f & 1; f = U8((f & 0xFE) | a >> 7); a = U8(a << 1 | carry); } pc = U16(pc + 1); t += 4; NEXT;
 Op18:
     NEXT; // not implemented: nothing changes
 Op19:
-    { const int s_ = HL + U16(d << 8 | e); f = U8((f & 0xFE) | (s_ >> 16)); h = U8(s_ >> 8); l = U8(s_); } pc = U16(pc + 1); t += 10; NEXT;
+    { const int subtrahend = HL + U16(d << 8 | e); f = U8((f & 0xFE) | (subtrahend >> 16)); h = U8(subtrahend >> 8); l = U8(subtrahend); } pc = U16(pc + 1); t += 10; NEXT;
 Op1A:
     a = mem[U16(d << 8 | e)]; pc = U16(pc + 1); t += 7; NEXT;
 Op1B:
-    { const std::uint16_t v_ = U16(U16(d << 8 | e) - 1); d = U8(v_ >> 8); e = U8(v_); } pc = U16(pc + 1); t += 6; NEXT;
+    { const std::uint16_t operand = U16(U16(d << 8 | e) - 1); d = U8(operand >> 8); e = U8(operand); } pc = U16(pc + 1); t += 6; NEXT;
 Op1C:
     e = U8(e + 1); f = U8((f & 0x11) | SZP[e]); pc = U16(pc + 1); t += 4; NEXT;
 Op1D:
@@ -187,15 +187,15 @@ Op1D:
 Op1E:
     e = D8; pc = U16(pc + 2); t += 7; NEXT;
 Op1F:
-    { const int c_ = f & 1; f = U8((f & 0xFE) | (a & 1)); a = U8(a >> 1 | c_ << 7); } pc = U16(pc + 1); t += 4; NEXT;
+    { const int carry = f & 1; f = U8((f & 0xFE) | (a & 1)); a = U8(a >> 1 | carry << 7); } pc = U16(pc + 1); t += 4; NEXT;
 Op20:
     NEXT; // not implemented: nothing changes
 Op21:
-    { const std::uint16_t v_ = D16; h = U8(v_ >> 8); l = U8(v_); } pc = U16(pc + 3); t += 10; NEXT;
+    { const std::uint16_t operand = D16; h = U8(operand >> 8); l = U8(operand); } pc = U16(pc + 3); t += 10; NEXT;
 Op22:
-    { const std::uint16_t at_ = D16; mem[at_] = l; mem[U16(at_ + 1)] = h; } pc = U16(pc + 3); t += 16; NEXT;
+    { const std::uint16_t at = D16; mem[at] = l; mem[U16(at + 1)] = h; } pc = U16(pc + 3); t += 16; NEXT;
 Op23:
-    { const std::uint16_t v_ = U16(U16(h << 8 | l) + 1); h = U8(v_ >> 8); l = U8(v_); } pc = U16(pc + 1); t += 6; NEXT;
+    { const std::uint16_t operand = U16(U16(h << 8 | l) + 1); h = U8(operand >> 8); l = U8(operand); } pc = U16(pc + 1); t += 6; NEXT;
 Op24:
     h = U8(h + 1); f = U8((f & 0x11) | SZP[h]); pc = U16(pc + 1); t += 4; NEXT;
 Op25:
@@ -204,23 +204,23 @@ Op26:
     h = D8; pc = U16(pc + 2); t += 7; NEXT;
 Op27:
     {
-        const int low_ = a + ((a & 15) > 9 || (f & 0x10) ? 6 : 0);
+        const int low = a + ((a & 15) > 9 || (f & 0x10) ? 6 : 0);
         if (a > 0x99 || (f & 1)) {
-            const int r_ = (f & 1 ? 256 : 0) + low_ + 0x60;
-            a = U8(r_);
-            f = U8((f & 0x10) | SZP[a] | (r_ > 255 ? 1 : 0));
+            const int result = (f & 1 ? 256 : 0) + low + 0x60;
+            a = U8(result);
+            f = U8((f & 0x10) | SZP[a] | (result > 255 ? 1 : 0));
         } else {
-            a = U8(low_);
+            a = U8(low);
         }
     } pc = U16(pc + 1); t += 4; NEXT;
 Op28:
     NEXT; // not implemented: nothing changes
 Op29:
-    { const int s_ = HL + U16(h << 8 | l); f = U8((f & 0xFE) | (s_ >> 16)); h = U8(s_ >> 8); l = U8(s_); } pc = U16(pc + 1); t += 10; NEXT;
+    { const int subtrahend = HL + U16(h << 8 | l); f = U8((f & 0xFE) | (subtrahend >> 16)); h = U8(subtrahend >> 8); l = U8(subtrahend); } pc = U16(pc + 1); t += 10; NEXT;
 Op2A:
-    { const std::uint16_t at_ = D16; l = mem[at_]; h = mem[U16(at_ + 1)]; } pc = U16(pc + 3); t += 16; NEXT;
+    { const std::uint16_t at = D16; l = mem[at]; h = mem[U16(at + 1)]; } pc = U16(pc + 3); t += 16; NEXT;
 Op2B:
-    { const std::uint16_t v_ = U16(U16(h << 8 | l) - 1); h = U8(v_ >> 8); l = U8(v_); } pc = U16(pc + 1); t += 6; NEXT;
+    { const std::uint16_t operand = U16(U16(h << 8 | l) - 1); h = U8(operand >> 8); l = U8(operand); } pc = U16(pc + 1); t += 6; NEXT;
 Op2C:
     l = U8(l + 1); f = U8((f & 0x11) | SZP[l]); pc = U16(pc + 1); t += 4; NEXT;
 Op2D:
@@ -238,9 +238,9 @@ Op32:
 Op33:
     sp = U16(sp + 1); pc = U16(pc + 1); t += 6; NEXT;
 Op34:
-    { std::uint8_t& m_ = mem[HL]; m_ = U8(m_ + 1); f = U8((f & 0x11) | SZP[m_]); } pc = U16(pc + 1); t += 10; NEXT;
+    { std::uint8_t& cell = mem[HL]; cell = U8(cell + 1); f = U8((f & 0x11) | SZP[cell]); } pc = U16(pc + 1); t += 10; NEXT;
 Op35:
-    { std::uint8_t& m_ = mem[HL]; m_ = U8(m_ - 1); f = U8((f & 0x11) | SZP[m_]); } pc = U16(pc + 1); t += 10; NEXT;
+    { std::uint8_t& cell = mem[HL]; cell = U8(cell - 1); f = U8((f & 0x11) | SZP[cell]); } pc = U16(pc + 1); t += 10; NEXT;
 Op36:
     mem[HL] = D8; pc = U16(pc + 2); t += 10; NEXT;
 Op37:
@@ -248,7 +248,7 @@ Op37:
 Op38:
     NEXT; // not implemented: nothing changes
 Op39:
-    { const int s_ = HL + sp; f = U8((f & 0xFE) | (s_ >> 16)); h = U8(s_ >> 8); l = U8(s_); } pc = U16(pc + 1); t += 10; NEXT;
+    { const int subtrahend = HL + sp; f = U8((f & 0xFE) | (subtrahend >> 16)); h = U8(subtrahend >> 8); l = U8(subtrahend); } pc = U16(pc + 1); t += 10; NEXT;
 Op3A:
     a = mem[D16]; pc = U16(pc + 3); t += 13; NEXT;
 Op3B:

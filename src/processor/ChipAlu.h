@@ -82,8 +82,8 @@ constexpr Result Or(std::uint8_t a, std::uint8_t v) {
 // is set unless the low digit was 0.
 constexpr Result Increment(std::uint8_t x, std::uint8_t f) {
     const auto r = static_cast<std::uint8_t>(x + 1);
-    return {r, static_cast<std::uint8_t>(Arithmetic(r, r == 0x80) | Bit((x & 0x0F) == 0x0F, FlagAC) |
-                                         (f & FlagCY))};
+    return {r, static_cast<std::uint8_t>(Arithmetic(r, r == 0x80) |
+                                         Bit((x & 0x0F) == 0x0F, FlagAC) | (f & FlagCY))};
 }
 constexpr Result Decrement(std::uint8_t x, std::uint8_t f) {
     const auto r = static_cast<std::uint8_t>(x - 1);
@@ -134,7 +134,8 @@ struct PairResult16 {
 // second subtraction (S is bit 15, P the parity of the high byte), K = V xor
 // S.
 constexpr PairResult16 DoubleSubtract(std::uint16_t hl, std::uint16_t bc) {
-    const Result low = Subtract(static_cast<std::uint8_t>(hl), static_cast<std::uint8_t>(bc), false);
+    const Result low =
+        Subtract(static_cast<std::uint8_t>(hl), static_cast<std::uint8_t>(bc), false);
     const Result high = Subtract(static_cast<std::uint8_t>(hl >> 8),
                                  static_cast<std::uint8_t>(bc >> 8), (low.F & FlagCY) != 0);
     const auto r = static_cast<std::uint16_t>(high.Value << 8 | low.Value);
@@ -150,7 +151,8 @@ constexpr PairResult16 ShiftRightHL(std::uint16_t hl, std::uint8_t f) {
     return {static_cast<std::uint16_t>((hl & 0x8000) | hl >> 1), WithCarryFlag(f, (hl & 1) != 0)};
 }
 constexpr PairResult16 RotateDELeft(std::uint16_t de, std::uint8_t f) {
-    return {static_cast<std::uint16_t>(de << 1 | (f & FlagCY)), WithCarryFlag(f, (de & 0x8000) != 0)};
+    return {static_cast<std::uint16_t>(de << 1 | (f & FlagCY)),
+            WithCarryFlag(f, (de & 0x8000) != 0)};
 }
 
 // POP PSW: every bit but 3.

@@ -136,8 +136,9 @@ TEST(ChipModel, UndocumentedBranchesAndTransfers) {
     EXPECT_EQ(m->PC, 0x8001);
     EXPECT_EQ(m->TStates, 6);
 
-    for (const auto& [op, k, taken] : {std::tuple{0xDD, false, true}, std::tuple{0xDD, true, false},
-                                       std::tuple{0xFD, true, true}, std::tuple{0xFD, false, false}}) {
+    for (const auto& [op, k, taken] :
+         {std::tuple{0xDD, false, true}, std::tuple{0xDD, true, false},
+          std::tuple{0xFD, true, true}, std::tuple{0xFD, false, false}}) {
         m = ChipMachine();
         m->Memory[0x8000] = static_cast<std::uint8_t>(op);
         m->Memory[0x8001] = 0x34;
@@ -149,7 +150,8 @@ TEST(ChipModel, UndocumentedBranchesAndTransfers) {
     }
 
     m = ChipMachine();
-    const std::uint8_t code[] = {0xD9, 0x38, 0x20, 0x21, 0x00, 0x00, 0xED}; // SHLX; LDSI 20; LXI H,0; LHLX
+    const std::uint8_t code[] = {0xD9, 0x38, 0x20, 0x21,
+                                 0x00, 0x00, 0xED}; // SHLX; LDSI 20; LXI H,0; LHLX
     std::copy(std::begin(code), std::end(code), m->Memory.begin() + 0x8000);
     m->H = 0xAB;
     m->L = 0xCD;
@@ -272,8 +274,8 @@ struct Model {
         return v;
     }
     std::uint8_t Flags() const {
-        return static_cast<std::uint8_t>(Fs << 7 | Fz << 6 | Fk << 5 | Fac << 4 | Fp << 2 | Fv << 1 |
-                                         static_cast<int>(Fcy));
+        return static_cast<std::uint8_t>(Fs << 7 | Fz << 6 | Fk << 5 | Fac << 4 | Fp << 2 |
+                                         Fv << 1 | static_cast<int>(Fcy));
     }
     bool Condition(int c) const {
         const bool flag[] = {Fz, Fcy, Fp, Fs};
@@ -307,11 +309,21 @@ struct Model {
             t = imm || s == 6 ? 7 : 4;
             std::uint8_t& a = R[7];
             switch (d) {
-            case 0: a = Sum(a, v, 0, false); break;
-            case 1: a = Sum(a, v, Fcy, false); break;
-            case 2: a = Sum(a, v, 1, true); break;
-            case 3: a = Sum(a, v, !Fcy, true); break;
-            case 7: Sum(a, v, 1, true); break;
+            case 0:
+                a = Sum(a, v, 0, false);
+                break;
+            case 1:
+                a = Sum(a, v, Fcy, false);
+                break;
+            case 2:
+                a = Sum(a, v, 1, true);
+                break;
+            case 3:
+                a = Sum(a, v, !Fcy, true);
+                break;
+            case 7:
+                Sum(a, v, 1, true);
+                break;
             default:
                 a = static_cast<std::uint8_t>(d == 4 ? a & v : d == 5 ? a ^ v : a | v);
                 Result(a, false);
@@ -350,8 +362,8 @@ struct Model {
             const std::uint16_t v = Pop();
             if (p == 3) {
                 R[7] = static_cast<std::uint8_t>(v >> 8);
-                Fs = v & 0x80, Fz = v & 0x40, Fk = v & 0x20, Fac = v & 0x10, Fp = v & 4,
-                Fv = v & 2, Fcy = v & 1;
+                Fs = v & 0x80, Fz = v & 0x40, Fk = v & 0x20, Fac = v & 0x10, Fp = v & 4, Fv = v & 2,
+                Fcy = v & 1;
             } else {
                 SetPair(p, v);
             }
@@ -384,6 +396,7 @@ struct Model {
             T += 12;
             return;
         } else {
+            // clang-format off
             switch (op) {
             case 0x07: Fcy = R[7] >> 7; R[7] = static_cast<std::uint8_t>(R[7] << 1 | Fcy); break;
             case 0x0F: Fcy = R[7] & 1; R[7] = static_cast<std::uint8_t>(R[7] >> 1 | Fcy << 7); break;
@@ -449,6 +462,7 @@ struct Model {
             case 0xFD: jump(Fk, 10, 7); return;
             default: break; // NOP
             }
+            // clang-format on
         }
         PC = static_cast<std::uint16_t>(PC + len);
         T += t;
@@ -475,7 +489,8 @@ TEST(ChipModel, AgreesWithAnIndependentModelOnRandomPrograms) {
         auto r = std::make_unique<Model>();
         for (std::size_t a = 0; a < m->Memory.size(); ++a) {
             int op = byte(random);
-            if (op == 0x20 || op == 0x30 || op == 0xF3 || op == 0xFB || (op == 0x76 && byte(random) > 8))
+            if (op == 0x20 || op == 0x30 || op == 0xF3 || op == 0xFB ||
+                (op == 0x76 && byte(random) > 8))
                 op = 0x00;
             m->Memory[a] = r->Mem[a] = static_cast<std::uint8_t>(op);
         }
@@ -493,14 +508,14 @@ TEST(ChipModel, AgreesWithAnIndependentModelOnRandomPrograms) {
         m->SP = r->SP = static_cast<std::uint16_t>(byte(random) << 8 | byte(random));
         r->T = 0;
         auto burst = std::make_unique<MachineState>(*m);
-        constexpr std::int64_t Steps = 2000;
-        for (std::int64_t i = 0; i < Steps; ++i) {
+        const std::int64_t steps = 2000;
+        for (std::int64_t i = 0; i < steps; ++i) {
             ExecuteInstruction(*m);
             r->Step();
             ExpectSame(*m, *r, program, i);
         }
         EXPECT_TRUE(m->Memory == r->Mem) << "program " << program;
-        ExecuteSteps(*burst, Steps);
+        ExecuteSteps(*burst, steps);
         EXPECT_TRUE(*burst == *m) << "program " << program;
     }
 }

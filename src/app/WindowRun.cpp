@@ -5,6 +5,7 @@
 #include "app/WindowCommands.h"
 #include "assembler/AssemblyText.h"
 #include "control/Breakpoints.h"
+#include "control/CallReturn.h"
 #include "control/Simulator.h"
 #include "editor/SourceEditor.h"
 #include "ui/Toolkit.h"
@@ -98,9 +99,16 @@ void WindowRun::Execute(RunOrder order) {
     case RunCommand::RunBack:
         GoBack(order);
         return;
+    case RunCommand::StepOver:
+        // Anything but a call taken is one Single Step, and explained as one.
+        if (Sim.Machine.Halted || !TakenCallReturn(Sim.Machine)) {
+            Execute({RunCommand::SingleStep});
+            return;
+        }
+        RunProgram(order);
+        return;
     case RunCommand::Run:
     case RunCommand::SlowRun:
-    case RunCommand::StepOver:
     case RunCommand::StepOut:
     case RunCommand::RunToCursor:
         RunProgram(order);

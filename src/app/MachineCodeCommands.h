@@ -2,9 +2,11 @@
 #pragma once
 
 #include "app/CommandGroup.h"
+#include "assembler/AssemblerState.h"
 #include "ui/Toolkit.h"
 
 #include <QPointer>
+#include <span>
 #include <string>
 
 namespace pelmora {
@@ -22,6 +24,9 @@ public:
     MachineCodeCommands(MainWindow& window, WindowCommands& commands, Toolkit& toolkit);
 
     void mnuListing_Click();
+    // The errors of a failed assembly in the Listing window, in place of the
+    // listing (which needs a successful one).
+    void ShowErrors(std::span<const AssemblyError> errors);
     void mnuExportListing_Click();
     void mnuExportHex_Click();
     void mnuImportHex_Click();
@@ -29,6 +34,8 @@ public:
 private:
     // The listing text, or empty (after telling why) before an assembly.
     std::string ListingOrTell();
+    // text (CR LF rows) in the Listing window, in front.
+    void Present(const std::string& text);
     // The chooser starts in the folder any dialog last used, with the
     // program's name and extension suggested.
     FileDialogState& Chooser(FileDialogState& own, const QString& extension);

@@ -20,11 +20,13 @@
 #include "app/MemoryCommands.h"
 #include "app/RecentFileCommands.h"
 #include "app/RunCommands.h"
+#include "app/SyntaxCommands.h"
 #include "app/ToolsCommands.h"
 #include "app/UndoCommands.h"
 #include "app/ViewCommands.h"
 #include "app/WindowCommands.h"
 #include "assembler/AssemblyText.h"
+#include "assembler/ExtendedSyntaxHint.h"
 #include "assembler/InstructionTable.h"
 #include "control/Breakpoints.h"
 #include "control/Simulator.h"
@@ -184,6 +186,7 @@ void MainWindow::MakeCommandGroups() {
     Back = new HistoryCommands(*this, *Command);
     Debugger = new DebuggerCommands(*this, *Command);
     Interrupts = new InterruptCommands(*this, *Command);
+    Syntax = new SyntaxCommands(*this, *Command);
 
     auto* bar = static_cast<AccessMenuBar*>(menuBar());
     for (CommandButton* button :
@@ -314,8 +317,14 @@ void MainWindow::ShowStatus(const QString& text) {
 void MainWindow::AssembleCode() {
     if (Running || ShuttingDown)
         return;
+    // The hint of an earlier failure is about a text that may have changed.
+    const QString hint = QString::fromLatin1(ExtendedSyntaxHintText);
+    if (lblRunStatus->text() == hint)
+        ClearRunStatus();
     LabelSplit split;
-    const bool ok = AssembleEditorText(txtCode->Text(), Sim.Machine, Sim.Assembler, split);
+    const AssemblyOptions options = Syntax->Options();
+    const bool extended = options.Syntax == AssemblySyntax::Extended;
+    const bool ok = AssembleEditorText(txtCode->Text(), Sim.Machine, Sim.Assembler, split, options);
     // The user sees the labels moved onto lines of their own, as one edit
     // that Undo takes back; like any edit it disables the run commands.
     txtCode->InsertLineBreaks(split.InsertPositions);
@@ -324,6 +333,10 @@ void MainWindow::AssembleCode() {
     Back->AssemblyEnded(ok);
     if (!ok) {
         GotoLine(Sim.Assembler.AsmErrorLine);
+        if (extended)
+            MachineCode->ShowErrors(Sim.Assembler.Extended.Errors);
+        else if (IsExtendedSyntaxLine(split.Text, Sim.Assembler.AsmErrorLine))
+            ShowStatus(hint);
         const std::string& message = Sim.Assembler.AsmErrorMessage;
         Tk.MessageBox(QString::fromLatin1(message.data(), static_cast<qsizetype>(message.size())),
                       MsgButtons::Ok, MsgIcon::Critical, QStringLiteral("Error"));
@@ -331,6 +344,9 @@ void MainWindow::AssembleCode() {
         return;
     }
     Assembled = CaptureProgram(std::move(split.Text), Sim.Machine, Sim.Assembler);
+    // A classic program always starts at 8000h, where the grid starts too.
+    if (extended)
+        frmRAM->ShowFirstColumnAt(Sim.Assembler.StartAddress);
     Recorded.Start();
     Back->ForgetExplanation();
     // A new program: nothing has changed yet.

@@ -40,6 +40,7 @@ class RunCommands;
 class SourceEditor;
 class SourceFileCommands;
 class SplashWindow;
+class SyntaxCommands;
 class ToolsCommands;
 class UndoCommands;
 class ViewCommands;
@@ -203,6 +204,7 @@ private:
     AboutCommands* About;
     MachineCodeCommands* MachineCode;
     InterruptCommands* Interrupts;
+    SyntaxCommands* Syntax;
 };
 
 } // namespace pelmora

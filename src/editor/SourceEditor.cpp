@@ -480,4 +480,8 @@ void SourceEditor::SetFullInstructionSet(bool on) {
     Colouring->SetFullInstructionSet(on);
 }
 
+void SourceEditor::SetExtendedSyntax(bool on) {
+    Colouring->SetExtendedSyntax(on);
+}
+
 } // namespace pelmora

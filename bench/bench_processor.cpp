@@ -62,6 +62,9 @@ const Family Families[] = {
                  "|PUSH H|PUSH B|POP D|POP H|PUSH PSW|POP B|JMP LOOP"},
     {"DAA", "XRA A|LOOP: ADI 19|DAA|ADI 27|DAA|ADI 58|DAA|ACI 99|DAA|SUI 03|DAA|ADI 05|DAA"
             "|JMP LOOP"},
+    // Port traffic: what a program that drives LEDs or reads switches does.
+    {"IN_OUT", "MVI A,01|LOOP: OUT 10|IN 10|OUT 11|IN 20|RLC|OUT 12|IN 12|OUT 80|IN 81"
+               "|JMP LOOP"},
     // A 16-bit delay loop, as the Delay Designer writes them.
     {"Delay", "LOOP: LXI D,0000|INNER: DCX D|MOV A,D|ORA E|JNZ INNER|JMP LOOP"},
     // A block copy with a per-byte checksum subroutine that keeps a BCD sum

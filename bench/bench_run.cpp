@@ -1,13 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The Run loop against the bare executor: the loop's own cost per
-// instruction is the difference. The same with the whole documented 8085. Also what breakpoints and
-// Step Out's watch cost a run (the stop map is read after every instruction whatever it holds, so
-// neither should show), and Step Over of a long call set against Run and Slow Run of the same code.
+// instruction is the difference. The same with the whole documented 8085.
+// Also what breakpoints and Step Out's watch cost a run (the stop map is read
+// after every instruction whatever it holds, so neither should show), what a
+// device on the ports costs IN and OUT, and Step Over of a long call set
+// against Run and Slow Run of the same code.
 
 #include "control/ExecutionControl.h"
 #include "control/InterruptInputs.h"
 #include "processor/Burst.h"
 #include "processor/Executor.h"
+#include "support/ToyDevices.h"
 
 #include <benchmark/benchmark.h>
 #include <memory>
@@ -105,6 +108,27 @@ BENCHMARK(BM_RunCodeFullSet)
     ->Arg(1)
     ->Arg(2)
     ->Unit(benchmark::kMillisecond);
+
+// Port traffic with nothing attached (0) and with a device on port 40h (1):
+//   8000 LOOP: OUT 10 / IN 10 / OUT 40 / IN 40 / JMP LOOP
+// Without devices a burst indexes the latches as before there were any; with
+// one, every IN and OUT is a call on the attached list.
+void BM_RunPorts(benchmark::State& state) {
+    auto sim = std::make_unique<Simulator>();
+    const std::uint8_t code[] = {0xD3, 0x10, 0xDB, 0x10, 0xD3, 0x40, 0xDB, 0x40, 0xC3, 0x00, 0x80};
+    std::copy(std::begin(code), std::end(code), sim->Machine.Memory.begin() + 0x8000);
+    std::int16_t line = 1;
+    for (const std::uint16_t a : {0x8000, 0x8002, 0x8004, 0x8006, 0x8008})
+        sim->Assembler.LineMap[a] = line++;
+    sim->Machine.ResetForRun();
+    if (state.range(0) != 0 && !sim->Machine.Devices.Attach(std::make_unique<OutCounter>()).empty())
+        state.SkipWithError("the device was refused");
+    ExecutionControl control(*sim);
+    RunRequest request;
+    request.StepLimit = Steps;
+    TimeRuns(state, control, request);
+}
+BENCHMARK(BM_RunPorts)->ArgName("device")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // A hundred breakpoints elsewhere in memory.
 void BM_RunCodeWithBreakpoints(benchmark::State& state) {

@@ -7,7 +7,7 @@
 namespace pelmora {
 
 bool MachineEdit::OnlyHalted() const {
-    if (!Bytes.empty())
+    if (!Bytes.empty() || DevicesAfter)
         return false;
     ProcessorState before = Before;
     before.Halted = After.Halted;
@@ -15,7 +15,7 @@ bool MachineEdit::OnlyHalted() const {
 }
 
 bool SameMachine(const MachineState& a, const MachineState& b) {
-    return a.Processor() == b.Processor() &&
+    return a.Processor() == b.Processor() && a.Devices == b.Devices &&
            std::memcmp(a.Memory.data(), b.Memory.data(), a.Memory.size()) == 0 &&
            std::memcmp(a.Ports.data(), b.Ports.data(), a.Ports.size()) == 0;
 }
@@ -45,21 +45,29 @@ std::uint8_t& ByteAt(MachineState& m, std::uint32_t offset) {
 std::optional<MachineEdit> DiffMachines(const MachineState& before, const MachineState& after) {
     if (SameMachine(before, after))
         return std::nullopt;
-    MachineEdit edit{before.Processor(), after.Processor(), {}};
+    MachineEdit edit{before.Processor(), after.Processor(), {}, {}, {}};
     DiffBytes(before.Memory.data(), after.Memory.data(), before.Memory.size(), 0, edit.Bytes);
     DiffBytes(before.Ports.data(), after.Ports.data(), before.Ports.size(), PortOffset, edit.Bytes);
+    if (!(before.Devices == after.Devices)) {
+        edit.DevicesBefore = before.Devices;
+        edit.DevicesAfter = after.Devices;
+    }
     edit.Bytes.shrink_to_fit();
     return edit;
 }
 
 void ApplyEdit(const MachineEdit& edit, MachineState& m) {
     m.Processor() = edit.After;
+    if (edit.DevicesAfter)
+        m.Devices = *edit.DevicesAfter;
     for (const ByteChange& b : edit.Bytes)
         ByteAt(m, b.Offset) = b.After;
 }
 
 void RevertEdit(const MachineEdit& edit, MachineState& m) {
     m.Processor() = edit.Before;
+    if (edit.DevicesBefore)
+        m.Devices = *edit.DevicesBefore;
     for (const ByteChange& b : edit.Bytes)
         ByteAt(m, b.Offset) = b.Before;
 }

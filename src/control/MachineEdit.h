@@ -2,8 +2,9 @@
 #pragma once
 
 // A change of the machine from outside the executor (the user's edits, a
-// load, Clear, Reset), as history keeps it: every register and flag before
-// and after, and each memory and port byte that changed.
+// load, Clear, Reset), as history keeps it: the processor whole before and
+// after, each memory and port byte that changed, and the attached devices
+// whole when they changed (a switch set on a device, a device attached).
 
 #include "processor/MachineState.h"
 
@@ -28,6 +29,9 @@ struct MachineEdit {
     ProcessorState Before;
     ProcessorState After;
     std::vector<ByteChange> Bytes;
+    // Both set, or neither: the devices did not change.
+    std::optional<AttachedDevices> DevicesBefore;
+    std::optional<AttachedDevices> DevicesAfter;
 
     // Only Halted changed, which nothing on screen shows.
     bool OnlyHalted() const;

@@ -19,4 +19,10 @@ void StopChanges::Stop(const MachineState& machine) {
     *At = machine;
 }
 
+bool StopChanges::DeviceChanged(std::size_t index) const {
+    const AttachedDevices& before = Before->Devices;
+    const AttachedDevices& at = At->Devices;
+    return index >= before.Count() || index >= at.Count() || !before.At(index).Same(at.At(index));
+}
+
 } // namespace pelmora

@@ -3,6 +3,7 @@
 
 #include "processor/MachineState.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
@@ -31,6 +32,9 @@ public:
         return Before->Memory[address] != At->Memory[address];
     }
     bool PortChanged(std::uint8_t port) const { return Before->Ports[port] != At->Ports[port]; }
+    // The attached device at index, as a whole (a device attached or
+    // detached since counts as changed).
+    bool DeviceChanged(std::size_t index) const;
 
 private:
     // On the heap: each holds the 64 KiB of memory.

@@ -17,8 +17,9 @@ namespace pelmora {
 namespace {
 
 // The registers of the burst, a value of the burst function that never has
-// its address taken; Memory and Ports point into the MachineState.
-struct Locals {
+// its address taken; Memory points into the MachineState, and the port bus
+// (PlainPorts or DevicePorts, chosen once per burst) into its ports.
+template <class PortBus> struct Locals {
     std::uint8_t A;
     std::uint8_t F; // the flag byte
     std::uint16_t BC, DE, HL;
@@ -26,7 +27,7 @@ struct Locals {
     std::int64_t TStates;
     bool Halted;
     std::uint8_t* Memory;
-    std::uint8_t* Ports;
+    PortBus Bus;
     InterruptState* Int; // only the full set's RIM, SIM, EI and DI use it
 
     std::uint8_t GetFlags() const { return F; }
@@ -37,12 +38,30 @@ std::uint16_t Pair(std::uint8_t high, std::uint8_t low) {
     return static_cast<std::uint16_t>(high << 8 | low);
 }
 
-Locals Load(MachineState& m) {
-    return {m.A,  m.GetFlags(), Pair(m.B, m.C), Pair(m.D, m.E),  Pair(m.H, m.L), m.SP,
-            m.PC, m.TStates,    m.Halted,       m.Memory.data(), m.Ports.data(), &m.Int};
+PlainPorts BusOf(MachineState& m, PlainPorts*) {
+    return {m.Ports.data()};
 }
 
-void Save(const Locals& l, MachineState& m) {
+DevicePorts BusOf(MachineState& m, DevicePorts*) {
+    return {&m.Devices, &m.Ports};
+}
+
+template <class PortBus> Locals<PortBus> Load(MachineState& m) {
+    return {m.A,
+            m.GetFlags(),
+            Pair(m.B, m.C),
+            Pair(m.D, m.E),
+            Pair(m.H, m.L),
+            m.SP,
+            m.PC,
+            m.TStates,
+            m.Halted,
+            m.Memory.data(),
+            BusOf(m, static_cast<PortBus*>(nullptr)),
+            &m.Int};
+}
+
+template <class PortBus> void Save(const Locals<PortBus>& l, MachineState& m) {
     m.A = l.A;
     m.SetFlags(l.F);
     m.B = static_cast<std::uint8_t>(l.BC >> 8);
@@ -78,8 +97,8 @@ struct Trace {
 };
 
 // One instruction; false when the burst ends after it, with the reason in end.
-template <class Set, unsigned Op, class Watch>
-[[gnu::always_inline]] inline bool Execute(Locals& l, const Watch& watch, BurstEnd& end) {
+template <class Set, unsigned Op, class Watch, class L>
+[[gnu::always_inline]] inline bool Execute(L& l, const Watch& watch, BurstEnd& end) {
     if constexpr (Watch::Returns && instructions::IsReturn(Op)) {
         const std::uint16_t before = l.SP;
         instructions::Step<Set, Op>(l);
@@ -134,13 +153,13 @@ template <class Set, unsigned Op, class Watch>
 
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wpedantic" // labels as values
-template <class Set, class Watch, class Tracer>
+template <class Set, class PortBus, class Watch, class Tracer>
 BurstResult Burst(MachineState& m, std::int64_t maxSteps, const StopMap& stops, Watch watch,
                   [[maybe_unused]] Tracer trace) {
     static void* const handlers[256] = {PELMORA_ALL(PELMORA_LABEL)};
     if (maxSteps <= 0)
         return {};
-    Locals l = Load(m);
+    Locals<PortBus> l = Load<PortBus>(m);
     // The machine's address is needed again only at the end; kept in a
     // register it would push a register of the burst out to memory.
     MachineState* volatile parked = &m;
@@ -168,13 +187,13 @@ done:
 // the start, and a burst of the full set runs exactly as fast as one of the
 // default set. An acknowledge, and the instruction after EI, are a step on
 // their own, ending like a burst of one.
-template <class Watch, class Tracer>
+template <class PortBus, class Watch, class Tracer>
 BurstResult FullBurst(MachineState& m, std::int64_t maxSteps, const StopMap& stops,
                       [[maybe_unused]] Watch watch, [[maybe_unused]] Tracer trace) {
     if (maxSteps <= 0)
         return {};
     if (!m.Int.EnablePending && AcceptableInterrupt(m.Int) == NoInterrupt)
-        return Burst<FullSet>(m, maxSteps, stops, watch, trace);
+        return Burst<FullSet, PortBus>(m, maxSteps, stops, watch, trace);
     const bool interrupt = AcceptableInterrupt(m.Int) != NoInterrupt;
     const unsigned op = m.Memory[m.PC];
     const std::uint16_t sp = m.SP;
@@ -197,12 +216,24 @@ BurstResult FullBurst(MachineState& m, std::int64_t maxSteps, const StopMap& sto
     return r;
 }
 
+template <class PortBus, class Watch, class Tracer>
+BurstResult BurstOfSet(MachineState& m, std::int64_t maxSteps, const StopMap& stops, Watch watch,
+                       Tracer trace) {
+    if (m.Int.Full) [[unlikely]]
+        return FullBurst<PortBus>(m, maxSteps, stops, watch, trace);
+    return Burst<DocumentedSet, PortBus>(m, maxSteps, stops, watch, trace);
+}
+
+// The port bus is chosen here, once, as the instruction set is: with nothing
+// attached a burst runs the code it ran before there were devices.
 template <class Watch, class Tracer>
 BurstResult AnyBurst(MachineState& m, std::int64_t maxSteps, const StopMap& stops, Watch watch,
                      Tracer trace) {
-    if (m.Int.Full) [[unlikely]]
-        return FullBurst(m, maxSteps, stops, watch, trace);
-    return Burst<DocumentedSet>(m, maxSteps, stops, watch, trace);
+    if (m.Devices.Empty()) [[likely]]
+        return BurstOfSet<PlainPorts>(m, maxSteps, stops, watch, trace);
+    const BurstResult r = BurstOfSet<DevicePorts>(m, maxSteps, stops, watch, trace);
+    m.Devices.CatchUp(m.TStates);
+    return r;
 }
 
 constinit const StopMap ZeroStops{};

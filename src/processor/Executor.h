@@ -23,11 +23,13 @@ void ExecuteFullInstruction(MachineState& m);
 // Burst.h, which share each instruction's definition (Instructions.h).
 // Inline, so that a caller pays one indirect call per instruction and no more.
 inline void ExecuteInstruction(MachineState& m) {
-    if (m.Int.Full) [[unlikely]] {
+    if (m.Int.Full) [[unlikely]]
         ExecuteFullInstruction(m);
-        return;
-    }
-    detail::InstructionHandlers[m.Memory[m.PC]](m);
+    else
+        detail::InstructionHandlers[m.Memory[m.PC]](m);
+    // The devices stand at the instruction's end, as after a burst.
+    if (!m.Devices.Empty()) [[unlikely]]
+        m.Devices.CatchUp(m.TStates);
 }
 
 } // namespace pelmora

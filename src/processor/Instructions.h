@@ -7,8 +7,9 @@
 // machine registers (Burst.cpp).
 //
 // A state type has the fields of MachineState under the same names: A, SP,
-// PC, TStates, Halted, and Memory and Ports indexable by address (the arrays
-// themselves, or pointers to them); the flags as a flag byte through
+// PC, TStates, Halted, and Memory indexable by address (the array itself, or
+// a pointer to it); the ports as MachineState's Ports and Devices, or as a
+// port bus Bus with In and Out (PortIn, PortOut); the flags as a flag byte through
 // GetFlags() and SetFlags(f); and B to L either as the seven bytes of
 // MachineState or as the three pairs BC, DE and HL. A burst keeps the flag
 // byte and the pairs: fewer values than there are machine registers, so
@@ -91,6 +92,30 @@ template <class S> PELMORA_INLINE InterruptState& IntOf(S& s) {
         return *s.Int;
     else
         return s.Int;
+}
+
+// IN and OUT: on the bus a burst chose at its start (PlainPorts.h,
+// AttachedDevices.h); on the MachineState itself, to a device where one is
+// attached, else to the latch.
+template <class S>
+concept HasPortBus = requires(S& s) {
+    s.Bus;
+};
+
+template <class S> PELMORA_INLINE std::uint8_t PortIn(S& s, std::uint8_t port) {
+    if constexpr (HasPortBus<S>)
+        return s.Bus.In(port, s.TStates);
+    else
+        return s.Devices.Empty() ? s.Ports[port] : s.Devices.In(port, s.TStates, s.Ports);
+}
+
+template <class S> PELMORA_INLINE void PortOut(S& s, std::uint8_t port, std::uint8_t value) {
+    if constexpr (HasPortBus<S>)
+        s.Bus.Out(port, value, s.TStates);
+    else if (s.Devices.Empty())
+        s.Ports[port] = value;
+    else
+        s.Devices.Out(port, value, s.TStates, s.Ports);
 }
 
 template <int Code, class S> PELMORA_INLINE std::uint8_t& Reg(S& s) {
@@ -331,9 +356,9 @@ template <unsigned Op, class S> PELMORA_INLINE void Perform(S& s) {
     } else if constexpr (Op == 0x3F) { // CMC
         Store(s, alu::ComplementCarry(FlagsOf(s)));
     } else if constexpr (Op == 0xD3) { // OUT
-        s.Ports[D8(s)] = s.A;
+        PortOut(s, D8(s), s.A);
     } else if constexpr (Op == 0xDB) { // IN
-        s.A = s.Ports[D8(s)];
+        s.A = PortIn(s, D8(s));
     } else if constexpr (Op == 0xE3) { // XTHL
         const std::uint16_t top = Word(s, s.SP);
         s.Memory[s.SP] = Get<RegL>(s);

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "devices/AttachedDevices.h"
+#include "devices/PlainPorts.h"
 #include "processor/FlagByte.h"
 #include "processor/InterruptState.h"
 
@@ -66,7 +68,10 @@ struct ProcessorState : Registers, Flags {
 // (Instructions.h).
 struct MachineState : ProcessorState {
     std::array<std::uint8_t, 65536> Memory{};
-    std::array<std::uint8_t, 256> Ports{};
+    // The latches of the plain ports, and the devices that claim others:
+    // IN and OUT go to a device where one claims the port.
+    PortLatches Ports{};
+    AttachedDevices Devices;
 
     ProcessorState& Processor() { return *this; }
     const ProcessorState& Processor() const { return *this; }

@@ -6,6 +6,7 @@
 #include "processor/Executor.h"
 #include "processor/InstructionSet.h"
 #include "processor/OpcodeTable.h"
+#include "support/ToyDevices.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -554,6 +555,52 @@ TEST_F(HistoryTest, EditsComeBackOffInTheirOrder) {
     EXPECT_EQ(M.C, 0);
     EXPECT_EQ(M.Memory[0x9000], 0);
     EXPECT_EQ(M.Ports[0x10], 0);
+}
+
+// A device's state is the machine's too: Step Back puts back what the OUTs
+// did to it, the time it was ticked to, and what was set on it from outside,
+// whether it gets there by undoing an edit or by running from a snapshot.
+TEST_F(HistoryTest, StepBackRestoresTheDevicesOnThePorts) {
+    // 8000 MVI B,06 / LOOP: OUT 40 / IN 40 / OUT 41 / DCR B / JNZ LOOP / HLT
+    Load({{0x06, 0x06},
+          {0xD3, 0x40},
+          {0xDB, 0x40},
+          {0xD3, 0x41},
+          {0x05},
+          {0xC2, 0x02, 0x80},
+          {0x76}});
+    ASSERT_EQ(M.Devices.Attach(std::make_unique<OutCounter>(0x40)), "");
+    const auto counter = [this] { return dynamic_cast<OutCounter&>(M.Devices.At(0)).Now(); };
+    Begin(Tight());
+    // What the device is after each position, from single steps on a copy.
+    std::vector<CounterState> want{counter()};
+    const auto stepCopy = [&](int steps) {
+        auto copy = std::make_unique<MachineState>(M);
+        for (int i = 0; i < steps && !copy->Halted; ++i) {
+            ExecuteInstruction(*copy);
+            want.push_back(dynamic_cast<const OutCounter&>(copy->Devices.At(0)).Now());
+        }
+    };
+    stepCopy(5);
+    for (int i = 0; i < 5; ++i)
+        Step();
+    dynamic_cast<OutCounter&>(M.Devices.At(0)).Now().Switches = 0x10; // set by the user
+    Expected->Edited(M);
+    want.push_back(counter());
+    stepCopy(1000); // to the HLT
+    Host.Budget = 3;
+    Run(); // to the HLT, the report and its Reset
+    ASSERT_EQ(counter().Outs, 6u);
+    ASSERT_GT(Kept->Log().SnapshotCount(), 1u);
+
+    ASSERT_EQ(Kept->StepBackCode(Host), BackResult::SteppedBack); // the Reset
+    while (Kept->Log().Position() > 0) {
+        ASSERT_EQ(Kept->StepBackCode(Host), BackResult::SteppedBack);
+        ASSERT_EQ(counter(), want.at(static_cast<std::size_t>(Kept->Log().Position())))
+            << "at position " << Kept->Log().Position();
+    }
+    EXPECT_EQ(counter().Outs, 0u);
+    EXPECT_EQ(counter().Ticks, 0);
 }
 
 TEST_F(HistoryTest, RunBackStopsAtEachEarlierBreakpointHitThenAtTheStart) {

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "control/StopChanges.h"
 
+#include "support/ToyDevices.h"
+
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -39,6 +41,22 @@ TEST(StopChanges, ShowsWhatDiffersFromThePreviousStopOnly) {
     EXPECT_FALSE(changes.Changed(&MachineState::A));
     EXPECT_FALSE(changes.MemoryChanged(0x9000));
     EXPECT_FALSE(changes.FlagsChanged());
+}
+
+TEST(StopChanges, ShowsWhichDeviceChanged) {
+    auto m = std::make_unique<MachineState>();
+    ASSERT_EQ(m->Devices.Attach(std::make_unique<OutCounter>(0x40)), "");
+    ASSERT_EQ(m->Devices.Attach(std::make_unique<OutCounter>(0x50)), "");
+    StopChanges changes;
+    changes.Start(*m);
+    EXPECT_FALSE(changes.DeviceChanged(0));
+    m->Devices.Out(0x50, 1, 0, m->Ports);
+    changes.Stop(*m);
+    EXPECT_FALSE(changes.DeviceChanged(0));
+    EXPECT_TRUE(changes.DeviceChanged(1));
+    m->Devices.DetachAll();
+    changes.Stop(*m);
+    EXPECT_TRUE(changes.DeviceChanged(0));
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 
 #include "processor/Executor.h"
 #include "processor/OpcodeTable.h"
+#include "support/ToyDevices.h"
 
 #include <array>
 #include <cstdint>
@@ -79,6 +80,8 @@ private:
             return ::testing::AssertionFailure() << "Memory[" << std::hex << i << "] differs";
     if (got.Ports != want.Ports)
         return ::testing::AssertionFailure() << "Ports differ";
+    if (!(got.Devices == want.Devices))
+        return ::testing::AssertionFailure() << "the devices differ";
     return ::testing::AssertionSuccess();
 }
 
@@ -137,6 +140,32 @@ TEST(Burst, ExecuteStepsMatchesExecuteInstructionOnRandomPrograms) {
         if (OpcodeTable[op].Implemented && !seen[op])
             ++unseen;
     EXPECT_EQ(unseen, 0) << "implemented opcodes never executed";
+}
+
+// With devices attached a burst takes the other port bus: IN and OUT reach
+// the devices as single steps do, the other ports stay latches, and the
+// devices stand at the same time at the end. Both instruction sets.
+TEST(Burst, WithDevicesAttachedMatchesExecuteInstruction) {
+    RandomMachine random(22);
+    unsigned outs = 0;
+    for (int p = 0; p < 60; ++p) {
+        auto fast = random.Next();
+        fast->Int.Full = p % 2 == 1;
+        // Every fourth byte IN or OUT, so that the ports are busy.
+        for (std::size_t a = 0; a < fast->Memory.size(); a += 4)
+            fast->Memory[a] = a % 8 == 0 ? 0xD3 : 0xDB;
+        ASSERT_EQ(fast->Devices.Attach(std::make_unique<OutCounter>(0x00, 0x40)), "");
+        ASSERT_EQ(fast->Devices.Attach(std::make_unique<OutCounter>(0xC0, 0x40)), "");
+        auto slow = std::make_unique<MachineState>(*fast);
+        ExecuteSteps(*fast, StepsPerProgram);
+        for (std::int64_t i = 0; i < StepsPerProgram; ++i)
+            ExecuteInstruction(*slow);
+        ASSERT_TRUE(SameState(*fast, *slow)) << "program " << p;
+        const auto& low = dynamic_cast<const OutCounter&>(fast->Devices.At(0));
+        EXPECT_EQ(low.Now().Ticks, fast->TStates); // ticked from 0, never back
+        outs += low.Now().Outs;
+    }
+    EXPECT_GT(outs, 0u);
 }
 
 // With stops scattered over memory, and with Step Out's watch: the burst

@@ -1,0 +1,76 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+// The devices attached to the ports, each claiming its own range; a port no
+// device claims stays a plain latch (PlainPorts.h). Part of the machine
+// state: copied, compared and restored as one value, each device whole, so
+// that history and the changed-value marks keep them as they keep memory.
+//
+// Time. The devices are ticked up to the T-state count the run gives: before
+// each access (a timer read sees the time of the IN) and at the end of every
+// step and burst, so that after any instruction they stand at its T-state
+// count whichever way the run went. A count that went back (Reset sets it to
+// 0) ticks nothing and is the new start.
+
+#include "devices/Device.h"
+#include "devices/PlainPorts.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace pelmora {
+
+class AttachedDevices {
+public:
+    AttachedDevices() = default;
+    AttachedDevices(const AttachedDevices& other);
+    // Restores each device in place where the two lists hold the same kinds,
+    // as history does at every snapshot it takes or goes back to.
+    AttachedDevices& operator=(const AttachedDevices& other);
+    AttachedDevices(AttachedDevices&&) noexcept = default;
+    AttachedDevices& operator=(AttachedDevices&&) noexcept = default;
+    ~AttachedDevices();
+
+    // Attaches the device; refused, with the message why (else empty), when
+    // its ports run past FFh or one of them is another device's: the
+    // message names both.
+    [[nodiscard]] std::string Attach(std::unique_ptr<Device> device);
+    void DetachAll();
+
+    bool Empty() const { return List.empty(); }
+    std::size_t Count() const { return List.size(); }
+    const Device& At(std::size_t index) const { return *List[index]; }
+    Device& At(std::size_t index) { return *List[index]; }
+    // The device that claims the port; null for a plain one.
+    const Device* Claiming(std::uint8_t port) const;
+
+    // IN and OUT at T-state count now; a plain port is the latch.
+    std::uint8_t In(std::uint8_t port, std::int64_t now, const PortLatches& latches);
+    void Out(std::uint8_t port, std::uint8_t value, std::int64_t now, PortLatches& latches);
+    void CatchUp(std::int64_t now);
+    std::int64_t TickedTo() const { return Ticked; }
+
+    bool operator==(const AttachedDevices& other) const;
+
+private:
+    std::vector<std::unique_ptr<Device>> List;
+    // One more than the index in List of the device that claims the port; 0
+    // for a plain port.
+    std::array<std::uint16_t, 256> Owner{};
+    std::int64_t Ticked = 0;
+};
+
+// The bus of a burst with devices attached; PlainPorts is the one without.
+struct DevicePorts {
+    AttachedDevices* Devices;
+    PortLatches* Latches;
+
+    std::uint8_t In(std::uint8_t port, std::int64_t now) const;
+    void Out(std::uint8_t port, std::uint8_t value, std::int64_t now) const;
+};
+
+} // namespace pelmora

@@ -54,8 +54,7 @@ AssemblyOptions SyntaxCommands::Load() {
 void SyntaxCommands::Save(const AssemblyOptions& options) {
     QSettings settings = ProgramSettings();
     settings.beginGroup(QString::fromLatin1(Group));
-    settings.setValue(QString::fromLatin1(ExtendedKey),
-                      options.Syntax == AssemblySyntax::Extended);
+    settings.setValue(QString::fromLatin1(ExtendedKey), options.Syntax == AssemblySyntax::Extended);
     settings.setValue(QString::fromLatin1(RadixKey), options.Radix);
 }
 

@@ -104,8 +104,8 @@ TEST_F(ExtendedSyntaxWindowTest, ClassicFailuresOnExtendedLinesHintAtTheOption) 
     Control<CommandButton>(w, "cmdCompile")->click();
     // The box keeps the classic text; the status bar points the way.
     EXPECT_EQ(Tk.LastMessage(), QStringLiteral("Bad opcode - ORG"));
-    EXPECT_EQ(Status(w), QStringLiteral(
-                             "This line is extended syntax: CPU > Extended Syntax assembles it"));
+    EXPECT_EQ(Status(w),
+              QStringLiteral("This line is extended syntax: CPU > Extended Syntax assembles it"));
 
     Control<SourceEditor>(w, "txtCode")->SetText("MVI A,100");
     Control<CommandButton>(w, "cmdCompile")->click();

@@ -4,6 +4,8 @@
 #include "assembler/AssembledProgram.h"
 #include "assembler/AssemblyText.h"
 #include "assembler/Listing.h"
+#include "cli/CheckCommand.h"
+#include "cli/RunSetup.h"
 #include "cli/ShownText.h"
 #include "control/Breakpoints.h"
 #include "control/ExecutionControl.h"
@@ -32,78 +34,6 @@ namespace {
 
 constexpr const char* Program = "pelmora-run";
 
-// Reads a file named on the command line; on failure prints why and gives
-// nothing. The names and reasons shown are made safe for the terminal.
-std::optional<std::string> ReadNamedFile(const std::string& path, const char* what,
-                                         std::FILE* err) {
-    FileContents file = ReadWholeFile(path);
-    if (file.Error == ReadError::None) {
-        return std::move(file.Bytes);
-    }
-    const std::string name = TerminalText(path);
-    const std::string refusal = ReadErrorMessage(name, file);
-    if (!refusal.empty()) {
-        std::fprintf(err, "%s: %s\n", Program, refusal.c_str());
-    } else {
-        std::fprintf(err, "%s: cannot read %s%s: %s\n", Program, what, name.c_str(),
-                     file.Reason.c_str());
-    }
-    return std::nullopt;
-}
-
-// Maps the lines the assembler counts (after labels were split onto lines of
-// their own) back to the lines of the file, and gives their text as it may
-// be shown on a terminal (escaped once here, not on every traced step).
-class SourceLines {
-public:
-    SourceLines(const std::string& crlf, const std::vector<int>& insertPositions) {
-        std::vector<std::size_t> starts{0};
-        for (std::size_t i = 0; i + 1 < crlf.size(); ++i) {
-            if (crlf[i] == '\r' && crlf[i + 1] == '\n') {
-                starts.push_back(i + 2);
-            }
-        }
-        for (std::size_t k = 0; k < starts.size(); ++k) {
-            std::size_t end = k + 1 < starts.size() ? starts[k + 1] - 2 : crlf.size();
-            Texts.push_back(
-                TerminalText(std::string_view(crlf).substr(starts[k], end - starts[k])));
-        }
-        std::vector<int> extra(starts.size(), 0);
-        for (int p : insertPositions) {
-            const auto line =
-                std::upper_bound(starts.begin(), starts.end(), static_cast<std::size_t>(p)) -
-                starts.begin();
-            ++extra[static_cast<std::size_t>(std::max<std::ptrdiff_t>(line, 1) - 1)];
-        }
-        for (std::size_t k = 0; k < starts.size(); ++k) {
-            LineNumbers.insert(LineNumbers.end(), static_cast<std::size_t>(extra[k]) + 1,
-                               static_cast<int>(k) + 1);
-        }
-    }
-
-    // The file line of an assembler line; 0 stays 0, unknown lines stay as given.
-    int FileLine(int line) const {
-        if (line <= 0 || static_cast<std::size_t>(line) > LineNumbers.size()) {
-            return line;
-        }
-        return LineNumbers[static_cast<std::size_t>(line) - 1];
-    }
-
-    // The file line of each assembler line, from line 1 on.
-    std::span<const int> FileLines() const { return LineNumbers; }
-
-    std::string_view Text(int fileLine) const {
-        if (fileLine <= 0 || static_cast<std::size_t>(fileLine) > Texts.size()) {
-            return {};
-        }
-        return Texts[static_cast<std::size_t>(fileLine) - 1];
-    }
-
-private:
-    std::vector<int> LineNumbers;
-    std::vector<std::string> Texts;
-};
-
 std::string Hex(unsigned value, int width) {
     char buf[8];
     std::snprintf(buf, sizeof buf, "%0*X", width, value);
@@ -117,34 +47,6 @@ using FinalState = ProcessorState;
 FinalState Capture(const MachineState& m) {
     return m.Processor();
 }
-
-// --interrupt: each input raised at the poll before its instruction. The
-// run loop polls after the first instruction and then after as many as the
-// poll asks for, so a poll can be placed exactly where an input is due.
-class InterruptSchedule {
-public:
-    explicit InterruptSchedule(std::vector<ScheduledInterrupt> list) : Due(std::move(list)) {
-        std::stable_sort(Due.begin(), Due.end(),
-                         [](const auto& a, const auto& b) { return a.Before < b.Before; });
-    }
-
-    // Raises what is due before instruction done + 1; the instructions
-    // until the next one is due (at most limit).
-    std::int64_t RaiseDue(MachineState& m, std::int64_t done, std::int64_t limit) {
-        while (Next < Due.size() && Due[Next].Before <= done + 1) {
-            RaiseInterrupt(m, Due[Next].Input, Due[Next].Rst);
-            ++Next;
-        }
-        if (Next == Due.size()) {
-            return limit;
-        }
-        return std::min(limit, Due[Next].Before - 1 - done);
-    }
-
-private:
-    std::vector<ScheduledInterrupt> Due;
-    std::size_t Next = 0;
-};
 
 // The runner as a host of the Run loop: no events to process, no window.
 // Without --trace the run is the window's fast path, bursts of a million
@@ -489,24 +391,6 @@ std::vector<std::uint16_t> BreakAddresses(const RunnerOptions& o, const Assemble
     return addresses;
 }
 
-void ApplySetting(MachineState& m, const StateSetting& s) {
-    const bool bit = s.Value != 0;
-    if (s.IsFlag) {
-        (s.Name == "S"    ? m.S
-         : s.Name == "Z"  ? m.Z
-         : s.Name == "AC" ? m.AC
-         : s.Name == "P"  ? m.P
-                          : m.CY) = bit;
-        return;
-    }
-    static constexpr std::pair<char, std::uint8_t Registers::*> Named[] = {
-        {'A', &Registers::A}, {'B', &Registers::B}, {'C', &Registers::C}, {'D', &Registers::D},
-        {'E', &Registers::E}, {'H', &Registers::H}, {'L', &Registers::L}};
-    for (const auto& [name, reg] : Named)
-        if (s.Name[0] == name)
-            m.*reg = s.Value;
-}
-
 // --back N: the machine N instructions before the state the run ended in
 // (its Reset undone first, as Step Back does).
 void StepBackAfterRun(History& history, MachineState& m, const RunResult& run,
@@ -570,82 +454,41 @@ int RunnerMainUnchecked(const std::vector<std::string>& args, std::FILE* out, st
         std::fprintf(out, "%s %s\n", Program, PELMORA_VERSION);
         return ExitEnded;
     }
+    if (o.Check) {
+        return CheckMain(o, out, err);
+    }
 
     // Every file is read before anything runs, so a missing one changes nothing.
-    const std::optional<std::string> source = ReadNamedFile(o.Source, "", err);
-    if (!source || !HexOutputsMayBeWritten(o.HexOutputs, o.Source, err)) {
+    auto source = ReadInputFile(o.Source, "");
+    if (auto* fault = std::get_if<InputFault>(&source)) {
+        std::fprintf(err, "%s: %s\n", Program, fault->Message.c_str());
         return ExitUsage;
     }
-    std::vector<std::string> loadTexts;
-    for (const MemoryLoad& load : o.Loads) {
-        const bool hex = load.Kind == MemoryLoad::Format::IntelHex;
-        std::optional<std::string> data =
-            ReadNamedFile(load.Path, hex ? "Intel HEX file " : "data file ", err);
-        if (!data) {
-            return ExitUsage;
-        }
-        loadTexts.push_back(std::move(*data));
+    if (!HexOutputsMayBeWritten(o.HexOutputs, o.Source, err)) {
+        return ExitUsage;
     }
-
+    auto loads = ReadLoadFiles(o);
+    if (auto* fault = std::get_if<InputFault>(&loads)) {
+        std::fprintf(err, "%s: %s\n", Program, fault->Message.c_str());
+        return ExitUsage;
+    }
     auto sim = std::make_unique<Simulator>();
     MachineState& m = sim->Machine;
-
-    SetFullInstructionSet(m, o.Full8085);
-
-    // Line breaks as File Open reads them, so lines match the window's.
-    const std::string crlf = ToCrLfText(*source);
-    LabelSplit split;
-    const bool assembled = AssembleEditorText(crlf, m, sim->Assembler, split, o.Assembly);
-    const SourceLines lines(crlf, split.InsertPositions);
-    if (!assembled && o.Assembly.Syntax == AssemblySyntax::Extended) {
-        // Every error; nothing is split, so the lines are the file's.
-        for (const AssemblyError& e : sim->Assembler.Extended.Errors) {
+    const RunFiles files{std::move(std::get<std::string>(source)),
+                         std::move(std::get<std::vector<std::string>>(loads))};
+    auto prepared = PrepareRun(o, files, *sim);
+    if (auto* fault = std::get_if<AssemblyFault>(&prepared)) {
+        for (const AssemblyError& e : fault->Errors) {
             std::fprintf(err, "%s:%d: %s\n", TerminalText(o.Source).c_str(), e.Line,
                          TerminalText(e.Message).c_str());
         }
         return ExitAssemblyError;
     }
-    if (!assembled) {
-        std::fprintf(err, "%s:%d: %s\n", TerminalText(o.Source).c_str(),
-                     lines.FileLine(sim->Assembler.AsmErrorLine),
-                     TerminalText(sim->Assembler.AsmErrorMessage).c_str());
-        return ExitAssemblyError;
+    if (auto* fault = std::get_if<InputFault>(&prepared)) {
+        std::fprintf(err, "%s: %s\n", Program, fault->Message.c_str());
+        return ExitUsage;
     }
-
-    // Captured now: loads and the run may change the program's bytes.
-    const AssembledProgram program = CaptureProgram(split.Text, m, sim->Assembler);
-
-    for (std::size_t i = 0; i < loadTexts.size(); ++i) {
-        const std::string& path = o.Loads[i].Path;
-        if (o.Loads[i].Kind == MemoryLoad::Format::IntelHex) {
-            if (const std::string fault = LoadIntelHex(loadTexts[i], m); !fault.empty()) {
-                std::fprintf(err, "%s: cannot load Intel HEX file %s: %s\n", Program,
-                             TerminalText(path).c_str(), fault.c_str());
-                return ExitUsage;
-            }
-        } else if (!LoadDataFile(loadTexts[i], m)) {
-            std::fprintf(err,
-                         "%s: cannot load data file %s: it is not in the right format (a byte "
-                         "beyond FFFF or a number too large)\n",
-                         Program, TerminalText(path).c_str());
-            return ExitUsage;
-        }
-    }
-    for (const MemoryPatch& p : o.Memory) {
-        std::copy(p.Bytes.begin(), p.Bytes.end(), m.Memory.begin() + p.Address);
-    }
-    for (const PortPatch& p : o.Ports) {
-        m.Ports[p.Port] = p.Value;
-    }
-    for (const StateSetting& s : o.Settings) {
-        ApplySetting(m, s);
-    }
-    m.ResetForRun(sim->Assembler.StartAddress);
-    if (o.Sid) {
-        SetSerialInput(m, *o.Sid);
-    }
-    InterruptSchedule interrupts(o.Interrupts);
-    interrupts.RaiseDue(m, 0, 0); // those before the first instruction
+    auto& [crlf, lines, program, interrupts] = std::get<PreparedRun>(prepared);
 
     if (o.Listing) {
         PrintListing(out, FormatListing(program, crlf, lines.FileLines()));

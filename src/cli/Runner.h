@@ -14,6 +14,7 @@ enum ExitCode : int {
     ExitUsage = 2,
     ExitStepLimit = 3,
     ExitBreakpoint = 4,
+    ExitCheckFailed = 5,
 };
 
 // The whole runner: parse, read, assemble, apply, run, print.

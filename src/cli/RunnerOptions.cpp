@@ -13,6 +13,7 @@ namespace pelmora::cli {
 
 const char* const HelpText =
     R"(Usage: pelmora-run [options] SOURCE
+       pelmora-run --check [--cases CASES] [--json] [options] SOURCE
 
 Assembles the 8085 source file SOURCE at 8000h, as the Assemble command of
 Pelmora does, runs it as the Run command does, and prints the final state.
@@ -87,6 +88,16 @@ Options:
                           after the last instruction executed: a line
                           "Explanation: ADD B: 3A + C6 = 100h, A = 00; Z=1
                           result 0; ..." (with --json the field explanation)
+  --check                 check SOURCE against cases instead of printing one
+                          run: the program runs once per case and each case
+                          gives a line, "case 2: FAIL: 9002 is 35, expected
+                          36" (with --json one object); the cases are the
+                          "; Input" and "; Expect" comment lines of SOURCE
+                          (each Expect line ends a case), and the other
+                          options given apply to every case
+  --cases CASES           with --check: take the cases from CASES, a case
+                          file or a program whose comment lines hold them
+                          (its code is not used)
   --help                  show this help and exit
   --version               show the version and exit
 
@@ -114,6 +125,23 @@ Exit status:
   4  stopped at a breakpoint: the state is printed as at the step limit,
      and standard error names the breakpoint, for example with
      pelmora-run: Breakpoint at line 12 (8005h)
+  5  with --check: a case failed
+
+Cases (--check). A line "Input OPTIONS" gives a case's inputs as this
+runner's options: --mem, --port, --set, --load, --load-hex, --interrupt,
+--sid, and also --full-8085, --max-steps, --cpu, --syntax and the kit's
+--switches, --keys and --device where this version has them. A line
+"Expect ITEMS" ends the case; each item is NAME=VALUE:
+  A=05 (A F B C D E H L)      BC=1234 (BC DE HL SP PC)     CY=1 (S Z AC P CY)
+  9000=27,01 (memory from an address of four hex digits)   PORT01=25,17
+  T=79 or T<=500 (T-states; also <, >, >=)     STEPS<=1000 (instructions)
+  END=halt, END=end-of-code or END=step-limit (without it the run must end
+  by itself, at HLT or past the code)
+In a case file, "Case NAME" names the next case, "Options OPTIONS" holds
+options for every case, and lines beginning with "#" are comments; a
+relative --load path is taken from the case file's folder. The first
+difference of each case is shown; the values are those before the Reset
+that follows a run.
 )";
 
 namespace {
@@ -334,6 +362,14 @@ std::optional<UsageError> ParseSid(std::string_view value, RunnerOptions& o) {
     return std::nullopt;
 }
 
+std::optional<UsageError> ParseCases(std::string_view value, RunnerOptions& o) {
+    if (value.empty()) {
+        return UsageError{"option --cases needs a file name"};
+    }
+    o.Cases = value;
+    return std::nullopt;
+}
+
 std::optional<UsageError> ParseSyntax(std::string_view value, RunnerOptions& o) {
     if (value != "classic" && value != "extended") {
         return Bad("--syntax", value, "the syntax must be classic or extended");
@@ -387,7 +423,7 @@ std::variant<RunnerOptions, UsageError> ParseArguments(const std::vector<std::st
 
         if (name == "--help" || name == "--version" || name == "--json" || name == "--trace" ||
             name == "--listing" || name == "--no-run" || name == "--explain" ||
-            name == "--full-8085") {
+            name == "--full-8085" || name == "--check") {
             if (inlineValue) {
                 return UsageError{"option " + name + " takes no value"};
             }
@@ -398,7 +434,11 @@ std::variant<RunnerOptions, UsageError> ParseArguments(const std::vector<std::st
              : name == "--listing"   ? o.Listing
              : name == "--explain"   ? o.Explain
              : name == "--full-8085" ? o.Full8085
+             : name == "--check"     ? o.Check
                                      : o.NoRun) = true;
+            if (name != "--check" && name != "--json") {
+                o.CaseBase.push_back(name);
+            }
             continue;
         }
 
@@ -439,6 +479,8 @@ std::variant<RunnerOptions, UsageError> ParseArguments(const std::vector<std::st
             }
             backSeen = true;
             parse = ParseBack;
+        } else if (name == "--cases") {
+            parse = ParseCases;
         } else if (name != "--load" && name != "--load-hex") {
             return UsageError{"unknown option " + name};
         }
@@ -450,6 +492,9 @@ std::variant<RunnerOptions, UsageError> ParseArguments(const std::vector<std::st
             value = args[++i];
         } else {
             return UsageError{"option " + name + " needs a value"};
+        }
+        if (name != "--cases") {
+            o.CaseBase.push_back(name + "=" + value);
         }
         if (parse == nullptr) {
             if (value.empty()) {
@@ -470,6 +515,27 @@ std::variant<RunnerOptions, UsageError> ParseArguments(const std::vector<std::st
     if (o.Json && (o.Listing || o.NoRun)) {
         return UsageError{std::string("option ") + (o.Listing ? "--listing" : "--no-run") +
                           " cannot be combined with --json"};
+    }
+    if (!o.Check && !o.Cases.empty()) {
+        return UsageError{"option --cases needs --check"};
+    }
+    if (o.Check) {
+        // A check prints its cases' results, nothing of one run.
+        const std::pair<bool, const char*> outputs[] = {{o.Listing, "--listing"},
+                                                        {o.NoRun, "--no-run"},
+                                                        {!o.Dumps.empty(), "--dump"},
+                                                        {!o.HexOutputs.empty(), "--hex-out"},
+                                                        {o.Trace, "--trace"},
+                                                        {o.Explain, "--explain"},
+                                                        {backSeen, "--back"},
+                                                        {!o.Breaks.empty(), "--break"},
+                                                        {!o.BreakLines.empty(), "--break-line"}};
+        for (const auto& [given, option] : outputs) {
+            if (given) {
+                return UsageError{std::string("option ") + option +
+                                  " cannot be combined with --check"};
+            }
+        }
     }
     if (o.NoRun && backSeen) {
         return UsageError{"option --back cannot be combined with --no-run"};

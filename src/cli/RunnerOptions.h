@@ -81,6 +81,12 @@ struct RunnerOptions {
     bool NoRun = false;
     bool Help = false;
     bool Version = false;
+    // --check: SOURCE is run once per case of Cases (or of its own header).
+    bool Check = false;
+    std::string Cases;
+    // With --check: every option but --check, --cases and --json, as
+    // NAME or NAME=VALUE, for the runs of the cases.
+    std::vector<std::string> CaseBase;
 };
 
 struct UsageError {

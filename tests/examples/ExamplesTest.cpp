@@ -335,6 +335,16 @@ TEST_F(ExamplesTest, EachEndsAtHltWithTheResultItsHeaderStates) {
     }
 }
 
+// The runner's own check reads the same header lines and agrees.
+TEST_F(ExamplesTest, EachPassesTheRunnersCheckOfItsHeader) {
+    for (const fs::path& example : ShippedExamples()) {
+        SCOPED_TRACE(example.filename().string());
+        const Outcome o = RunRunner({"--check", example.string()}, Scratch);
+        EXPECT_EQ(o.Exit, 0) << o.Out << o.Err;
+        EXPECT_EQ(o.Out, "case 1: PASS\n1 of 1 cases passed\n");
+    }
+}
+
 TEST_F(ExamplesTest, AWrongMissingOrUnreadableExpectationIsReported) {
     const std::string program = "; Store 05 at 9000\r\n;\r\n"
                                 "; Input  --mem 9001=07\r\n"

@@ -1,0 +1,118 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "cli/RunSetup.h"
+
+#include "assembler/AssemblyText.h"
+#include "cli/ShownText.h"
+#include "control/InterruptInputs.h"
+#include "datafiles/core/DataFile.h"
+#include "datafiles/core/IntelHex.h"
+#include "editor/core/SourceText.h"
+#include "files/FileRead.h"
+
+#include <algorithm>
+#include <optional>
+#include <string_view>
+
+namespace pelmora::cli {
+
+namespace {
+
+void ApplySetting(MachineState& m, const StateSetting& s) {
+    const bool bit = s.Value != 0;
+    if (s.IsFlag) {
+        (s.Name == "S"    ? m.S
+         : s.Name == "Z"  ? m.Z
+         : s.Name == "AC" ? m.AC
+         : s.Name == "P"  ? m.P
+                          : m.CY) = bit;
+        return;
+    }
+    static constexpr std::pair<char, std::uint8_t Registers::*> Named[] = {
+        {'A', &Registers::A}, {'B', &Registers::B}, {'C', &Registers::C}, {'D', &Registers::D},
+        {'E', &Registers::E}, {'H', &Registers::H}, {'L', &Registers::L}};
+    for (const auto& [name, reg] : Named)
+        if (s.Name[0] == name)
+            m.*reg = s.Value;
+}
+
+} // namespace
+
+std::variant<std::string, InputFault> ReadInputFile(const std::string& path, const char* what) {
+    FileContents file = ReadWholeFile(path);
+    if (file.Error == ReadError::None) {
+        return std::move(file.Bytes);
+    }
+    const std::string name = TerminalText(path);
+    const std::string refusal = ReadErrorMessage(name, file);
+    if (!refusal.empty()) {
+        return InputFault{refusal};
+    }
+    return InputFault{"cannot read " + std::string(what) + name + ": " + file.Reason};
+}
+
+std::variant<std::vector<std::string>, InputFault> ReadLoadFiles(const RunnerOptions& o) {
+    std::vector<std::string> loads;
+    for (const MemoryLoad& load : o.Loads) {
+        const bool hex = load.Kind == MemoryLoad::Format::IntelHex;
+        auto data = ReadInputFile(load.Path, hex ? "Intel HEX file " : "data file ");
+        if (auto* fault = std::get_if<InputFault>(&data)) {
+            return *fault;
+        }
+        loads.push_back(std::move(std::get<std::string>(data)));
+    }
+    return loads;
+}
+
+std::variant<PreparedRun, AssemblyFault, InputFault>
+PrepareRun(const RunnerOptions& o, const RunFiles& files, Simulator& sim) {
+    MachineState& m = sim.Machine;
+    SetFullInstructionSet(m, o.Full8085);
+
+    // Line breaks as File Open reads them, so lines match the window's.
+    std::string crlf = ToCrLfText(files.Source);
+    LabelSplit split;
+    const bool assembled = AssembleEditorText(crlf, m, sim.Assembler, split, o.Assembly);
+    SourceLines lines(crlf, split.InsertPositions);
+    if (!assembled && o.Assembly.Syntax == AssemblySyntax::Extended) {
+        // Every error; nothing is split, so the lines are the file's.
+        return AssemblyFault{sim.Assembler.Extended.Errors};
+    }
+    if (!assembled) {
+        return AssemblyFault{
+            {{lines.FileLine(sim.Assembler.AsmErrorLine), sim.Assembler.AsmErrorMessage}}};
+    }
+    AssembledProgram program = CaptureProgram(split.Text, m, sim.Assembler);
+
+    for (std::size_t i = 0; i < files.Loads.size() && i < o.Loads.size(); ++i) {
+        const std::string& path = o.Loads[i].Path;
+        if (o.Loads[i].Kind == MemoryLoad::Format::IntelHex) {
+            if (const std::string fault = LoadIntelHex(files.Loads[i], m); !fault.empty()) {
+                return InputFault{"cannot load Intel HEX file " + TerminalText(path) + ": " +
+                                  fault};
+            }
+        } else if (!LoadDataFile(files.Loads[i], m)) {
+            return InputFault{"cannot load data file " + TerminalText(path) +
+                              ": it is not in the right format (a byte beyond FFFF or a number "
+                              "too large)"};
+        }
+    }
+    for (const MemoryPatch& p : o.Memory) {
+        std::copy(p.Bytes.begin(), p.Bytes.end(), m.Memory.begin() + p.Address);
+    }
+    for (const PortPatch& p : o.Ports) {
+        m.Ports[p.Port] = p.Value;
+    }
+    for (const StateSetting& s : o.Settings) {
+        ApplySetting(m, s);
+    }
+    m.ResetForRun(sim.Assembler.StartAddress);
+    if (o.Sid) {
+        SetSerialInput(m, *o.Sid);
+    }
+    InterruptSchedule interrupts(o.Interrupts);
+    interrupts.RaiseDue(m, 0, 0); // those before the first instruction
+    return PreparedRun{std::move(crlf), std::move(lines), std::move(program),
+                       std::move(interrupts)};
+}
+
+} // namespace pelmora::cli

@@ -52,8 +52,11 @@ void MachineCodeCommands::ShowErrors(std::span<const AssemblyError> errors) {
 }
 
 void MachineCodeCommands::Present(const std::string& text) {
-    if (!Listing)
+    if (!Listing) {
         Listing = new ListingWindow(SourceFont(), &Window);
+        connect(Listing, &ListingWindow::ExportRequested, this,
+                &MachineCodeCommands::mnuExportListing_Click);
+    }
     // The source's Latin-1 text, one row per line.
     QString shown = QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
     shown.replace(QLatin1String("\r\n"), QLatin1String("\n"));

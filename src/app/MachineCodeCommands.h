@@ -6,6 +6,7 @@
 #include "ui/Toolkit.h"
 
 #include <QPointer>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -13,7 +14,10 @@ namespace pelmora {
 
 class HexExportDialog;
 class ListingWindow;
-class MainWindow;
+class RunScreen;
+class SourceFileCommands;
+struct AssembledProgram;
+struct MachineState;
 
 // The program as machine code for trainer kits and EPROMs: CPU > Listing,
 // File > Export Listing..., Memory > Export Intel HEX... and Import Intel
@@ -21,7 +25,10 @@ class MainWindow;
 class MachineCodeCommands final : public CommandGroup {
     Q_OBJECT
 public:
-    MachineCodeCommands(MainWindow& window, WindowCommands& commands, Toolkit& toolkit);
+    // program: the last successful assembly's, as the run path keeps it.
+    MachineCodeCommands(const std::optional<AssembledProgram>& program,
+                        SourceFileCommands& sourceFiles, MachineState& machine, RunScreen& screen,
+                        Toolkit& toolkit, WindowCommands& commands, QWidget* parent);
 
     void mnuListing_Click();
     // The errors of a failed assembly in the Listing window, in place of the
@@ -33,14 +40,18 @@ public:
 
 private:
     // The listing text, or empty (after telling why) before an assembly.
-    std::string ListingOrTell();
     // text (CR LF rows) in the Listing window, in front.
     void Present(const std::string& text);
+    std::string ListingOrTell();
     // The chooser starts in the folder any dialog last used, with the
     // program's name and extension suggested.
     FileDialogState& Chooser(FileDialogState& own, const QString& extension);
 
-    MainWindow& Window;
+    const std::optional<AssembledProgram>& Program;
+    SourceFileCommands& Files;
+    MachineState& Machine;
+    RunScreen& Screen;
+    QWidget* Parent;
     Toolkit& Tk;
     FileDialogState ListingFile, HexOutFile, HexInFile;
     QPointer<ListingWindow> Listing;

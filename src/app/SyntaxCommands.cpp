@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/SyntaxCommands.h"
 
-#include "app/MainWindow.h"
+#include "app/WindowRun.h"
 #include "editor/SourceEditor.h"
 #include "ui/ProgramSettings.h"
 
@@ -19,8 +19,9 @@ constexpr auto RadixKey = "Radix";
 
 } // namespace
 
-SyntaxCommands::SyntaxCommands(MainWindow& window, WindowCommands& commands)
-    : CommandGroup(commands, &window), Window(window), Chosen(Load()) {
+SyntaxCommands::SyntaxCommands(SourceEditor& editor, WindowRun& runs, WindowCommands& commands,
+                               QObject* parent)
+    : CommandGroup(commands, parent), Editor(editor), Runs(runs), Chosen(Load()) {
     QMenu* radix = commands.Submenu(CommandId::Radix);
     auto* choice = new QActionGroup(this);
     Hexadecimal = radix->addAction(QStringLiteral("&Hexadecimal"));
@@ -75,7 +76,8 @@ void SyntaxCommands::Apply() {
     const bool extended = Chosen.Syntax == AssemblySyntax::Extended;
     Hexadecimal->setChecked(Chosen.Radix == 16);
     Decimal->setChecked(Chosen.Radix == 10);
-    Window.Source().SetExtendedSyntax(extended);
+    Runs.SetAssemblyOptions(Chosen);
+    Editor.SetExtendedSyntax(extended);
     Commands.Update([extended](WindowState& s) { s.ExtendedSyntax = extended; });
 }
 

@@ -8,7 +8,8 @@ class QAction;
 
 namespace pelmora {
 
-class MainWindow;
+class SourceEditor;
+class WindowRun;
 
 // CPU > Extended Syntax and CPU > Numbers Without a Suffix (Hexadecimal,
 // Decimal): the assembler's language, remembered in the settings store,
@@ -16,9 +17,10 @@ class MainWindow;
 class SyntaxCommands final : public CommandGroup {
     Q_OBJECT
 public:
-    SyntaxCommands(MainWindow& window, WindowCommands& commands);
+    // The choice goes to runs, which assembles, and to editor's colouring.
+    SyntaxCommands(SourceEditor& editor, WindowRun& runs, WindowCommands& commands,
+                   QObject* parent);
 
-    // What the next assembly reads.
     AssemblyOptions Options() const { return Chosen; }
 
     void mnuExtendedSyntax_Toggled(bool on);
@@ -32,7 +34,8 @@ public:
 private:
     void Apply();
 
-    MainWindow& Window;
+    SourceEditor& Editor;
+    WindowRun& Runs;
     AssemblyOptions Chosen;
     QAction* Hexadecimal;
     QAction* Decimal;

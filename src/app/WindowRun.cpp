@@ -4,6 +4,7 @@
 #include "app/RunScreen.h"
 #include "app/WindowCommands.h"
 #include "assembler/AssemblyText.h"
+#include "assembler/ExtendedSyntaxHint.h"
 #include "control/Breakpoints.h"
 #include "control/CallReturn.h"
 #include "control/Simulator.h"
@@ -47,8 +48,13 @@ WindowRun::WindowRun(Simulator& simulator, Toolkit& toolkit, SourceEditor& edito
 void WindowRun::Assemble() {
     if (IsBusy())
         return;
+    // The hint of an earlier failure is about a text that may have changed.
+    if (HintShown)
+        Screen.ClearRunStatus();
+    HintShown = false;
     LabelSplit split;
-    const bool ok = AssembleEditorText(Editor.Text(), Sim.Machine, Sim.Assembler, split);
+    const bool extended = Options.Syntax == AssemblySyntax::Extended;
+    const bool ok = AssembleEditorText(Editor.Text(), Sim.Machine, Sim.Assembler, split, Options);
     // The user sees the labels moved onto lines of their own, as one edit
     // that Undo takes back; like any edit it disables the run commands.
     Editor.InsertLineBreaks(split.InsertPositions);
@@ -62,6 +68,12 @@ void WindowRun::Assemble() {
         Screen.RefreshRAMDisplay();
         Screen.DisplayRegs();
         Editor.GotoLine(Sim.Assembler.AsmErrorLine);
+        if (extended) {
+            Q_EMIT ErrorsFound(Sim.Assembler.Extended.Errors);
+        } else if (IsExtendedSyntaxLine(split.Text, Sim.Assembler.AsmErrorLine)) {
+            Screen.ShowStatus(QString::fromLatin1(ExtendedSyntaxHintText));
+            HintShown = true;
+        }
         const std::string& message = Sim.Assembler.AsmErrorMessage;
         Tk.MessageBox(QString::fromLatin1(message.data(), static_cast<qsizetype>(message.size())),
                       MsgButtons::Ok, MsgIcon::Critical, QStringLiteral("Error"));

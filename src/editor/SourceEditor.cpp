@@ -484,4 +484,8 @@ void SourceEditor::SetFullInstructionSet(bool on) {
     Recolouring = false;
 }
 
+void SourceEditor::SetExtendedSyntax(bool on) {
+    Colouring->SetExtendedSyntax(on);
+}
+
 } // namespace pelmora

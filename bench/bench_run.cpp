@@ -121,7 +121,8 @@ void BM_RunPorts(benchmark::State& state) {
     for (const std::uint16_t a : {0x8000, 0x8002, 0x8004, 0x8006, 0x8008})
         sim->Assembler.LineMap[a] = line++;
     sim->Machine.ResetForRun();
-    if (state.range(0) != 0 && !sim->Machine.Devices.Attach(std::make_unique<OutCounter>()).empty())
+    if (state.range(0) != 0 &&
+        !sim->Machine.Devices.Attach(std::make_unique<OutCounter>(), 0).empty())
         state.SkipWithError("the device was refused");
     ExecutionControl control(*sim);
     RunRequest request;

@@ -45,8 +45,11 @@ void MachineCodeCommands::mnuListing_Click() {
     const std::string text = ListingOrTell();
     if (text.empty())
         return;
-    if (!Listing)
+    if (!Listing) {
         Listing = new ListingWindow(SourceFont(), &Window);
+        connect(Listing, &ListingWindow::ExportRequested, this,
+                &MachineCodeCommands::mnuExportListing_Click);
+    }
     // The source's Latin-1 text, one row per line.
     QString shown = QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
     shown.replace(QLatin1String("\r\n"), QLatin1String("\n"));

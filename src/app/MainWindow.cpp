@@ -155,6 +155,8 @@ MainWindow::MainWindow(Simulator& simulator, Toolkit& toolkit, QWidget* parent)
     setTabOrder(frmRegs->LastInTabChain(), frmRAM->FirstInTabChain());
 
     new FileDrop(*this);
+    // The editor is where a user types first, not the first button.
+    txtCode->setFocus(Qt::OtherFocusReason);
 
     Tk.SetDialogParent(this);
     Form_Load();

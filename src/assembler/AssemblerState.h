@@ -10,11 +10,16 @@
 
 namespace pelmora {
 
+enum class LabelKind : std::uint8_t {
+    Definition, // NAME: at the start of a line
+    Reference,  // a jump or call target, patched by the fix-up
+};
+
 struct LabelEntry {
     std::string Name;         // upper case, without the colon
     std::int32_t Address = 0; // definition: its address; reference: first operand byte
-    std::int32_t Kind = 0;    // 0 definition, 1 reference
-    std::int16_t Line = 0;    // reference: source line of the instruction
+    LabelKind Kind = LabelKind::Definition;
+    std::int16_t Line = 0; // reference: source line of the instruction
 };
 
 // What the extended syntax's assembler leaves besides the bytes, for the

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "processor/OpcodeDescription.h"
+
 #include <array>
 #include <cstddef>
 #include <string>
@@ -8,7 +10,8 @@
 
 namespace pelmora {
 
-// The 8085 vocabulary as one text of fixed-width rows, searched as text by
+// The 8085 vocabulary as one text of fixed-width rows, written from the
+// opcode description (processor/OpcodeDescription.h), searched as text by
 // the assembler and the Code Assistant. Each row is 19 characters plus CR LF:
 //
 //   columns 1-2 opcode, 3 space, 4-8 mnemonic, 9-12 operand 1,
@@ -57,43 +60,103 @@ char TableRowGroup(int p);                // '1' to '5'
 
 namespace detail {
 
-inline constexpr char MnemonicGroupText[] =
-    " LDA LDAX LHLD LXI MOV MVI POP PUSH SHLD SPHL STA STAX XCHG XTHL \n"
-    "ACI ADC ADD ADI DAA DAD DCR DCX INR INX RAL RAR RLC RRC SBB SBI SUB SUI \n"
-    "ANA ANI CMA CMC CMP CPI ORA ORI STC XRA XRI \n"
-    "CALL CC CM CNC CNZ CP CPE CPO CZ JC JM JMP JNC JNZ JP JPE JPO JZ RC RET RM RNC RNZ RP RPE RPO "
-    "RZ "
-    "PCHL \n"
-    "HLT IN NOP OUT";
-inline constexpr char FullSetMachineControl[] = " DI EI RIM RST SIM";
+// The mnemonics of a set, one entry each, in the order of the group list:
+// by group; within a group those of the smaller sets first, then by name;
+// PCHL, the jump through HL, closes the branches named J, C and R.
+struct ListedMnemonic {
+    std::string_view Name;
+    InstructionGroup Group = InstructionGroup::DataTransfer;
+    OpcodeSet Set = OpcodeSet::Classic;
+};
 
-// The two texts one after the other, as one text of their own.
-template <std::size_t First, std::size_t Second>
-constexpr std::array<char, First + Second - 1> Joined(const char (&first)[First],
-                                                      const char (&second)[Second]) {
-    std::array<char, First + Second - 1> joined{};
-    for (std::size_t i = 0; i + 1 < First; ++i)
-        joined[i] = first[i];
-    for (std::size_t i = 0; i < Second; ++i)
-        joined[First - 1 + i] = second[i];
-    return joined;
+constexpr bool ListedBefore(const ListedMnemonic& a, const ListedMnemonic& b) {
+    const auto last = [](const ListedMnemonic& m) {
+        const char first = m.Name.front();
+        return m.Group == InstructionGroup::Branch && first != 'J' && first != 'C' && first != 'R';
+    };
+    if (a.Group != b.Group)
+        return a.Group < b.Group;
+    if (a.Set != b.Set)
+        return a.Set < b.Set;
+    if (last(a) != last(b))
+        return last(b);
+    return a.Name < b.Name;
 }
 
-inline constexpr auto FullMnemonicGroupText = Joined(MnemonicGroupText, FullSetMachineControl);
+struct MnemonicList {
+    std::array<ListedMnemonic, 256> Entries{};
+    std::size_t Count = 0;
+};
+
+constexpr MnemonicList ListMnemonics(OpcodeSet set) {
+    MnemonicList list;
+    for (const OpcodeDescription& d : Opcodes) {
+        if (!d.In(set))
+            continue;
+        std::size_t i = 0;
+        while (i < list.Count && list.Entries[i].Name != d.Mnemonic)
+            ++i;
+        if (i == list.Count)
+            list.Entries[list.Count++] = {d.Mnemonic, d.Group, d.FirstSet};
+        else if (d.FirstSet < list.Entries[i].Set)
+            list.Entries[i].Set = d.FirstSet;
+    }
+    for (std::size_t i = 1; i < list.Count; ++i) // insertion sort: a constant expression
+        for (std::size_t j = i; j > 0 && ListedBefore(list.Entries[j], list.Entries[j - 1]); --j) {
+            const ListedMnemonic moved = list.Entries[j];
+            list.Entries[j] = list.Entries[j - 1];
+            list.Entries[j - 1] = moved;
+        }
+    return list;
+}
+
+// The list as text: a space first, a space after every mnemonic but the
+// last, and an LF after the space that ends a group. Writes into out when
+// it is given; returns the length either way.
+constexpr std::size_t WriteGroupList(OpcodeSet set, char* out) {
+    const MnemonicList list = ListMnemonics(set);
+    std::size_t n = 0;
+    const auto put = [&](char c) {
+        if (out != nullptr)
+            out[n] = c;
+        ++n;
+    };
+    put(' ');
+    for (std::size_t i = 0; i < list.Count; ++i) {
+        for (const char c : list.Entries[i].Name)
+            put(c);
+        if (i + 1 == list.Count)
+            break;
+        put(' ');
+        if (list.Entries[i + 1].Group != list.Entries[i].Group)
+            put('\n');
+    }
+    return n;
+}
+
+template <OpcodeSet Set> constexpr auto BuildGroupList() {
+    std::array<char, WriteGroupList(Set, nullptr)> text{};
+    WriteGroupList(Set, text.data());
+    return text;
+}
+
+inline constexpr auto MnemonicGroupText = BuildGroupList<OpcodeSet::Classic>();
+inline constexpr auto FullMnemonicGroupText = BuildGroupList<OpcodeSet::WholeDocumented>();
 
 } // namespace detail
 
 // The 75 mnemonics in their five groups (data transfer, arithmetic, logical,
-// branch control, machine control), one line per group joined by LF. Read by
-// the syntax colouring and the Code Assistant. CPI and PCHL stand in other
-// groups than the group digits of their table rows (see GroupOf): the list
-// places the Code Assistant's buttons, the digits only fill the rows.
-inline constexpr std::string_view MnemonicGroupList{detail::MnemonicGroupText,
-                                                    sizeof detail::MnemonicGroupText - 1};
+// branch control, machine control), one line per group joined by LF, read
+// from the opcode description. Read by the syntax colouring and the Code
+// Assistant. CPI and PCHL stand in other groups than the group digits of
+// their table rows: the list places the Code Assistant's buttons, the digits
+// only fill the rows.
+inline constexpr std::string_view MnemonicGroupList{detail::MnemonicGroupText.data(),
+                                                    detail::MnemonicGroupText.size()};
 
 // The same with the five machine control mnemonics of the full set after
 // the others, so that the Code Assistant lays out the 75 in their places.
 inline constexpr std::string_view FullMnemonicGroupList{detail::FullMnemonicGroupText.data(),
-                                                        detail::FullMnemonicGroupText.size() - 1};
+                                                        detail::FullMnemonicGroupText.size()};
 
 } // namespace pelmora

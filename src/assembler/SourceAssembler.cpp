@@ -3,6 +3,7 @@
 
 #include "assembler/InstructionTable.h"
 #include "base/Hex.h"
+#include "processor/OpcodeDescription.h"
 
 #include <cstdint>
 
@@ -44,11 +45,6 @@ bool ParseNumber(std::string_view s, std::uint32_t max, std::uint32_t& value) {
     }
     value = v;
     return true;
-}
-
-bool IsField(std::string_view field, std::string_view value) {
-    return field.substr(0, value.size()) == value &&
-           field.find_first_not_of(' ', value.size()) == std::string_view::npos;
 }
 
 class Assembler {
@@ -159,7 +155,7 @@ private:
     void ProcessLine() {
         Blamed = Line;
         if (Mnemonic.back() == ':') {
-            AddLabel(Mnemonic.substr(0, Mnemonic.size() - 1), Address, 0, 0);
+            AddLabel(Mnemonic.substr(0, Mnemonic.size() - 1), Address, LabelKind::Definition, 0);
             return;
         }
         if (Address > 0xFFFF) {
@@ -176,37 +172,44 @@ private:
         Store(Address, static_cast<std::uint32_t>(TableRowOpcode(p)));
         ++Address;
 
-        const std::string_view field1 = TableRowOperand1(p);
-        if (IsField(field1, "")) {
+        // The first row of the mnemonic says what its operands are; a
+        // register or pair is then looked up by its own key.
+        const Operand first = Describe(static_cast<unsigned>(TableRowOpcode(p))).First;
+        switch (KindOf(first)) {
+        case OperandKind::None:
             return; // operands written in the source are ignored
-        }
-        if (IsField(field1, "I8")) {
+        case OperandKind::Byte:
             StoreNumber(Operand1, 0xFF);
-        } else if (IsField(field1, "I16")) {
-            if (Mnemonic.front() == 'J' || Mnemonic.front() == 'C') {
-                AddLabel(Operand1, Address, 1, LineBefore(Address));
+            break;
+        case OperandKind::Word:
+            if (first == Operand::Target16) {
+                AddLabel(Operand1, Address, LabelKind::Reference, LineBefore(Address));
                 Address += 2; // filled in by the fix-up
                 return;
             }
             StoreNumber(Operand1, 0xFFFF);
-        } else {
+            break;
+        default:
             p = Operand1.empty() ? 0
                                  : FindTableRow(mnemonicKey + std::string(Operand1), 1, FullSet);
             if (p == 0) {
                 Fail("Bad operand - " + std::string(Operand1), LineBefore(Address));
             }
             Store(Address - 1, static_cast<std::uint32_t>(TableRowOpcode(p)));
+            break;
         }
 
-        const std::string_view field2 = TableRowOperand2(p);
-        if (IsField(field2, "")) {
+        const Operand second = Describe(static_cast<unsigned>(TableRowOpcode(p))).Second;
+        switch (KindOf(second)) {
+        case OperandKind::None:
             return;
-        }
-        if (IsField(field2, "I8")) {
+        case OperandKind::Byte:
             StoreNumber(Operand2, 0xFF);
-        } else if (IsField(field2, "I16")) {
+            break;
+        case OperandKind::Word:
             StoreNumber(Operand2, 0xFFFF);
-        } else {
+            break;
+        default:
             // Only MOV has a second register: match both register fields.
             p = Operand2.empty()
                     ? 0
@@ -216,11 +219,11 @@ private:
                 Fail("Bad operand - " + std::string(Operand2), LineBefore(Address));
             }
             Store(Address - 1, static_cast<std::uint32_t>(TableRowOpcode(p)));
+            break;
         }
     }
 
-    void AddLabel(std::string_view name, std::int32_t address, std::int32_t kind,
-                  std::int16_t line) {
+    void AddLabel(std::string_view name, std::int32_t address, LabelKind kind, std::int16_t line) {
         if (State.LabelCount >= MaxLabels) {
             FailGeneral();
         }
@@ -257,11 +260,11 @@ private:
     void FixUp() {
         for (int k = 0; k < State.LabelCount; ++k) {
             const LabelEntry& ref = State.LabelTable[static_cast<std::size_t>(k)];
-            if (ref.Kind != 1) {
+            if (ref.Kind != LabelKind::Reference) {
                 continue;
             }
             Blamed = ref.Line;
-            const int d = FindLabel(State, ref.Name, 0);
+            const int d = FindLabel(State, ref.Name, LabelKind::Definition);
             if (d == MaxLabels) {
                 Fail("Bad label - " + ref.Name, ref.Line);
             }
@@ -322,7 +325,7 @@ bool AssembleSource(std::string& text, MachineState& machine, AssemblerState& st
     return true;
 }
 
-int FindLabel(const AssemblerState& state, std::string_view name, int kind) {
+int FindLabel(const AssemblerState& state, std::string_view name, LabelKind kind) {
     for (int i = 0; i < state.LabelCount; ++i) {
         const LabelEntry& e = state.LabelTable[static_cast<std::size_t>(i)];
         if (e.Kind == kind && e.Name == name) {

@@ -20,7 +20,7 @@ bool AssembleSource(std::string& text, MachineState& machine, AssemblerState& st
                     bool fullSet = false);
 
 // Index of the first entry among the current assembly's LabelCount entries
-// with that name and kind (0 definition, 1 reference); 100 when there is none.
-int FindLabel(const AssemblerState& state, std::string_view name, int kind);
+// with that name and kind; 100 when there is none.
+int FindLabel(const AssemblerState& state, std::string_view name, LabelKind kind);
 
 } // namespace pelmora

@@ -1,72 +1,52 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "control/InstructionText.h"
 
-#include "assembler/InstructionTable.h"
+#include "processor/OpcodeDescription.h"
 
-#include <array>
 #include <cstdio>
-#include <string_view>
 
 namespace pelmora {
 
 namespace {
 
-std::string_view Trimmed(std::string_view field) {
-    const auto end = field.find_last_not_of(' ');
-    return end == std::string_view::npos ? std::string_view{} : field.substr(0, end + 1);
-}
-
-struct Row {
-    std::string_view Mnemonic, Operand1, Operand2;
-};
-
-// The table's row of each opcode, found once; the full table's rows add
-// those of the five mnemonics of the whole documented 8085.
-std::array<Row, 256> FindRows(int rows) {
-    std::array<Row, 256> byOpcode{};
-    for (int r = 0; r < rows; ++r) {
-        const int p = r * TableRowStride + 3; // where FindTableRow points
-        byOpcode[static_cast<std::size_t>(TableRowOpcode(p))] = {Trimmed(TableRowMnemonic(p)),
-                                                                 Trimmed(TableRowOperand1(p)),
-                                                                 Trimmed(TableRowOperand2(p))};
-    }
-    return byOpcode;
-}
-
-const std::array<Row, 256>& RowsByOpcode(bool full) {
-    static const std::array<Row, 256> Rows = FindRows(TableRowCount);
-    static const std::array<Row, 256> FullRows = FindRows(FullTableRowCount);
-    return full ? FullRows : Rows;
-}
-
-std::string Operand(std::string_view field, std::uint8_t low, std::uint8_t high) {
+std::string OperandText(unsigned op, Operand operand, std::uint8_t low, std::uint8_t high) {
     char text[8];
-    if (field == "I8") {
+    switch (KindOf(operand)) {
+    case OperandKind::None:
+        return {};
+    case OperandKind::Byte:
         std::snprintf(text, sizeof text, "%02X", low);
         return text;
-    }
-    if (field == "I16") {
+    case OperandKind::Word:
         std::snprintf(text, sizeof text, "%04X", high << 8 | low);
         return text;
+    case OperandKind::Restart:
+        return std::string(1, static_cast<char>('0' + (op >> 3 & 7)));
+    case OperandKind::Pair:
+        if (operand == Operand::SP || operand == Operand::PSW)
+            return std::string(OperandName(operand));
+        return std::string(
+            OperandName(operand).substr(0, 1)); // LXI H, PUSH B: as the source has it
+    case OperandKind::Register:
+        break;
     }
-    if (field == "BC" || field == "DE" || field == "HL") {
-        return std::string(field.substr(0, 1)); // LXI H, PUSH B: as the source has it
-    }
-    return std::string(field);
+    return std::string(OperandName(operand));
 }
 
 } // namespace
 
 std::string InstructionText(std::uint8_t opcode, std::uint8_t low, std::uint8_t high, bool full) {
-    const Row& row = RowsByOpcode(full)[opcode];
-    std::string text(row.Mnemonic);
-    if (!row.Operand1.empty()) {
+    const OpcodeDescription& d = Describe(opcode);
+    if (!d.In(full ? OpcodeSet::WholeDocumented : OpcodeSet::Classic))
+        return {};
+    std::string text(d.Mnemonic);
+    if (d.First != Operand::None) {
         text += ' ';
-        text += Operand(row.Operand1, low, high);
+        text += OperandText(opcode, d.First, low, high);
     }
-    if (!row.Operand2.empty()) {
+    if (d.Second != Operand::None) {
         text += ',';
-        text += Operand(row.Operand2, low, high);
+        text += OperandText(opcode, d.Second, low, high);
     }
     return text;
 }

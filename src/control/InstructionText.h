@@ -8,7 +8,7 @@ namespace pelmora {
 
 // The instruction an opcode and the two bytes after it make, as a program
 // writes it: "MVI A,3F", "ADD M", "LXI H,2000", "JNZ 8003", "PUSH PSW".
-// Mnemonic and operand fields come from the instruction table; a pair is
+// Mnemonic and operands come from the opcode description; a pair is
 // written by its first register (B, D, H) or as SP or PSW, an 8-bit operand
 // as two hex digits, a 16-bit one as four. Bytes the instruction does not use
 // are ignored. An opcode without a row (RIM, SIM, EI, DI, RST and the

@@ -3,10 +3,17 @@
 
 #include "ui/ToolWindow.h"
 
+#include <QApplication>
+#include <QClipboard>
+#include <QDialogButtonBox>
 #include <QFont>
 #include <QFontMetrics>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QStandardItemModel>
 #include <QVBoxLayout>
 
 namespace pelmora {
@@ -30,13 +37,69 @@ ListingWindow::ListingWindow(const QFont& font, QWidget* parent)
     txtListing->setLineWrapMode(QPlainTextEdit::NoWrap);
     txtListing->installEventFilter(this);
 
+    // The headings name the listing's columns; a header of their own, so
+    // they are read and seen but never selected or copied with the rows.
+    auto* headings = new QStandardItemModel(0, static_cast<int>(Headings.size()), this);
+    headings->setHorizontalHeaderLabels(Headings);
+    Header = new QHeaderView(Qt::Horizontal, this);
+    Header->setObjectName(QStringLiteral("hdrListing"));
+    Header->setAccessibleName(QStringLiteral("Listing columns"));
+    Header->setModel(headings);
+    Header->setSectionsClickable(false);
+    Header->setSectionResizeMode(QHeaderView::Fixed);
+    Header->setStretchLastSection(true);
+    Header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    Header->setFocusPolicy(Qt::NoFocus);
+    // One row of headings: the text below takes the height.
+    Header->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    Header->setFixedHeight(Header->fontMetrics().height() + 8);
+    connect(txtListing->horizontalScrollBar(), &QScrollBar::valueChanged, Header,
+            &QHeaderView::setOffset);
+
+    auto* buttons = new QDialogButtonBox(this);
+    cmdCopy = buttons->addButton(QStringLiteral("&Copy"), QDialogButtonBox::ActionRole);
+    cmdExport = buttons->addButton(QStringLiteral("&Export..."), QDialogButtonBox::ActionRole);
+    cmdClose = buttons->addButton(QDialogButtonBox::Close);
+    cmdCopy->setObjectName(QStringLiteral("cmdCopy"));
+    cmdExport->setObjectName(QStringLiteral("cmdExport"));
+    cmdClose->setObjectName(QStringLiteral("cmdClose"));
+    // Enter in the text must not press a button and close the window.
+    for (QPushButton* button : {cmdCopy, cmdExport, cmdClose})
+        button->setAutoDefault(false);
+    connect(cmdCopy, &QPushButton::clicked, this, &ListingWindow::CopyListing);
+    connect(cmdExport, &QPushButton::clicked, this, &ListingWindow::ExportRequested);
+    connect(cmdClose, &QPushButton::clicked, this, &QDialog::reject);
+
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
+    layout->setSpacing(0);
+    layout->addWidget(Header);
     layout->addWidget(txtListing);
+    layout->addSpacing(4);
+    layout->addWidget(buttons);
+    FitHeadings();
 
     const int columnWidth = QFontMetrics(font).horizontalAdvance(QLatin1Char('0'));
     resize(columnWidth * 72, QFontMetrics(font).lineSpacing() * 24);
     OpenBesideOwner(*this);
+}
+
+void ListingWindow::FitHeadings() {
+    // Each heading over its column of the rows: address 4 + 2, bytes 8 + 2,
+    // T-states 5 + 2 characters; the first also spans the text's margin.
+    const int column = QFontMetrics(txtListing->font()).horizontalAdvance(QLatin1Char('0'));
+    const int margin =
+        txtListing->frameWidth() + static_cast<int>(txtListing->document()->documentMargin());
+    Header->resizeSection(0, margin + 6 * column);
+    Header->resizeSection(1, 10 * column);
+    Header->resizeSection(2, 7 * column);
+}
+
+void ListingWindow::CopyListing() {
+    const QString selected = txtListing->textCursor().selectedText();
+    QString text = selected.isEmpty() ? txtListing->toPlainText() : selected;
+    text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    QApplication::clipboard()->setText(text);
 }
 
 void ListingWindow::SetListing(const QString& text) {

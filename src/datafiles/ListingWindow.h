@@ -4,13 +4,17 @@
 #include <QDialog>
 
 class QFont;
+class QHeaderView;
 class QPlainTextEdit;
+class QPushButton;
 
 namespace pelmora {
 
 // The listing of the last assembled program in a window of its own, in the
 // editor's font: read-only, but selectable and copyable with mouse and keys.
-// Modeless, so that it can stay open beside the source; Escape closes it.
+// Column headings stand above the text, outside it, so copying leaves them
+// out. Modeless, so that it can stay open beside the source; Escape and
+// Close close it, Copy copies the selection (or all), Export asks for a file.
 class ListingWindow final : public QDialog {
     Q_OBJECT
 
@@ -20,11 +24,25 @@ public:
     // Shows text from its top, replacing what was there.
     void SetListing(const QString& text);
 
+    // The column headings, as shown above the text.
+    static inline const QStringList Headings = {QStringLiteral("Address"), QStringLiteral("Bytes"),
+                                                QStringLiteral("T-states"),
+                                                QStringLiteral("Source")};
+
+Q_SIGNALS:
+    // Export... was pressed: the window's Export Listing command does the rest.
+    void ExportRequested();
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void CopyListing();
+    void FitHeadings();
+
     QPlainTextEdit* txtListing;
+    QHeaderView* Header;
+    QPushButton *cmdCopy, *cmdExport, *cmdClose;
 };
 
 } // namespace pelmora

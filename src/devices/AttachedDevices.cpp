@@ -47,7 +47,7 @@ AttachedDevices& AttachedDevices::operator=(const AttachedDevices& other) {
 
 AttachedDevices::~AttachedDevices() = default;
 
-std::string AttachedDevices::Attach(std::unique_ptr<Device> device) {
+std::string AttachedDevices::Attach(std::unique_ptr<Device> device, std::int64_t now) {
     const PortRange r = device->Ports();
     if (r.Count == 0)
         return device->Name() + " claims no port";
@@ -61,6 +61,7 @@ std::string AttachedDevices::Attach(std::unique_ptr<Device> device) {
                    " both claim port " + PortText(port);
         }
     }
+    CatchUp(now);
     List.push_back(std::move(device));
     for (unsigned port = r.First; port <= r.Last(); ++port)
         Owner[port] = static_cast<std::uint16_t>(List.size());

@@ -35,10 +35,10 @@ public:
     AttachedDevices& operator=(AttachedDevices&&) noexcept = default;
     ~AttachedDevices();
 
-    // Attaches the device; refused, with the message why (else empty), when
-    // its ports run past FFh or one of them is another device's: the
-    // message names both.
-    [[nodiscard]] std::string Attach(std::unique_ptr<Device> device);
+    // Attaches the device at T-state count now, from which its ticks count;
+    // refused, with the message why (else empty), when its ports run past
+    // FFh or one of them is another device's: the message names both.
+    [[nodiscard]] std::string Attach(std::unique_ptr<Device> device, std::int64_t now);
     void DetachAll();
 
     bool Empty() const { return List.empty(); }

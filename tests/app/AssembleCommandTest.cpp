@@ -50,6 +50,27 @@ TEST_F(AssembleCommandTest, ErrorSelectsTheLineAndShowsTheMessage) {
     EXPECT_EQ(Buttons(w), ButtonsAtStart);
 }
 
+TEST_F(AssembleCommandTest, AFullLabelTableSelectsTheLineBeingRead) {
+    // A longer program first, so that the line map holds its lines where the
+    // next program's operand bytes stand.
+    QStringList longer;
+    for (int i = 0; i < 400; ++i)
+        longer << QStringLiteral("NOP");
+    MainWindow& w = Assembled(longer.join(QStringLiteral("\r\n")).toStdString());
+
+    QStringList lines{QStringLiteral("L0:")};
+    for (int i = 0; i < 99; ++i)
+        lines << QStringLiteral("JMP L0");
+    lines << QStringLiteral("NEXT:"); // the 101st label entry, on line 101
+    Control<SourceEditor>(w, "txtCode")->SetText(lines.join(QStringLiteral("\r\n")).toStdString());
+    Control<CommandButton>(w, "cmdCompile")->click();
+
+    ASSERT_EQ(Tk.Messages.size(), 1);
+    EXPECT_EQ(Tk.Messages[0].Text, QStringLiteral("Bad operand"));
+    EXPECT_EQ(Control<SourceEditor>(w, "txtCode")->SelStart(), 5 + 99 * 8);
+    EXPECT_EQ(Control<SourceEditor>(w, "txtCode")->SelLength(), 5);
+}
+
 TEST_F(AssembleCommandTest, LabelsGoOnLinesOfTheirOwnAsOneEdit) {
     const std::string source = "LOOP: MOV A,B\r\nJMP LOOP\r\n; wait: here";
     MainWindow& w = Load(source);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/CommandButton.h"
 #include "app/WindowFixture.h"
+#include "editor/SourceEditor.h"
 #include "panel/MemoryPanel.h"
 #include "panel/RegisterPanel.h"
 
@@ -183,6 +184,9 @@ TEST_F(MainWindowTest, ButtonsAtStartUp) {
     }
     EXPECT_EQ(Control<CommandButton>(w, "cmdCodeAssistant")->accessibleName(),
               QStringLiteral("Start Code Assistant"));
+    // The keys go to the editor first, not to the first button.
+    EXPECT_EQ(QApplication::focusWidget(),
+              static_cast<QWidget*>(Control<SourceEditor>(w, "txtCode")));
 }
 
 // Each menu as text: "caption|shortcut", "-" for a separator.

@@ -54,6 +54,36 @@ TEST_F(WindowFilesTest, FileMenuSavesAndOpens) {
     EXPECT_TRUE(Tk.Messages.isEmpty());
 }
 
+TEST_F(WindowFilesTest, SaveTidiesAfterAKilledSaveAndRefusesAReadOnlyFile) {
+    QTemporaryDir dir;
+    // What a save killed before its rename left: its process is gone.
+    const QString stale = dir.filePath(QStringLiteral(".add.asm.pelmora-999999999-42.tmp"));
+    const QString locked = dir.filePath(QStringLiteral("locked.asm"));
+    for (const QString& path : {stale, locked}) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("old");
+    }
+    ASSERT_TRUE(QFile::setPermissions(locked, QFileDevice::ReadOwner));
+    MainWindow& w = Load("MVI A,05\r\nHLT");
+
+    Tk.FileAnswers.enqueue(dir.filePath(QStringLiteral("add.asm")));
+    Control<QAction>(w, "mnuSaveAs")->trigger();
+    EXPECT_TRUE(Tk.Messages.isEmpty());
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+              (QStringList{QStringLiteral("add.asm"), QStringLiteral("locked.asm")}));
+
+    Tk.FileAnswers.enqueue(locked);
+    Control<QAction>(w, "mnuSaveAs")->trigger();
+    ASSERT_EQ(Tk.Messages.size(), 1);
+    EXPECT_EQ(Tk.LastMessage(), QStringLiteral("The program could not be saved to %1:\nExisting "
+                                               "file %1 is not writable")
+                                    .arg(locked));
+    QFile file(locked);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("old"));
+}
+
 TEST_F(WindowFilesTest, EditCommandsActOnTheEditorWhateverHasTheFocus) {
     MainWindow& w = Load("NOP\r\nHLT");
     Control<QLineEdit>(w, "txtA")->setFocus();

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -17,6 +18,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTextBlock>
 #include <gmock/gmock.h>
 #include <optional>
 
@@ -135,6 +137,47 @@ TEST_F(WindowMachineCodeTest, ListingWindowShowsTheLastAssemblyInTheEditorsFontA
     Control<QAction>(w, "mnuListing")->trigger();
     EXPECT_EQ(Control<QDialog>(w, "frmListing"), window);
     EXPECT_EQ(text->toPlainText().toStdString(), "8000  00        4      NOP\n1 byte, 8000h-8000h");
+}
+
+// Headings over the columns that copying leaves out, and Copy, Export and
+// Close as buttons.
+TEST_F(WindowMachineCodeTest, ListingWindowHasHeadingsAndItsButtons) {
+    MainWindow& w = Assembled(Program);
+    Control<QAction>(w, "mnuListing")->trigger();
+    auto* window = Control<QDialog>(w, "frmListing");
+    auto* header = Control<QHeaderView>(*window, "hdrListing");
+    QStringList headings;
+    for (int i = 0; i < header->count(); ++i)
+        headings << header->model()->headerData(i, Qt::Horizontal).toString();
+    EXPECT_EQ(headings, (QStringList{QStringLiteral("Address"), QStringLiteral("Bytes"),
+                                     QStringLiteral("T-states"), QStringLiteral("Source")}));
+    // Each heading starts where its column of the rows does (the first at
+    // the text's left edge, over its margin).
+    auto* text = Control<QPlainTextEdit>(*window, "txtListing");
+    QTextCursor row(text->document()->firstBlock());
+    const auto startOf = [&](int column) {
+        row.setPosition(column);
+        return text->viewport()->mapTo(window, text->cursorRect(row).topLeft()).x();
+    };
+    const int columns[] = {0, 6, 16, 23};
+    for (int i = 0; i < 4; ++i) {
+        const int heading =
+            header->mapTo(window, QPoint(header->sectionViewportPosition(i), 0)).x();
+        const int rows = i == 0 ? text->mapTo(window, QPoint(0, 0)).x() : startOf(columns[i]);
+        EXPECT_NEAR(heading, rows, 2) << headings[i].toStdString();
+    }
+
+    Control<QPushButton>(*window, "cmdCopy")->click();
+    EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(),
+              text->toPlainText().toStdString());
+    EXPECT_FALSE(QGuiApplication::clipboard()->text().contains(QStringLiteral("Address")));
+
+    Tk.FileAnswers.enqueue(Path("from-window.lst"));
+    Control<QPushButton>(*window, "cmdExport")->click();
+    EXPECT_EQ(Contents(Path("from-window.lst")), QByteArray(ProgramListing));
+
+    Control<QPushButton>(*window, "cmdClose")->click();
+    EXPECT_FALSE(window->isVisible());
 }
 
 TEST_F(WindowMachineCodeTest, ExportListingWritesTheListingWithCrLf) {

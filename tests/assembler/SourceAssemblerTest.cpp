@@ -123,9 +123,9 @@ TEST_F(AssemblerFixture, ForwardAndBackwardLabels) {
     EXPECT_EQ(MemoryAt(0x8000, 12),
               (Bytes{0xC3, 0x04, 0x80, 0x00, 0x76, 0xC2, 0x04, 0x80, 0xCD, 0x0B, 0x80, 0xC9}));
     // A name that ends in H stays whole.
-    EXPECT_EQ(FindLabel(*State, "FETCH", 0), 4);
-    EXPECT_EQ(FindLabel(*State, "FETC", 0), 100);
-    EXPECT_EQ(FindLabel(*State, "LOOP", 1), 0);
+    EXPECT_EQ(FindLabel(*State, "FETCH", LabelKind::Definition), 4);
+    EXPECT_EQ(FindLabel(*State, "FETC", LabelKind::Definition), 100);
+    EXPECT_EQ(FindLabel(*State, "LOOP", LabelKind::Reference), 0);
 }
 
 TEST_F(AssemblerFixture, FirstOfTwoDefinitionsWinsAndEmptyNameCanBeDefined) {

@@ -569,7 +569,7 @@ TEST_F(HistoryTest, StepBackRestoresTheDevicesOnThePorts) {
           {0x05},
           {0xC2, 0x02, 0x80},
           {0x76}});
-    ASSERT_EQ(M.Devices.Attach(std::make_unique<OutCounter>(0x40)), "");
+    ASSERT_EQ(M.Devices.Attach(std::make_unique<OutCounter>(0x40), M.TStates), "");
     const auto counter = [this] { return dynamic_cast<OutCounter&>(M.Devices.At(0)).Now(); };
     Begin(Tight());
     // What the device is after each position, from single steps on a copy.

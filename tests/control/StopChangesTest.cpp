@@ -45,8 +45,8 @@ TEST(StopChanges, ShowsWhatDiffersFromThePreviousStopOnly) {
 
 TEST(StopChanges, ShowsWhichDeviceChanged) {
     auto m = std::make_unique<MachineState>();
-    ASSERT_EQ(m->Devices.Attach(std::make_unique<OutCounter>(0x40)), "");
-    ASSERT_EQ(m->Devices.Attach(std::make_unique<OutCounter>(0x50)), "");
+    ASSERT_EQ(m->Devices.Attach(std::make_unique<OutCounter>(0x40), 0), "");
+    ASSERT_EQ(m->Devices.Attach(std::make_unique<OutCounter>(0x50), 0), "");
     StopChanges changes;
     changes.Start(*m);
     EXPECT_FALSE(changes.DeviceChanged(0));

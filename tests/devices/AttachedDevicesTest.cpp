@@ -16,24 +16,25 @@ const OutCounter& CounterAt(const AttachedDevices& d, std::size_t i) {
 
 TEST(AttachedDevices, RefusesAClaimedPortOrARangePastFFhNamingTheDevices) {
     AttachedDevices d;
-    ASSERT_EQ(d.Attach(std::make_unique<OutCounter>(0x80, 4, "8255 PPI")), "");
-    EXPECT_EQ(d.Attach(std::make_unique<OutCounter>(0x82, 4, "8253 timer")),
+    ASSERT_EQ(d.Attach(std::make_unique<OutCounter>(0x80, 4, "8255 PPI"), 0), "");
+    EXPECT_EQ(d.Attach(std::make_unique<OutCounter>(0x82, 4, "8253 timer"), 0),
               "8253 timer (82h-85h) and 8255 PPI (80h-83h) both claim port 82h");
-    EXPECT_EQ(d.Attach(std::make_unique<OutCounter>(0xFE, 4, "8279")),
+    EXPECT_EQ(d.Attach(std::make_unique<OutCounter>(0xFE, 4, "8279"), 0),
               "8279 at FEh needs ports up to 101h: the last port is FFh");
-    EXPECT_EQ(d.Attach(std::make_unique<OutCounter>(0x10, 0, "nothing")), "nothing claims no port");
+    EXPECT_EQ(d.Attach(std::make_unique<OutCounter>(0x10, 0, "nothing"), 0),
+              "nothing claims no port");
     // Nothing of a refused device stays: its ports are plain.
     EXPECT_EQ(d.Count(), 1u);
     EXPECT_EQ(d.Claiming(0x84), nullptr);
     EXPECT_EQ(d.Claiming(0xFE), nullptr);
     ASSERT_NE(d.Claiming(0x83), nullptr);
     EXPECT_EQ(d.Claiming(0x83)->Name(), "8255 PPI");
-    EXPECT_EQ(d.Attach(std::make_unique<OutCounter>(0x84, 0x7C, "the rest")), "");
+    EXPECT_EQ(d.Attach(std::make_unique<OutCounter>(0x84, 0x7C, "the rest"), 0), "");
 }
 
 TEST(AttachedDevices, AClaimedPortGoesToItsDeviceAnyOtherToItsLatch) {
     AttachedDevices d;
-    ASSERT_EQ(d.Attach(std::make_unique<OutCounter>(0x40, 2)), "");
+    ASSERT_EQ(d.Attach(std::make_unique<OutCounter>(0x40, 2), 0), "");
     PortLatches latches{};
     latches[0x41] = 0x99;
     latches[0x42] = 0x77;
@@ -51,24 +52,27 @@ TEST(AttachedDevices, AClaimedPortGoesToItsDeviceAnyOtherToItsLatch) {
 // same whichever, and a count that went back (Reset) ticks nothing.
 TEST(AttachedDevices, TicksAddUpToTheTimeOfEachAccessAndNeverGoBack) {
     AttachedDevices d;
-    ASSERT_EQ(d.Attach(std::make_unique<OutCounter>()), "");
+    ASSERT_EQ(d.Attach(std::make_unique<OutCounter>(0x40), 10), ""); // counts from 10 on
     PortLatches latches{};
-    d.CatchUp(10);
+    d.CatchUp(12);
     d.Out(0x40, 1, 25, latches); // ticked to the access first
-    EXPECT_EQ(CounterAt(d, 0).Now().Ticks, 25);
+    EXPECT_EQ(CounterAt(d, 0).Now().Ticks, 15);
     d.CatchUp(25);
     d.CatchUp(40);
-    EXPECT_EQ(CounterAt(d, 0).Now().Ticks, 40);
+    EXPECT_EQ(CounterAt(d, 0).Now().Ticks, 30);
+    // A second device starts where it is attached; the first is ticked up to then.
+    ASSERT_EQ(d.Attach(std::make_unique<OutCounter>(0x41), 50), "");
     d.CatchUp(0); // Reset
     d.CatchUp(7);
     EXPECT_EQ(CounterAt(d, 0).Now().Ticks, 47);
+    EXPECT_EQ(CounterAt(d, 1).Now().Ticks, 7);
     EXPECT_EQ(d.TickedTo(), 7);
 }
 
 TEST(AttachedDevices, CopiesAreWholeAndIndependentAndCompareByState) {
     AttachedDevices d;
-    ASSERT_EQ(d.Attach(std::make_unique<OutCounter>(0x40)), "");
-    ASSERT_EQ(d.Attach(std::make_unique<OutCounter>(0x50)), "");
+    ASSERT_EQ(d.Attach(std::make_unique<OutCounter>(0x40), 0), "");
+    ASSERT_EQ(d.Attach(std::make_unique<OutCounter>(0x50), 0), "");
     PortLatches latches{};
     d.Out(0x50, 5, 0, latches);
     AttachedDevices kept = d;
@@ -86,7 +90,7 @@ TEST(AttachedDevices, CopiesAreWholeAndIndependentAndCompareByState) {
 
     // Another list altogether is taken whole.
     AttachedDevices other;
-    ASSERT_EQ(other.Attach(std::make_unique<OutCounter>(0x60)), "");
+    ASSERT_EQ(other.Attach(std::make_unique<OutCounter>(0x60), 0), "");
     d = other;
     EXPECT_EQ(d.Count(), 1u);
     EXPECT_EQ(d.Claiming(0x40), nullptr);

@@ -3,6 +3,8 @@
 // pages there are, pages that parse, and links that lead to a page and an
 // anchor, read the way the help window will read them (from the resource).
 
+#include "app/core/MenuTable.h"
+
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
@@ -167,6 +169,51 @@ TEST(HelpPagesTest, TheExamplesPageNamesEveryShippedExampleWithItsTitle) {
         EXPECT_TRUE(page.contains(QStringLiteral("<code>") + file + QStringLiteral("</code>")));
         EXPECT_TRUE(page.contains(title)) << title.toStdString();
     }
+}
+
+// Every command of the window's menu table has its row in the manual's
+// table of menus: its text as the menu shows it, and each of its keys.
+// A command added to the table without a help entry fails here.
+TEST(HelpPagesTest, EveryMenuCommandHasItsEntryWithItsKeys) {
+    const QString page = QString::fromUtf8(ReadAll(HelpDir + QStringLiteral("/commands.html")));
+    const qsizetype start = page.indexOf(QStringLiteral("<h2 id=\"menus\">"));
+    ASSERT_GE(start, 0);
+    const QString menus = page.mid(start, page.indexOf(QStringLiteral("</table>"), start) - start);
+    for (const pelmora::MenuRow& row : pelmora::MenuRows()) {
+        const QString text = QString::fromLatin1(row.Text).remove(QLatin1Char('&'));
+        SCOPED_TRACE(text.toStdString());
+        const QString cell = QStringLiteral("<td>") + text + QStringLiteral("</td>");
+        const qsizetype at = menus.indexOf(cell);
+        ASSERT_GE(at, 0) << "no row for the menu command";
+        const QString rest = menus.mid(at + cell.size());
+        const QString keys = rest.section(QStringLiteral("</td>"), 0, 0);
+        for (const char* key : row.Keys) {
+            if (!key)
+                continue;
+            EXPECT_TRUE(keys.contains(QStringLiteral("<kbd>%1</kbd>").arg(QLatin1String(key))))
+                << key << " missing from " << keys.toStdString();
+        }
+    }
+}
+
+// No page still speaks of a shipped feature as one to come or as missing.
+TEST(HelpPagesTest, NoPageCallsAShippedFeatureMissing) {
+    const QStringList outdated = {
+        QStringLiteral("later features"),  QStringLiteral("later versions"),
+        QStringLiteral("not there yet"),   QStringLiteral("not yet"),
+        QStringLiteral("are not part of"), QStringLiteral("coming soon"),
+    };
+    for (const QString& file : Pages()) {
+        const QString page =
+            QString::fromUtf8(ReadAll(HelpDir + QLatin1Char('/') + file)).simplified().toLower();
+        for (const QString& phrase : outdated)
+            EXPECT_FALSE(page.contains(phrase))
+                << file.toStdString() << ": " << phrase.toStdString();
+    }
+    // The interrupt instructions are an option now, not outside the program.
+    const QString contents =
+        QString::fromUtf8(ReadAll(HelpDir + QStringLiteral("/index.html"))).simplified();
+    EXPECT_TRUE(contents.contains(QStringLiteral("Full 8085 Instruction Set")));
 }
 
 } // namespace

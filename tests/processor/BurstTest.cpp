@@ -154,15 +154,18 @@ TEST(Burst, WithDevicesAttachedMatchesExecuteInstruction) {
         // Every fourth byte IN or OUT, so that the ports are busy.
         for (std::size_t a = 0; a < fast->Memory.size(); a += 4)
             fast->Memory[a] = a % 8 == 0 ? 0xD3 : 0xDB;
-        ASSERT_EQ(fast->Devices.Attach(std::make_unique<OutCounter>(0x00, 0x40)), "");
-        ASSERT_EQ(fast->Devices.Attach(std::make_unique<OutCounter>(0xC0, 0x40)), "");
+        ASSERT_EQ(fast->Devices.Attach(std::make_unique<OutCounter>(0x00, 0x40), fast->TStates),
+                  "");
+        ASSERT_EQ(fast->Devices.Attach(std::make_unique<OutCounter>(0xC0, 0x40), fast->TStates),
+                  "");
         auto slow = std::make_unique<MachineState>(*fast);
+        const std::int64_t start = fast->TStates;
         ExecuteSteps(*fast, StepsPerProgram);
         for (std::int64_t i = 0; i < StepsPerProgram; ++i)
             ExecuteInstruction(*slow);
         ASSERT_TRUE(SameState(*fast, *slow)) << "program " << p;
         const auto& low = dynamic_cast<const OutCounter&>(fast->Devices.At(0));
-        EXPECT_EQ(low.Now().Ticks, fast->TStates); // ticked from 0, never back
+        EXPECT_EQ(low.Now().Ticks, fast->TStates - start);
         outs += low.Now().Outs;
     }
     EXPECT_GT(outs, 0u);

@@ -5,6 +5,7 @@
 #include "base/Trim.h"
 
 #include <cstdint>
+#include <memory>
 
 namespace pelmora {
 
@@ -131,13 +132,16 @@ template <typename Store> bool ReadDataFile(std::string_view content, Store stor
 } // namespace
 
 bool LoadDataFile(std::string_view content, MachineState& machine) {
-    // A file refused part-way must leave memory as it was: the first pass
-    // only checks, the second stores.
-    if (!ReadDataFile(content, [](std::size_t, std::uint8_t) {}))
+    // A file refused part-way must leave memory as it was: it is read into a
+    // copy, kept only when the whole text holds (one pass, where checking
+    // first and storing after would read the text twice).
+    const auto copy = std::make_unique<decltype(machine.Memory)>(machine.Memory);
+    if (!ReadDataFile(content, [&copy](std::size_t address, std::uint8_t value) {
+            (*copy)[address] = value;
+        }))
         return false;
-    return ReadDataFile(content, [&machine](std::size_t address, std::uint8_t value) {
-        machine.Memory[address] = value;
-    });
+    machine.Memory = *copy;
+    return true;
 }
 
 std::optional<std::uint16_t> ParseHexAddress(std::string_view text) {

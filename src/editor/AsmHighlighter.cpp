@@ -3,13 +3,22 @@
 
 #include "assembler/InstructionTable.h"
 #include "editor/core/SourceText.h"
+#include "processor/OpcodeDescription.h"
 #include "ui/Theme.h"
+
+#include <algorithm>
 
 namespace pelmora {
 
 namespace {
 
-constexpr qsizetype LongestMnemonic = 4;
+// No word longer than the longest mnemonic of any set is looked up.
+constexpr qsizetype LongestMnemonic = [] {
+    std::size_t longest = 0;
+    for (const OpcodeDescription& d : Opcodes)
+        longest = std::max(longest, d.Mnemonic.size());
+    return static_cast<qsizetype>(longest);
+}();
 
 } // namespace
 

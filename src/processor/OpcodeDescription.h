@@ -413,8 +413,9 @@ constexpr Decoded Decode(int op) {
     if ((op & 0xC7) == 0xC2)
         return {jumps[ddd], Target16, None, Path({F, Low, High}), Path({F, Low}), 0, Branch};
     if ((op & 0xC7) == 0xC4) {
-        // The target is read before the pushes; when the condition fails the
-        // high byte is not read at all.
+        // On the bus the target is read before the pushes (how the executor
+        // treats pushes that land on it is told in Instructions.h); when the
+        // condition fails the high byte is not read at all.
         return {calls[ddd],
                 Target16,
                 None,

@@ -123,14 +123,16 @@ TEST(MenuTableTest, NamesAndKeysAreEachUsedOnce) {
     for (const MenuRow& row : MenuRows()) {
         EXPECT_TRUE(names.insert(row.Name).second) << row.Name;
         for (const char* key : row.Keys) {
-            if (key != nullptr)
+            if (key != nullptr) {
                 EXPECT_TRUE(keys.insert(key).second) << key << " on " << row.Name;
+            }
         }
         EXPECT_EQ(&RowOf(row.Id), &row) << row.Name;
     }
     for (const MenuTitle& title : MenuTitles()) {
-        if (title.Name != nullptr)
+        if (title.Name != nullptr) {
             EXPECT_TRUE(names.insert(title.Name).second) << title.Name;
+        }
     }
 }
 

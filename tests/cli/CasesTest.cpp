@@ -189,13 +189,15 @@ TEST(CaseCheckTest, AnEndlessLoopFailsAtItsLimitUnlessTheCaseExpectsIt) {
     EXPECT_EQ(r.Outcome, CaseResult::Status::Pass) << (r.First ? r.First->Text : "");
 
     // The checker's own limit stands in for the runner's default only.
-    r = CheckOne(loop, "Expect END=step-limit STEPS=11\n", {.MaxSteps = 11});
+    r = CheckOne(loop, "Expect END=step-limit STEPS=11\n", {.MaxSteps = 11, .Time = {}});
     EXPECT_EQ(r.Outcome, CaseResult::Status::Pass);
-    r = CheckOne(loop, "Input --max-steps 21\nExpect END=step-limit STEPS=21\n", {.MaxSteps = 11});
+    r = CheckOne(loop, "Input --max-steps 21\nExpect END=step-limit STEPS=21\n",
+                 {.MaxSteps = 11, .Time = {}});
     EXPECT_EQ(r.Outcome, CaseResult::Status::Pass);
 
     // Without a step limit the clock ends it.
-    r = CheckOne(loop, "Input --max-steps 0\nExpect A=01\n", {.MaxSteps = pelmora::NoStepLimit});
+    r = CheckOne(loop, "Input --max-steps 0\nExpect A=01\n",
+                 {.MaxSteps = pelmora::NoStepLimit, .Time = {}});
     EXPECT_EQ(r.End, "step limit"); // --max-steps 0 is a limit of its own
     r = CheckOne(loop, "Expect A=01\n",
                  {.MaxSteps = pelmora::NoStepLimit, .Time = std::chrono::milliseconds(50)});

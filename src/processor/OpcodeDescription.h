@@ -351,7 +351,6 @@ constexpr Decoded Decode(int op) {
                                                        "CPO", "CPE", "CP",  "CM"};
     // CMP and CPI compare: logical in the manual's groups, as ANA is.
     const auto aluGroup = [](int o) { return o < 4 ? Arithmetic : Logical; };
-    const auto aluFlags = AllFlags;
 
     if (op == 0x76)
         // The halt state follows; Intel counts one idle state in the 5.
@@ -371,10 +370,10 @@ constexpr Decoded Decode(int op) {
     }
     if ((op & 0xC0) == 0x80) {
         const CyclePath path = sss == m ? Path({F, Read(BusAddress::HL)}) : Path({F});
-        return {alu[ddd], Register(sss), None, path, {}, aluFlags, aluGroup(ddd)};
+        return {alu[ddd], Register(sss), None, path, {}, AllFlags, aluGroup(ddd)};
     }
     if ((op & 0xC7) == 0xC6)
-        return {aluImmediate[ddd], Data8, None, Path({F, Low}), {}, aluFlags, aluGroup(ddd)};
+        return {aluImmediate[ddd], Data8, None, Path({F, Low}), {}, AllFlags, aluGroup(ddd)};
     if ((op & 0xC7) == 0x06) {
         const CyclePath path =
             ddd == m ? Path({F, Low, Write(BusAddress::HL, BusData::OperandLow)}) : Path({F, Low});

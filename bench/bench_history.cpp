@@ -106,7 +106,7 @@ public:
     void RefreshRAMDisplay() {}
     void ShowTimingReport(const TimingReport&) {}
     void ClearSelection() {}
-    void SetButtons(const RunButtons&) {}
+    void EnterPhase(RunPhase) {}
     void GotoLine(int) {}
 
 private:
@@ -162,7 +162,7 @@ void BM_RunWithHistory(benchmark::State& state) {
     state.counters["without_ips"] = static_cast<double>(instructions) / Seconds(withoutTime);
     state.counters["with_ips"] = static_cast<double>(instructions) / Seconds(withTime);
     state.counters["with_vs_without"] = Median(ratios);
-    state.counters["snapshots"] = static_cast<double>(history.Log().SnapshotCount());
+    state.counters["snapshots"] = static_cast<double>(history.Log.SnapshotCount());
 }
 BENCHMARK(BM_RunWithHistory)
     ->ArgNames({"fixed_pace", "million"})
@@ -242,8 +242,8 @@ void BM_HistoryMemory(benchmark::State& state) {
         });
     }
     const double mib = 1024.0 * 1024.0;
-    state.counters["peak_history_MiB"] = static_cast<double>(history.Log().PeakMemoryBytes()) / mib;
-    state.counters["snapshots"] = static_cast<double>(history.Log().SnapshotCount());
+    state.counters["peak_history_MiB"] = static_cast<double>(history.Log.PeakMemoryBytes()) / mib;
+    state.counters["snapshots"] = static_cast<double>(history.Log.SnapshotCount());
     state.counters["rss_peak_MiB"] = PeakResidentMiB();
     state.counters["rss_before_MiB"] = before;
 }

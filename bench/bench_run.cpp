@@ -40,7 +40,7 @@ struct QuietHost {
     void RefreshRAMDisplay() {}
     void ShowTimingReport(const TimingReport&) {}
     void ClearSelection() {}
-    void SetButtons(const RunButtons&) {}
+    void EnterPhase(RunPhase) {}
 };
 
 // Single Step's and Slow Run's path, one call per instruction.

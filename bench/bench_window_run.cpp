@@ -7,6 +7,9 @@
 
 #include "app/CommandButton.h"
 #include "app/MainWindow.h"
+#include "app/WindowRunHost.h"
+#include "control/ExecutionControl.h"
+#include "control/History.h"
 #include "control/Simulator.h"
 #include "editor/SourceEditor.h"
 #include "panel/RegisterPanel.h"
@@ -282,7 +285,7 @@ void BM_WindowRunHistory(benchmark::State& state) {
     state.counters["without_s"] = Seconds(withoutTime) / n;
     state.counters["with_vs_without"] = Median(ratios);
     state.counters["history_peak_MiB"] =
-        static_cast<double>(w.Past().Log().PeakMemoryBytes()) / (1 << 20);
+        static_cast<double>(w.Past().Log.PeakMemoryBytes()) / (1 << 20);
 }
 BENCHMARK(BM_WindowRunHistory)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 

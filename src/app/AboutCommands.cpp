@@ -2,17 +2,16 @@
 #include "app/AboutCommands.h"
 
 #include "about/SplashWindow.h"
-#include "app/MainWindow.h"
 
 namespace pelmora {
 
-AboutCommands::AboutCommands(MainWindow& window, WindowCommands& commands)
-    : CommandGroup(commands, &window), Window(window) {
+AboutCommands::AboutCommands(SplashWindow& splash, WindowCommands& commands, QWidget* parent)
+    : CommandGroup(commands, parent), Splash(splash), Parent(parent) {
     Handle(CommandId::About, this, &AboutCommands::mnuAbout_Click);
 }
 
 void AboutCommands::mnuAbout_Click() {
-    Window.Splash().ShowAbout(&Window);
+    Splash.ShowAbout(Parent);
 }
 
 } // namespace pelmora

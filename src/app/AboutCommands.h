@@ -5,18 +5,20 @@
 
 namespace pelmora {
 
-class MainWindow;
+class SplashWindow;
 
 // About, an item of the menu bar itself: shows the About box.
 class AboutCommands final : public CommandGroup {
     Q_OBJECT
 public:
-    AboutCommands(MainWindow& window, WindowCommands& commands);
+    // The About box stands over parent.
+    AboutCommands(SplashWindow& splash, WindowCommands& commands, QWidget* parent);
 
     void mnuAbout_Click();
 
 private:
-    MainWindow& Window;
+    SplashWindow& Splash;
+    QWidget* Parent;
 };
 
 } // namespace pelmora

@@ -1,32 +1,29 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/DebuggerCommands.h"
 
-#include "app/MainWindow.h"
-#include "control/Simulator.h"
+#include "app/RunScreen.h"
+#include "app/WindowRun.h"
 #include "editor/SourceEditor.h"
-
-#include <QAction>
 
 namespace pelmora {
 
-DebuggerCommands::DebuggerCommands(MainWindow& window, WindowCommands& commands)
-    : CommandGroup(commands, &window), Window(window) {
+DebuggerCommands::DebuggerCommands(WindowRun& run, SourceEditor& editor, RunScreen& screen,
+                                   WindowCommands& commands, QObject* parent)
+    : CommandGroup(commands, parent), Runs(run), Editor(editor), Screen(screen) {
     Handle(CommandId::ToggleBreakpoint, this, &DebuggerCommands::mnuToggleBreakpoint_Click);
     Handle(CommandId::ClearBreakpoints, this, &DebuggerCommands::mnuClearBreakpoints_Click);
     Handle(CommandId::StepOver, this, &DebuggerCommands::mnuStepOver_Click);
     Handle(CommandId::StepOut, this, &DebuggerCommands::mnuStepOut_Click);
     Handle(CommandId::RunToCursor, this, &DebuggerCommands::mnuRunToCursor_Click);
 
-    SourceEditor& editor = window.Editor();
     connect(&editor, &SourceEditor::BreakpointsChanged, this, &DebuggerCommands::UpdateAddresses);
     // The label split of an assembly is an edit too; Assembled comes after it.
     connect(&editor, &SourceEditor::TextEdited, this, [this] { LinesCurrent = false; });
-    connect(&window, &MainWindow::ProgramAssembled, this, &DebuggerCommands::Assembled);
+    connect(&run, &WindowRun::ProgramAssembled, this, &DebuggerCommands::Assembled);
 }
 
 void DebuggerCommands::Assembled() {
-    // The window has just kept the program it assembled.
-    Program = Window.LastProgram()->Instructions;
+    Program = Runs.Program()->Instructions;
     LinesCurrent = true;
     UpdateAddresses();
 }
@@ -36,38 +33,37 @@ void DebuggerCommands::UpdateAddresses() {
     // addresses stay as they were until the next assembly.
     if (!LinesCurrent)
         return;
-    const std::vector<int> lines = Window.Editor().BreakpointLines();
+    const std::vector<int> lines = Editor.BreakpointLines();
     Lines.Assign(lines);
-    Window.SetBreakpoints(Lines.Addresses(Program));
+    Runs.SetBreakpoints(Lines.Addresses(Program));
 }
 
 void DebuggerCommands::mnuToggleBreakpoint_Click() {
-    SourceEditor& editor = Window.Editor();
-    editor.ToggleBreakpoint(editor.CaretLine());
+    Editor.ToggleBreakpoint(Editor.CaretLine());
 }
 
 void DebuggerCommands::mnuClearBreakpoints_Click() {
-    Window.Editor().ClearBreakpoints();
+    Editor.ClearBreakpoints();
 }
 
 void DebuggerCommands::mnuStepOver_Click() {
-    Window.StepOverCode();
+    Runs.Execute({RunCommand::StepOver});
 }
 
 void DebuggerCommands::mnuStepOut_Click() {
-    Window.StepOutCode();
+    Runs.Execute({RunCommand::StepOut});
 }
 
 void DebuggerCommands::mnuRunToCursor_Click() {
-    if (!LinesCurrent || Window.IsRunning())
+    if (!LinesCurrent || Runs.IsRunning())
         return;
-    const int line = Window.Editor().CaretLine();
+    const int line = Editor.CaretLine();
     const auto address = AddressOfLine(Program, line);
     if (!address) {
-        Window.ShowStatus(QStringLiteral("No instruction on line %1 or after it").arg(line));
+        Screen.ShowStatus(QStringLiteral("No instruction on line %1 or after it").arg(line));
         return;
     }
-    Window.RunToCursorCode(*address);
+    Runs.Execute({RunCommand::RunToCursor, *address});
 }
 
 } // namespace pelmora

@@ -9,7 +9,9 @@
 
 namespace pelmora {
 
-class MainWindow;
+class RunScreen;
+class SourceEditor;
+class WindowRun;
 
 // The CPU menu's debugger: breakpoints on the source's lines, Step Over,
 // Step Out and Run to Cursor. The stepping commands are on exactly when
@@ -18,7 +20,8 @@ class MainWindow;
 class DebuggerCommands final : public CommandGroup {
     Q_OBJECT
 public:
-    DebuggerCommands(MainWindow& window, WindowCommands& commands);
+    DebuggerCommands(WindowRun& run, SourceEditor& editor, RunScreen& screen,
+                     WindowCommands& commands, QObject* parent);
 
     void mnuToggleBreakpoint_Click();
     void mnuClearBreakpoints_Click();
@@ -32,7 +35,9 @@ private:
     // lines of the program assembled.
     void UpdateAddresses();
 
-    MainWindow& Window;
+    WindowRun& Runs;
+    SourceEditor& Editor;
+    RunScreen& Screen;
     Breakpoints Lines;
     std::vector<AssembledInstruction> Program; // of the last successful assembly
     // No edit since that assembly: the editor's line numbers are the program's.

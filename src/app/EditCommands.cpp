@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/EditCommands.h"
 
-#include "app/MainWindow.h"
 #include "editor/SourceFileCommands.h"
 #include "ui/ShortcutKeys.h"
 
@@ -10,8 +9,9 @@
 
 namespace pelmora {
 
-EditCommands::EditCommands(MainWindow& window, WindowCommands& commands)
-    : CommandGroup(commands, &window), Window(window) {
+EditCommands::EditCommands(SourceFileCommands& sourceFiles, QWidget& window,
+                           WindowCommands& commands)
+    : CommandGroup(commands, &window), Files(sourceFiles) {
     QAction* cut = Handle(CommandId::Cut, this, &EditCommands::mnuCut_Click);
     QAction* copy = Handle(CommandId::Copy, this, &EditCommands::mnuCopy_Click);
     QAction* paste = Handle(CommandId::Paste, this, &EditCommands::mnuPaste_Click);
@@ -20,16 +20,16 @@ EditCommands::EditCommands(MainWindow& window, WindowCommands& commands)
 }
 
 void EditCommands::mnuCut_Click() {
-    Window.SourceFiles().Cut();
+    Files.Cut();
 }
 void EditCommands::mnuCopy_Click() {
-    Window.SourceFiles().Copy();
+    Files.Copy();
 }
 void EditCommands::mnuPaste_Click() {
-    Window.SourceFiles().Paste();
+    Files.Paste();
 }
 void EditCommands::mnuSelectAll_Click() {
-    Window.SourceFiles().SelectAll();
+    Files.SelectAll();
 }
 
 } // namespace pelmora

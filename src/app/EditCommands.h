@@ -5,7 +5,7 @@
 
 namespace pelmora {
 
-class MainWindow;
+class SourceFileCommands;
 
 // The Edit menu: Cut, Copy, Paste and Select All, always on the source,
 // whichever control has the focus; their keys reach them from every
@@ -13,7 +13,8 @@ class MainWindow;
 class EditCommands final : public CommandGroup {
     Q_OBJECT
 public:
-    EditCommands(MainWindow& window, WindowCommands& commands);
+    // The keys reach the commands from every control of window.
+    EditCommands(SourceFileCommands& sourceFiles, QWidget& window, WindowCommands& commands);
 
     void mnuCut_Click();
     void mnuCopy_Click();
@@ -21,7 +22,7 @@ public:
     void mnuSelectAll_Click();
 
 private:
-    MainWindow& Window;
+    SourceFileCommands& Files;
 };
 
 } // namespace pelmora

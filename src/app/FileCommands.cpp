@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/FileCommands.h"
 
-#include "app/MainWindow.h"
 #include "editor/SourceFileCommands.h"
 
 #include <QAction>
@@ -9,26 +8,26 @@
 
 namespace pelmora {
 
-FileCommands::FileCommands(MainWindow& window, WindowCommands& commands)
-    : CommandGroup(commands, &window), Window(window) {
+FileCommands::FileCommands(SourceFileCommands& sourceFiles, WindowCommands& commands,
+                           QObject* parent)
+    : CommandGroup(commands, parent), Files(sourceFiles) {
     Handle(CommandId::New, this, &FileCommands::mnuNew_Click);
     Handle(CommandId::Open, this, &FileCommands::mnuOpen_Click);
     Handle(CommandId::Save, this, &FileCommands::mnuSave_Click);
     Handle(CommandId::SaveAs, this, &FileCommands::mnuSaveAs_Click);
-    Handle(CommandId::Exit, &window, &MainWindow::mnuExit_Click);
 }
 
 void FileCommands::mnuNew_Click() {
-    Window.SourceFiles().New();
+    Files.New();
 }
 void FileCommands::mnuOpen_Click() {
-    Window.SourceFiles().Open();
+    Files.Open();
 }
 void FileCommands::mnuSave_Click() {
-    Window.SourceFiles().Save();
+    Files.Save();
 }
 void FileCommands::mnuSaveAs_Click() {
-    Window.SourceFiles().SaveAs();
+    Files.SaveAs();
 }
 
 } // namespace pelmora

@@ -5,13 +5,14 @@
 
 namespace pelmora {
 
-class MainWindow;
+class SourceFileCommands;
 
 // The File menu: New, Open, Save, Save As and Exit.
 class FileCommands final : public CommandGroup {
     Q_OBJECT
 public:
-    FileCommands(MainWindow& window, WindowCommands& commands);
+    // Exit is the window's own.
+    FileCommands(SourceFileCommands& sourceFiles, WindowCommands& commands, QObject* parent);
 
     void mnuNew_Click();
     void mnuOpen_Click();
@@ -19,7 +20,7 @@ public:
     void mnuSaveAs_Click();
 
 private:
-    MainWindow& Window;
+    SourceFileCommands& Files;
 };
 
 } // namespace pelmora

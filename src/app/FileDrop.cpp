@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/FileDrop.h"
 
-#include "app/MainWindow.h"
 #include "editor/SourceEditor.h"
 #include "editor/SourceFileCommands.h"
 
@@ -14,12 +13,12 @@
 
 namespace pelmora {
 
-FileDrop::FileDrop(MainWindow& window) : QObject(&window), Window(window) {
+FileDrop::FileDrop(QWidget& window, SourceEditor& editor, SourceFileCommands& sourceFiles)
+    : QObject(&window), Files(sourceFiles) {
     window.setAcceptDrops(true);
     window.installEventFilter(this);
     // The editor takes drops itself (as text); its viewport sees them first.
-    if (auto* editor = window.findChild<SourceEditor*>(QStringLiteral("txtCode")))
-        editor->viewport()->installEventFilter(this);
+    editor.viewport()->installEventFilter(this);
 }
 
 QString FileDrop::DroppedFile(const QMimeData* data) {
@@ -48,8 +47,8 @@ bool FileDrop::eventFilter(QObject* watched, QEvent* event) {
         // After the drag has ended: the save prompt is modal, and a modal
         // loop inside the drop would hold the file manager's drag.
         QTimer::singleShot(0, this, [this, path] {
-            if (Window.SourceFiles().MayReplaceProgram())
-                Window.SourceFiles().OpenFile(path);
+            if (Files.MayReplaceProgram())
+                Files.OpenFile(path);
         });
         return true;
     }

@@ -5,10 +5,12 @@
 #include <QString>
 
 class QMimeData;
+class QWidget;
 
 namespace pelmora {
 
-class MainWindow;
+class SourceEditor;
+class SourceFileCommands;
 
 // A file dropped on the window (the editor included) is opened as File >
 // Open opens it, after the save prompt; of several files, the first. Dragged
@@ -16,7 +18,7 @@ class MainWindow;
 class FileDrop final : public QObject {
     Q_OBJECT
 public:
-    explicit FileDrop(MainWindow& window);
+    FileDrop(QWidget& window, SourceEditor& editor, SourceFileCommands& sourceFiles);
 
     // The first file the data names, when it is a local one; else empty.
     static QString DroppedFile(const QMimeData* data);
@@ -25,7 +27,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    MainWindow& Window;
+    SourceFileCommands& Files;
 };
 
 } // namespace pelmora

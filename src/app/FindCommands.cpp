@@ -1,16 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/FindCommands.h"
 
-#include "app/MainWindow.h"
 #include "editor/FindBar.h"
+#include "editor/SourceEditor.h"
 
 #include <QAction>
 #include <QMenu>
 
 namespace pelmora {
 
-FindCommands::FindCommands(MainWindow& window, WindowCommands& commands)
-    : CommandGroup(commands, &window), Finder(new FindBar(window.Editor())) {
+FindCommands::FindCommands(SourceEditor& editor, WindowCommands& commands, QObject* parent)
+    : CommandGroup(commands, parent), Finder(new FindBar(editor)) {
     Handle(CommandId::Find, this, &FindCommands::mnuFind_Click);
     Handle(CommandId::Replace, this, &FindCommands::mnuReplace_Click);
 }

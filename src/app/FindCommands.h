@@ -6,14 +6,14 @@
 namespace pelmora {
 
 class FindBar;
-class MainWindow;
+class SourceEditor;
 
 // Find and Replace at the end of the Edit menu: each opens the find bar
 // under the source editor, Replace with its second row.
 class FindCommands final : public CommandGroup {
     Q_OBJECT
 public:
-    explicit FindCommands(MainWindow& window, WindowCommands& commands);
+    FindCommands(SourceEditor& editor, WindowCommands& commands, QObject* parent);
 
     void mnuFind_Click();
     void mnuReplace_Click();

@@ -6,19 +6,19 @@
 namespace pelmora {
 
 class HelpWindow;
-class MainWindow;
 class Toolkit;
 
 // The Help menu: Pelmora Help (F1), the manual in a window of its own.
 class HelpCommands final : public CommandGroup {
     Q_OBJECT
 public:
-    HelpCommands(MainWindow& window, WindowCommands& commands, Toolkit& toolkit);
+    // The manual's window stands beside parent.
+    HelpCommands(Toolkit& toolkit, WindowCommands& commands, QWidget* parent);
 
     void mnuHelpContents_Click();
 
 private:
-    MainWindow& Window;
+    QWidget* Parent;
     Toolkit& Tk;
     HelpWindow* Help = nullptr;
 };

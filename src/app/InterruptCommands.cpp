@@ -2,7 +2,6 @@
 #include "app/InterruptCommands.h"
 
 #include "aids/CodeAssistantPanel.h"
-#include "app/MainWindow.h"
 #include "base/Hex.h"
 #include "control/InterruptInputs.h"
 #include "editor/SourceEditor.h"
@@ -28,8 +27,11 @@ constexpr int NoteMilliseconds = 5000;
 
 } // namespace
 
-InterruptCommands::InterruptCommands(MainWindow& window, WindowCommands& commands)
-    : CommandGroup(commands, &window), Window(window) {
+InterruptCommands::InterruptCommands(MachineState& machine, SourceEditor& editor,
+                                     CodeAssistantPanel& assistant, QStatusBar& statusBar,
+                                     WindowCommands& commands, QWidget* parent)
+    : CommandGroup(commands, parent), Machine(machine), Editor(editor), Assistant(assistant),
+      StatusBar(statusBar), Parent(parent) {
     Handle(CommandId::Interrupts, this, &InterruptCommands::mnuInterrupts_Click);
 
     // Runs hand events to Qt at their polls, so the note comes during a run
@@ -65,10 +67,10 @@ void InterruptCommands::mnuFullSet_Toggled(bool on) {
 // Between two instructions (a run sees it at its next poll): the machine's
 // set, the colouring of the source, the inputs window.
 void InterruptCommands::Apply(bool on) {
-    SetFullInstructionSet(Window.Machine(), on);
-    SeenTaken = Window.Machine().Int.TakenCount;
-    Window.Source().SetFullInstructionSet(on);
-    Window.Assistant().SetFullInstructionSet(on);
+    SetFullInstructionSet(Machine, on);
+    SeenTaken = Machine.Int.TakenCount;
+    Editor.SetFullInstructionSet(on);
+    Assistant.SetFullInstructionSet(on);
     Commands.Update([on](WindowState& s) { s.FullSet = on; });
     if (on)
         Watch->start();
@@ -83,7 +85,7 @@ void InterruptCommands::Apply(bool on) {
 
 void InterruptCommands::mnuInterrupts_Click() {
     if (Inputs == nullptr)
-        Inputs = new InterruptsWindow(Window.Machine(), &Window);
+        Inputs = new InterruptsWindow(Machine, Parent);
     Inputs->Refresh();
     Inputs->show();
     Inputs->raise();
@@ -92,7 +94,7 @@ void InterruptCommands::mnuInterrupts_Click() {
 
 // "RST 7.5 taken at 8012h": the latest interrupt taken since the last look.
 void InterruptCommands::NoteTaken() {
-    const InterruptState& s = Window.Machine().Int;
+    const InterruptState& s = Machine.Int;
     if (s.TakenCount == SeenTaken)
         return;
     SeenTaken = s.TakenCount;
@@ -100,7 +102,7 @@ void InterruptCommands::NoteTaken() {
     const QString text = QStringLiteral("%1 taken at %2")
                              .arg(QString::fromLatin1(name.data(), static_cast<int>(name.size())),
                                   QString::fromStdString(FormatHexLong(s.LastTakenAt) + "h"));
-    Window.statusBar()->showMessage(text, NoteMilliseconds);
+    StatusBar.showMessage(text, NoteMilliseconds);
 }
 
 } // namespace pelmora

@@ -5,12 +5,16 @@
 
 #include <cstdint>
 
+class QStatusBar;
 class QTimer;
+class QWidget;
 
 namespace pelmora {
 
 class InterruptsWindow;
-class MainWindow;
+class CodeAssistantPanel;
+class SourceEditor;
+struct MachineState;
 
 // CPU > Full 8085 Instruction Set (remembered in the settings store, group
 // "InstructionSet") and CPU > Interrupts..., the window of the inputs; and
@@ -18,7 +22,10 @@ class MainWindow;
 class InterruptCommands final : public CommandGroup {
     Q_OBJECT
 public:
-    InterruptCommands(MainWindow& window, WindowCommands& commands);
+    // The note of an interrupt taken goes to statusBar; the inputs window
+    // stands beside parent.
+    InterruptCommands(MachineState& machine, SourceEditor& editor, CodeAssistantPanel& assistant,
+                      QStatusBar& statusBar, WindowCommands& commands, QWidget* parent);
 
     void mnuFullSet_Toggled(bool on);
     void mnuInterrupts_Click();
@@ -31,7 +38,11 @@ private:
     void Apply(bool on);
     void NoteTaken();
 
-    MainWindow& Window;
+    MachineState& Machine;
+    SourceEditor& Editor;
+    CodeAssistantPanel& Assistant;
+    QStatusBar& StatusBar;
+    QWidget* Parent;
     InterruptsWindow* Inputs = nullptr;
     QTimer* Watch;
     std::uint32_t SeenTaken = 0;

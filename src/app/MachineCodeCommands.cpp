@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/MachineCodeCommands.h"
 
-#include "app/MainWindow.h"
+#include "app/RunScreen.h"
+#include "assembler/AssembledProgram.h"
 #include "assembler/Listing.h"
 #include "datafiles/ExportListingCommand.h"
 #include "datafiles/HexExportDialog.h"
@@ -17,9 +18,12 @@
 
 namespace pelmora {
 
-MachineCodeCommands::MachineCodeCommands(MainWindow& window, WindowCommands& commands,
-                                         Toolkit& toolkit)
-    : CommandGroup(commands, &window), Window(window), Tk(toolkit) {
+MachineCodeCommands::MachineCodeCommands(const std::optional<AssembledProgram>& program,
+                                         SourceFileCommands& sourceFiles, MachineState& machine,
+                                         RunScreen& screen, Toolkit& toolkit,
+                                         WindowCommands& commands, QWidget* parent)
+    : CommandGroup(commands, parent), Program(program), Files(sourceFiles), Machine(machine),
+      Screen(screen), Parent(parent), Tk(toolkit) {
     Handle(CommandId::Listing, this, &MachineCodeCommands::mnuListing_Click);
     Handle(CommandId::ExportListing, this, &MachineCodeCommands::mnuExportListing_Click);
     Handle(CommandId::ExportHex, this, &MachineCodeCommands::mnuExportHex_Click);
@@ -27,15 +31,15 @@ MachineCodeCommands::MachineCodeCommands(MainWindow& window, WindowCommands& com
 }
 
 std::string MachineCodeCommands::ListingOrTell() {
-    if (const AssembledProgram* program = Window.LastProgram())
-        return FormatListing(*program);
+    if (Program)
+        return FormatListing(*Program);
     Tk.MessageBox(QStringLiteral("There is no listing yet. Assemble the program first."),
                   MsgButtons::Ok, MsgIcon::Information, QStringLiteral("Listing"));
     return {};
 }
 
 FileDialogState& MachineCodeCommands::Chooser(FileDialogState& own, const QString& extension) {
-    const QString program = Window.SourceFiles().CurrentFileName();
+    const QString program = Files.CurrentFileName();
     SuggestBesideProgram(own, program == SourceFileCommands::Untitled ? QString() : program,
                          extension);
     return own;
@@ -46,7 +50,7 @@ void MachineCodeCommands::mnuListing_Click() {
     if (text.empty())
         return;
     if (!Listing) {
-        Listing = new ListingWindow(SourceFont(), &Window);
+        Listing = new ListingWindow(SourceFont(), Parent);
         connect(Listing, &ListingWindow::ExportRequested, this,
                 &MachineCodeCommands::mnuExportListing_Click);
     }
@@ -65,18 +69,18 @@ void MachineCodeCommands::mnuExportListing_Click() {
     QString done;
     if (!text.empty() &&
         ExportListingCommand(Tk, Chooser(ListingFile, ListingExtension), text, &done))
-        Window.ShowStatus(done);
+        Screen.ShowStatus(done);
 }
 
 void MachineCodeCommands::mnuExportHex_Click() {
     if (!ExportHex) {
         std::vector<DataRange> program;
-        if (const AssembledProgram* assembled = Window.LastProgram())
-            program = ProgramRanges(*assembled);
-        ExportHex = new HexExportDialog(Window.Machine(), Tk, Chooser(HexOutFile, HexExtension),
-                                        program, &Window);
+        if (Program)
+            program = ProgramRanges(*Program);
+        ExportHex =
+            new HexExportDialog(Machine, Tk, Chooser(HexOutFile, HexExtension), program, Parent);
         connect(ExportHex, &HexExportDialog::Written, this,
-                [this](const QString& done) { Window.ShowStatus(done); });
+                [this](const QString& done) { Screen.ShowStatus(done); });
     }
     ExportHex->show();
     ExportHex->raise();
@@ -85,9 +89,9 @@ void MachineCodeCommands::mnuExportHex_Click() {
 
 void MachineCodeCommands::mnuImportHex_Click() {
     QString done;
-    if (ImportHexCommand(Tk, Chooser(HexInFile, HexExtension), Window.Machine(), &done)) {
-        Window.RefreshRAMDisplay();
-        Window.ShowStatus(done);
+    if (ImportHexCommand(Tk, Chooser(HexInFile, HexExtension), Machine, &done)) {
+        Screen.RefreshRAMDisplay();
+        Screen.ShowStatus(done);
     }
 }
 

@@ -5,13 +5,17 @@
 #include "ui/Toolkit.h"
 
 #include <QPointer>
+#include <optional>
 #include <string>
 
 namespace pelmora {
 
 class HexExportDialog;
 class ListingWindow;
-class MainWindow;
+class RunScreen;
+class SourceFileCommands;
+struct AssembledProgram;
+struct MachineState;
 
 // The program as machine code for trainer kits and EPROMs: CPU > Listing,
 // File > Export Listing..., Memory > Export Intel HEX... and Import Intel
@@ -19,7 +23,10 @@ class MainWindow;
 class MachineCodeCommands final : public CommandGroup {
     Q_OBJECT
 public:
-    MachineCodeCommands(MainWindow& window, WindowCommands& commands, Toolkit& toolkit);
+    // program: the last successful assembly's, as the run path keeps it.
+    MachineCodeCommands(const std::optional<AssembledProgram>& program,
+                        SourceFileCommands& sourceFiles, MachineState& machine, RunScreen& screen,
+                        Toolkit& toolkit, WindowCommands& commands, QWidget* parent);
 
     void mnuListing_Click();
     void mnuExportListing_Click();
@@ -33,7 +40,11 @@ private:
     // program's name and extension suggested.
     FileDialogState& Chooser(FileDialogState& own, const QString& extension);
 
-    MainWindow& Window;
+    const std::optional<AssembledProgram>& Program;
+    SourceFileCommands& Files;
+    MachineState& Machine;
+    RunScreen& Screen;
+    QWidget* Parent;
     Toolkit& Tk;
     FileDialogState ListingFile, HexOutFile, HexInFile;
     QPointer<ListingWindow> Listing;

@@ -5,6 +5,7 @@
 #include "aids/CodeAssistantPanel.h"
 #include "app/AboutCommands.h"
 #include "app/AccessMenuBar.h"
+#include "app/ButtonRow.h"
 #include "app/ClientLayout.h"
 #include "app/CommandButton.h"
 #include "app/DebuggerCommands.h"
@@ -24,9 +25,8 @@
 #include "app/UndoCommands.h"
 #include "app/ViewCommands.h"
 #include "app/WindowCommands.h"
-#include "assembler/AssemblyText.h"
+#include "app/WindowRun.h"
 #include "assembler/InstructionTable.h"
-#include "control/Breakpoints.h"
 #include "control/Simulator.h"
 #include "editor/SourceEditor.h"
 #include "editor/SourceFileCommands.h"
@@ -57,8 +57,7 @@ constexpr QSize ClientSize(792, 554);
 } // namespace
 
 MainWindow::MainWindow(Simulator& simulator, Toolkit& toolkit, QWidget* parent)
-    : QMainWindow(parent), Sim(simulator), Tk(toolkit), Control(simulator),
-      Recorded(simulator, Control), Host(*this, toolkit, simulator.Machine) {
+    : QMainWindow(parent), Sim(simulator), Tk(toolkit) {
     setObjectName(QStringLiteral("frmMain"));
     // No accessible name of its own: a screen reader reads the caption, with
     // the program's name and file name.
@@ -79,14 +78,7 @@ MainWindow::MainWindow(Simulator& simulator, Toolkit& toolkit, QWidget* parent)
     setMenuBar(bar);
     Command = new WindowCommands(*bar);
 
-    // The row of buttons, in tab order.
-    Run = new RunCommands(*this, *Command, Client);
-    Tools = new ToolsCommands(*this, *Command, Tk, Client);
-    QWidget* const row[] = {Run->cmdCompile,         Run->cmdSingleStep, Run->cmdRun,
-                            Run->cmdSlowRun,         Run->cmdHalt,       Run->cmdReset,
-                            Tools->cmdCodeAssistant, Tools->cmdDelay};
-    for (std::size_t i = 1; i < std::size(row); ++i)
-        setTabOrder(row[i - 1], row[i]);
+    Row = new ButtonRow(*Command, Client);
 
     // The editor fills an area of its own, which others may share with it.
     EditorBox = new QWidget(Client);
@@ -98,12 +90,12 @@ MainWindow::MainWindow(Simulator& simulator, Toolkit& toolkit, QWidget* parent)
     editorColumn->addWidget(txtCode);
     Files = new SourceFileCommands(*txtCode, Tk, cDialog, this);
     connect(Files, &SourceFileCommands::CaptionChanged, this, &QWidget::setWindowTitle);
-    // An edited source or a cleared memory makes the program stale. While a
-    // run goes on Stop stays on, so it can always be ended.
-    const auto invalidate = [this] {
-        Command->Update([](WindowState& s) { s.ProgramReady = false; });
-    };
-    connect(Files, &SourceFileCommands::ProgramEdited, this, invalidate);
+    // An edited source makes the program and its history stale (the
+    // assembly's own label split comes before the assembly's result). While
+    // a run goes on Stop stays on, so it can always be ended.
+    connect(Files, &SourceFileCommands::ProgramEdited, this, [this] {
+        Command->Update([](WindowState& s) { s.ProgramReady = s.HistoryHolds = false; });
+    });
 
     frmRegs = new RegisterPanel(Sim.Machine, Client);
     frmRegs->setGeometry(480, 40, 305, 129);
@@ -111,15 +103,20 @@ MainWindow::MainWindow(Simulator& simulator, Toolkit& toolkit, QWidget* parent)
 
     frmRAM = new MemoryPanel(Sim.Machine, Columns, Tk, Client);
     frmRAM->setGeometry(480, 176, 305, 369);
-    connect(frmRAM, &MemoryPanel::MemoryCleared, this, invalidate);
+    // A cleared memory: the program cannot run, but going back across the
+    // Clear can.
+    connect(frmRAM, &MemoryPanel::MemoryCleared, this,
+            [this] { Command->Update([](WindowState& s) { s.ProgramReady = false; }); });
+
+    Runs = new WindowRun(Sim, Tk, *txtCode, *frmRegs, *this, *Command, this);
     // What each stop changed shows in red until the next.
-    frmRegs->SetChanges(&Host.Changes());
-    frmRAM->Model().SetChanges(&Host.Changes());
+    frmRegs->SetChanges(&Runs->Host().Changes());
+    frmRAM->Model().SetChanges(&Runs->Host().Changes());
 
     // The assistant's frames lie over the register and memory frames.
     CodeAssistant = new CodeAssistantPanel(Client, Tk);
-    CodeAssistant->SetInsertText([this](const QString& text) { InsertIntoSource(text); });
-    connect(CodeAssistant, &CodeAssistantPanel::CaptionChanged, Tools->cmdCodeAssistant,
+    CodeAssistant->SetInsertText([this](const QString& text) { txtCode->ReplaceSelection(text); });
+    connect(CodeAssistant, &CodeAssistantPanel::CaptionChanged, Row->cmdCodeAssistant,
             &CommandButton::SetCaption);
     connect(CodeAssistant, &CodeAssistantPanel::MemoryFrameVisibleChanged, frmRAM,
             &QWidget::setVisible);
@@ -150,11 +147,11 @@ MainWindow::MainWindow(Simulator& simulator, Toolkit& toolkit, QWidget* parent)
 
     connect(qApp, &QGuiApplication::commitDataRequest, this, &MainWindow::OnCommitData);
 
-    setTabOrder(Tools->cmdDelay, txtCode);
+    setTabOrder(Row->cmdDelay, txtCode);
     setTabOrder(txtCode, frmRegs->FirstInTabChain());
     setTabOrder(frmRegs->LastInTabChain(), frmRAM->FirstInTabChain());
 
-    new FileDrop(*this);
+    new FileDrop(*this, *txtCode, *Files);
     // The editor is where a user types first, not the first button.
     txtCode->setFocus(Qt::OtherFocusReason);
 
@@ -172,25 +169,30 @@ void MainWindow::ShowWithSplash() {
 }
 
 void MainWindow::MakeCommandGroups() {
-    File = new FileCommands(*this, *Command);
-    Recent = new RecentFileCommands(*this, *Command, Tk);
-    Examples = new ExampleCommands(*Files, *Command, this);
-    Edit = new EditCommands(*this, *Command);
-    Undo = new UndoCommands(*this, *Command);
-    Find = new FindCommands(*this, *Command);
-    View = new ViewCommands(*this, *Command);
-    Memory = new MemoryCommands(*this, *Command, Tk);
-    Help = new HelpCommands(*this, *Command, Tk);
-    About = new AboutCommands(*this, *Command);
-    MachineCode = new MachineCodeCommands(*this, *Command, Tk);
-    Back = new HistoryCommands(*this, *Command);
-    Debugger = new DebuggerCommands(*this, *Command);
-    Interrupts = new InterruptCommands(*this, *Command);
+    WindowCommands& c = *Command;
+    File = new FileCommands(*Files, c, this);
+    Command->Connect(CommandId::Exit, this, &MainWindow::mnuExit_Click);
+    Recent = new RecentFileCommands(*Files, c, Tk, this);
+    Examples = new ExampleCommands(*Files, c, this);
+    Edit = new EditCommands(*Files, *this, c);
+    Undo = new UndoCommands(*txtCode, c, this);
+    Find = new FindCommands(*txtCode, c, this);
+    View = new ViewCommands(*txtCode, c, this);
+    Run = new RunCommands(*Runs, *this, c, *Row->cmdCompile, this);
+    Debugger = new DebuggerCommands(*Runs, *txtCode, *this, c, this);
+    Back = new HistoryCommands(*Runs, c, this);
+    Tools = new ToolsCommands(*txtCode, *CodeAssistant, Tk, c, this);
+    Memory = new MemoryCommands(Sim.Machine, *frmRAM, cDialog, *this, Tk, c, this);
+    Help = new HelpCommands(Tk, c, this);
+    About = new AboutCommands(*frmSplash, c, this);
+    MachineCode = new MachineCodeCommands(Runs->Program(), *Files, Sim.Machine, *this, Tk, c, this);
+    Interrupts =
+        new InterruptCommands(Sim.Machine, *txtCode, *CodeAssistant, *statusBar(), c, this);
 
     auto* bar = static_cast<AccessMenuBar*>(menuBar());
     for (CommandButton* button :
-         {Run->cmdCompile, Run->cmdSingleStep, Run->cmdRun, Run->cmdSlowRun, Run->cmdHalt,
-          Run->cmdReset, Tools->cmdCodeAssistant, Tools->cmdDelay})
+         {Row->cmdCompile, Row->cmdSingleStep, Row->cmdRun, Row->cmdSlowRun, Row->cmdHalt,
+          Row->cmdReset, Row->cmdCodeAssistant, Row->cmdDelay})
         bar->GiveAccessLetter(button);
 }
 
@@ -201,7 +203,7 @@ void MainWindow::Form_Load() {
     InstructionTable(); // built once, here, rather than on the first assembly
     CodeAssistant->InitCodeAssistant();
     RefreshRAMDisplay();
-    File->mnuNew_Click();
+    Files->New();
     // Not the program's folder: once installed, that is a system folder.
     cDialog.InitialFolder = DialogStartFolder();
 }
@@ -209,7 +211,7 @@ void MainWindow::Form_Load() {
 void MainWindow::closeEvent(QCloseEvent* event) {
     // A run in progress is inside this window's handlers: the window closes
     // once the loop has unwound.
-    if (!Shutdown(qApp->isSavingSession()) || Running) {
+    if (!Shutdown(qApp->isSavingSession()) || Runs->IsRunning()) {
         event->ignore();
         return;
     }
@@ -243,19 +245,13 @@ void MainWindow::OnCommitData(QSessionManager&) {
 }
 
 bool MainWindow::Shutdown(bool sessionEnding) {
-    if (ShuttingDown)
+    if (Runs->IsQuitting())
         return true;
     if (!Files->CanClose(sessionEnding))
         return false;
-    ShuttingDown = true;
     ColumnSettings::Save(Columns);
     WindowGeometry::Save(*this);
-    if (Running) {
-        // The loop ends before its next instruction; EndRun then quits.
-        Control.Stop();
-        return true;
-    }
-    Tk.Quit();
+    Runs->Quit();
     return true;
 }
 
@@ -267,8 +263,8 @@ void MainWindow::RefreshRAMDisplay() {
     Announced->Refresh([this] { frmRAM->RefreshRAMDisplay(); });
 }
 
-void MainWindow::GotoLine(std::int16_t line) {
-    txtCode->GotoLine(line);
+void MainWindow::FollowLine(int line) {
+    Announced->Refresh([this, line] { txtCode->GotoLine(static_cast<std::int16_t>(line)); });
 }
 
 void MainWindow::ClearSelection() {
@@ -277,15 +273,8 @@ void MainWindow::ClearSelection() {
         Announced->Refresh([this] { txtCode->SetSelLength(0); });
 }
 
-MachineState& MainWindow::Machine() {
-    return Sim.Machine;
-}
-
 RunButtons MainWindow::Buttons() const {
-    const CommandSet on = EnabledCommands(Command->State());
-    using enum CommandId;
-    return {on.Has(Assemble),      on.Has(SingleStep),    on.Has(SlowRun), on.Has(Run),
-            on.Has(CodeAssistant), on.Has(DelayDesigner), on.Has(Reset),   on.Has(Stop)};
+    return ButtonsOf(EnabledCommands(Command->State()));
 }
 
 void MainWindow::ApplyButtons(const RunButtons& buttons) {
@@ -310,131 +299,44 @@ void MainWindow::ShowStatus(const QString& text) {
     lblRunStatus->SetText(text);
 }
 
-// Assembling and execution control. No second run, step or assembly starts
-// inside a running one: their buttons and menu items are off meanwhile, and
-// the handlers check again, since a run hands events to Qt.
-void MainWindow::AssembleCode() {
-    if (Running || ShuttingDown)
-        return;
-    LabelSplit split;
-    const bool ok = AssembleEditorText(txtCode->Text(), Sim.Machine, Sim.Assembler, split);
-    // The user sees the labels moved onto lines of their own, as one edit
-    // that Undo takes back; like any edit it disables the run commands.
-    txtCode->InsertLineBreaks(split.InsertPositions);
-    Control.LineMapChanged();
-    Command->Update([ok](WindowState& s) { s.ProgramReady = ok; });
-    Back->AssemblyEnded(ok);
-    if (!ok) {
-        GotoLine(Sim.Assembler.AsmErrorLine);
-        const std::string& message = Sim.Assembler.AsmErrorMessage;
-        Tk.MessageBox(QString::fromLatin1(message.data(), static_cast<qsizetype>(message.size())),
-                      MsgButtons::Ok, MsgIcon::Critical, QStringLiteral("Error"));
-        txtCode->setFocus();
-        return;
-    }
-    Assembled = CaptureProgram(std::move(split.Text), Sim.Machine, Sim.Assembler);
-    Recorded.Start();
-    Back->ForgetExplanation();
-    // A new program: nothing has changed yet.
-    Host.Changes().Start(Sim.Machine);
-    Q_EMIT ProgramAssembled();
-    DisplayRegs();
-}
-
-bool MainWindow::BeginRun() {
-    if (Running || ShuttingDown)
-        return false;
-    Running = true;
-    ClearRunStatus();
-    Host.BeginRun();
-    return true;
-}
-
-void MainWindow::EndRun() {
-    Running = false;
-    Host.EndRun();
-    // A screen reader hears the state the run ended in now, not at the end
-    // of the interval.
+void MainWindow::FlushAnnouncements() {
     Announced->Flush();
-    // Exit arrived during the run: the program ends now that nothing of the
-    // loop is left on the stack.
-    if (ShuttingDown)
-        Tk.Quit();
+}
+
+void MainWindow::AssembleCode() {
+    Runs->Assemble();
 }
 
 void MainWindow::RunCode() {
-    if (!BeginRun())
-        return;
-    Back->ForgetExplanation();
-    const RunResult result = Recorded.RunCode(Host);
-    EndRun();
-    ShowBreakpointStatus(result.End == RunEnd::Breakpoint);
-}
-
-void MainWindow::StepCode() {
-    if (Running || ShuttingDown)
-        return;
-    ClearRunStatus();
-    Back->BeforeStep();
-    Recorded.StepCode(Host);
-    Back->AfterStep();
+    Runs->Execute({RunCommand::Run});
 }
 
 void MainWindow::SlowRunCode() {
-    if (!BeginRun())
-        return;
-    Back->ForgetExplanation();
-    const SlowRunResult result = Recorded.SlowRunCode(Host);
-    EndRun();
-    ShowBreakpointStatus(result.AtBreakpoint);
+    Runs->Execute({RunCommand::SlowRun});
 }
 
-void MainWindow::SetBreakpoints(std::span<const std::uint16_t> addresses) {
-    Control.SetBreakpoints(addresses);
-}
-
-void MainWindow::StepOverCode() {
-    RunDebugCommand([this](History::Recorder& r) { return Control.StepOverCode(Host, r); });
-}
-
-void MainWindow::StepOutCode() {
-    RunDebugCommand([this](History::Recorder& r) { return Control.StepOutCode(Host, r); });
-}
-
-void MainWindow::RunToCursorCode(std::uint16_t address) {
-    RunDebugCommand([this, address](History::Recorder& r) {
-        return Control.RunToCursorCode(Host, address, r);
-    });
-}
-
-void MainWindow::RunDebugCommand(const std::function<DebugResult(History::Recorder&)>& command) {
-    if (!BeginRun())
-        return;
-    Back->ForgetExplanation();
-    const DebugResult result = Recorded.Record(command);
-    EndRun();
-    ShowBreakpointStatus(result.End == DebugEnd::Breakpoint);
-}
-
-void MainWindow::ShowBreakpointStatus(bool atBreakpoint) {
-    if (!atBreakpoint)
-        return;
-    const std::uint16_t pc = Sim.Machine.PC;
-    ShowStatus(QString::fromStdString(BreakpointMessage(Sim.Assembler.LineMap[pc], pc)));
+void MainWindow::StepCode() {
+    Runs->Execute({RunCommand::SingleStep});
 }
 
 void MainWindow::StopCode() {
-    Control.Stop();
+    Runs->Stop();
 }
 
 void MainWindow::ResetCode() {
-    if (Running)
-        return;
-    Recorded.ResetCode(Host);
+    Runs->Execute({RunCommand::Reset});
 }
 
-void MainWindow::InsertIntoSource(const QString& text) {
-    txtCode->ReplaceSelection(text);
+bool MainWindow::IsRunning() const {
+    return Runs->IsRunning();
+}
+
+History& MainWindow::Past() {
+    return Runs->Past;
+}
+
+WindowRunHost& MainWindow::RunHost() {
+    return Runs->Host();
 }
 
 } // namespace pelmora

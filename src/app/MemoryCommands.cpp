@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/MemoryCommands.h"
 
-#include "app/MainWindow.h"
+#include "app/RunScreen.h"
 #include "control/Simulator.h"
 #include "datafiles/LoadDataCommand.h"
 #include "datafiles/SaveDataDialog.h"
@@ -12,11 +12,11 @@
 
 namespace pelmora {
 
-MemoryCommands::MemoryCommands(MainWindow& window, WindowCommands& commands, Toolkit& toolkit)
-    : CommandGroup(commands, &window), Window(window), Tk(toolkit),
-      SaveData(new SaveDataDialogHost(window.Machine(), toolkit, &window)) {
-    // The first three are the memory frame's own buttons' commands.
-    MemoryPanel& frame = window.MemoryFrame();
+MemoryCommands::MemoryCommands(MachineState& machine, MemoryPanel& frame, FileDialogState& dialog,
+                               MachineDisplay& display, Toolkit& toolkit, WindowCommands& commands,
+                               QWidget* parent)
+    : CommandGroup(commands, parent), Machine(machine), Dialog(dialog), Display(display),
+      Tk(toolkit), SaveData(new SaveDataDialogHost(machine, toolkit, parent)) {
     Handle(CommandId::MemoryClear, &frame, &MemoryPanel::cmdClear_Click);
     Handle(CommandId::AddColumn, &frame, &MemoryPanel::cmdAdd_Click);
     Handle(CommandId::RemoveColumn, &frame, &MemoryPanel::cmdRemove_Click);
@@ -25,8 +25,8 @@ MemoryCommands::MemoryCommands(MainWindow& window, WindowCommands& commands, Too
 }
 
 void MemoryCommands::mnuLoadData_Click() {
-    if (LoadDataFileCommand(Tk, Window.cDialog, Window.Machine()))
-        Window.RefreshRAMDisplay();
+    if (LoadDataFileCommand(Tk, Dialog, Machine))
+        Display.RefreshRAMDisplay();
 }
 
 void MemoryCommands::mnuSaveData_Click() {

@@ -5,7 +5,10 @@
 
 namespace pelmora {
 
-class MainWindow;
+class MachineDisplay;
+class MemoryPanel;
+struct FileDialogState;
+struct MachineState;
 class SaveDataDialogHost;
 class Toolkit;
 
@@ -14,13 +17,18 @@ class Toolkit;
 class MemoryCommands final : public CommandGroup {
     Q_OBJECT
 public:
-    MemoryCommands(MainWindow& window, WindowCommands& commands, Toolkit& toolkit);
+    // The first three are the memory frame's own buttons' commands.
+    MemoryCommands(MachineState& machine, MemoryPanel& frame, FileDialogState& dialog,
+                   MachineDisplay& display, Toolkit& toolkit, WindowCommands& commands,
+                   QWidget* parent);
 
     void mnuLoadData_Click();
     void mnuSaveData_Click();
 
 private:
-    MainWindow& Window;
+    MachineState& Machine;
+    FileDialogState& Dialog;
+    MachineDisplay& Display;
     Toolkit& Tk;
     SaveDataDialogHost* SaveData;
 };

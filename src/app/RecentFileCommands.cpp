@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/RecentFileCommands.h"
 
-#include "app/MainWindow.h"
 #include "editor/RecentFileSettings.h"
 #include "editor/SourceFileCommands.h"
+#include "ui/Toolkit.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -11,12 +11,11 @@
 
 namespace pelmora {
 
-RecentFileCommands::RecentFileCommands(MainWindow& window, WindowCommands& commands,
-                                       Toolkit& toolkit)
-    : CommandGroup(commands, &window), Window(window), Tk(toolkit),
+RecentFileCommands::RecentFileCommands(SourceFileCommands& sourceFiles, WindowCommands& commands,
+                                       Toolkit& toolkit, QObject* parent)
+    : CommandGroup(commands, parent), Files(sourceFiles), Tk(toolkit),
       List(RecentFileSettings::Load()), Recent(commands.Submenu(CommandId::RecentFiles)) {
-    connect(&window.SourceFiles(), &SourceFileCommands::FileUsed, this,
-            &RecentFileCommands::Remember);
+    connect(&sourceFiles, &SourceFileCommands::FileUsed, this, &RecentFileCommands::Remember);
     // Another window may have opened files since: the list is read afresh.
     connect(commands.Menu(MenuId::File), &QMenu::aboutToShow, this, [this] {
         List = RecentFileSettings::Load();
@@ -67,8 +66,8 @@ void RecentFileCommands::OpenRecent(int index) {
         Rebuild();
         return;
     }
-    if (Window.SourceFiles().MayReplaceProgram())
-        Window.SourceFiles().OpenFile(path);
+    if (Files.MayReplaceProgram())
+        Files.OpenFile(path);
 }
 
 } // namespace pelmora

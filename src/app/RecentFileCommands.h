@@ -8,7 +8,7 @@ class QMenu;
 
 namespace pelmora {
 
-class MainWindow;
+class SourceFileCommands;
 class Toolkit;
 
 // File > Recent Files: the programs last opened or saved, kept in the
@@ -17,7 +17,8 @@ class Toolkit;
 class RecentFileCommands final : public CommandGroup {
     Q_OBJECT
 public:
-    RecentFileCommands(MainWindow& window, WindowCommands& commands, Toolkit& toolkit);
+    RecentFileCommands(SourceFileCommands& sourceFiles, WindowCommands& commands, Toolkit& toolkit,
+                       QObject* parent);
 
     // Opens the file listed at index (from 0), after the save prompt.
     void OpenRecent(int index);
@@ -26,7 +27,7 @@ private:
     void Remember(const QString& path);
     void Rebuild();
 
-    MainWindow& Window;
+    SourceFileCommands& Files;
     Toolkit& Tk;
     RecentFiles List;
     QMenu* Recent;

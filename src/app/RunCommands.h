@@ -6,15 +6,16 @@
 namespace pelmora {
 
 class CommandButton;
-class MainWindow;
+class MachineDisplay;
+class WindowRun;
 
-// The CPU menu and the first six buttons of the row: Assemble, Single Step,
-// Run, Slow Run, Stop and Reset.
+// The CPU menu's Assemble, Run, Slow Run, Single Step, Stop and Reset, and
+// the first six buttons of the row.
 class RunCommands final : public CommandGroup {
     Q_OBJECT
 public:
-    // The buttons go into buttonRow at their places.
-    RunCommands(MainWindow& window, WindowCommands& commands, QWidget* buttonRow);
+    RunCommands(WindowRun& run, MachineDisplay& display, WindowCommands& commands,
+                CommandButton& compileButton, QObject* parent);
 
     // The button refreshes the memory grid after assembling; the menu item
     // and F4 do not.
@@ -26,10 +27,9 @@ public:
     void cmdHalt_Click();
     void cmdReset_Click();
 
-    CommandButton *cmdCompile, *cmdSingleStep, *cmdRun, *cmdSlowRun, *cmdHalt, *cmdReset;
-
 private:
-    MainWindow& Window;
+    WindowRun& Runs;
+    MachineDisplay& Display;
 };
 
 } // namespace pelmora

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/StartFile.h"
 
-#include "app/MainWindow.h"
 #include "editor/SourceFileCommands.h"
 
 #include <QFileInfo>
@@ -23,10 +22,10 @@ QString StartFile(const QStringList& arguments) {
     return {};
 }
 
-void OpenStartFile(MainWindow& window, const QStringList& arguments) {
+void OpenStartFile(SourceFileCommands& sourceFiles, const QStringList& arguments) {
     const QString file = StartFile(arguments);
     if (!file.isEmpty())
-        window.SourceFiles().OpenFile(QFileInfo(file).absoluteFilePath());
+        sourceFiles.OpenFile(QFileInfo(file).absoluteFilePath());
 }
 
 } // namespace pelmora

@@ -6,7 +6,7 @@
 
 namespace pelmora {
 
-class MainWindow;
+class SourceFileCommands;
 
 // The program named on the command line (pelmora FILE), from the arguments
 // Qt has left (its own options taken out): the first that is no option, or
@@ -15,6 +15,6 @@ QString StartFile(const QStringList& arguments);
 
 // Opens that file in the new window as File > Open would, with its
 // messages; nothing happens when no file was named.
-void OpenStartFile(MainWindow& window, const QStringList& arguments);
+void OpenStartFile(SourceFileCommands& sourceFiles, const QStringList& arguments);
 
 } // namespace pelmora

@@ -3,25 +3,16 @@
 
 #include "aids/AidsCommands.h"
 #include "aids/CodeAssistantPanel.h"
-#include "app/CommandButton.h"
-#include "app/MainWindow.h"
-
-#include <QAction>
+#include "editor/SourceEditor.h"
 
 namespace pelmora {
 
-ToolsCommands::ToolsCommands(MainWindow& window, WindowCommands& commands, Toolkit& toolkit,
-                             QWidget* buttonRow)
-    : CommandGroup(commands, &window), Window(window), Tk(toolkit) {
+ToolsCommands::ToolsCommands(SourceEditor& editor, CodeAssistantPanel& assistant, Toolkit& toolkit,
+                             WindowCommands& commands, QObject* parent)
+    : CommandGroup(commands, parent), Editor(editor), Assistant(assistant), Tk(toolkit) {
     Handle(CommandId::Calculator, this, &ToolsCommands::mnuCalculator_Click);
-    QAction* delay = Handle(CommandId::DelayDesigner, this, &ToolsCommands::cmdDelay_Click);
-    QAction* codeAssistant =
-        Handle(CommandId::CodeAssistant, this, &ToolsCommands::cmdCodeAssistant_Click);
-
-    cmdCodeAssistant = AddButton(buttonRow, "cmdCodeAssistant", CodeAssistantPanel::StartCaption,
-                                 {536, 8, 137, 25}, codeAssistant);
-    cmdDelay = AddButton(buttonRow, "cmdDelay", QStringLiteral("&Delay Designer"),
-                         {672, 8, 113, 25}, delay);
+    Handle(CommandId::DelayDesigner, this, &ToolsCommands::cmdDelay_Click);
+    Handle(CommandId::CodeAssistant, this, &ToolsCommands::cmdCodeAssistant_Click);
 }
 
 void ToolsCommands::mnuCalculator_Click() {
@@ -30,11 +21,11 @@ void ToolsCommands::mnuCalculator_Click() {
 
 void ToolsCommands::cmdDelay_Click() {
     RunDelayDesigner(Tk, DelayLabelCount,
-                     [this](const QString& text) { Window.InsertIntoSource(text); });
+                     [this](const QString& text) { Editor.ReplaceSelection(text); });
 }
 
 void ToolsCommands::cmdCodeAssistant_Click() {
-    Window.Assistant().cmdCodeAssistant_Click();
+    Assistant.cmdCodeAssistant_Click();
 }
 
 } // namespace pelmora

@@ -7,8 +7,8 @@
 
 namespace pelmora {
 
-class CommandButton;
-class MainWindow;
+class CodeAssistantPanel;
+class SourceEditor;
 class Toolkit;
 
 // The Tools menu and the last two buttons of the row: the calculator, the
@@ -16,17 +16,16 @@ class Toolkit;
 class ToolsCommands final : public CommandGroup {
     Q_OBJECT
 public:
-    ToolsCommands(MainWindow& window, WindowCommands& commands, Toolkit& toolkit,
-                  QWidget* buttonRow);
+    ToolsCommands(SourceEditor& editor, CodeAssistantPanel& assistant, Toolkit& toolkit,
+                  WindowCommands& commands, QObject* parent);
 
     void mnuCalculator_Click();
     void cmdDelay_Click();
     void cmdCodeAssistant_Click();
 
-    CommandButton *cmdCodeAssistant, *cmdDelay;
-
 private:
-    MainWindow& Window;
+    SourceEditor& Editor;
+    CodeAssistantPanel& Assistant;
     Toolkit& Tk;
     // The Delay Designer's count of the labels it generated.
     std::int16_t DelayLabelCount = 0;

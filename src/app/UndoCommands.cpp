@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/UndoCommands.h"
 
-#include "app/MainWindow.h"
 #include "editor/SourceEditor.h"
 
 #include <QAction>
@@ -9,12 +8,11 @@
 
 namespace pelmora {
 
-UndoCommands::UndoCommands(MainWindow& window, WindowCommands& commands)
-    : CommandGroup(commands, &window), Window(window) {
+UndoCommands::UndoCommands(SourceEditor& editor, WindowCommands& commands, QObject* parent)
+    : CommandGroup(commands, parent), Editor(editor) {
     Handle(CommandId::Undo, this, &UndoCommands::mnuUndo_Click);
     Handle(CommandId::Redo, this, &UndoCommands::mnuRedo_Click);
 
-    SourceEditor& editor = window.Editor();
     const auto follow = [this, &editor] {
         Commands.Update([&editor](WindowState& s) {
             s.UndoAvailable = editor.document()->isUndoAvailable();
@@ -27,11 +25,11 @@ UndoCommands::UndoCommands(MainWindow& window, WindowCommands& commands)
 }
 
 void UndoCommands::mnuUndo_Click() {
-    Window.Editor().undo();
+    Editor.undo();
 }
 
 void UndoCommands::mnuRedo_Click() {
-    Window.Editor().redo();
+    Editor.redo();
 }
 
 } // namespace pelmora

@@ -5,7 +5,7 @@
 
 namespace pelmora {
 
-class MainWindow;
+class SourceEditor;
 
 // Undo and Redo at the top of the Edit menu, on the source. Each is on
 // while the editor has an edit to take back or to do again. In the editor
@@ -14,13 +14,13 @@ class MainWindow;
 class UndoCommands final : public CommandGroup {
     Q_OBJECT
 public:
-    UndoCommands(MainWindow& window, WindowCommands& commands);
+    UndoCommands(SourceEditor& editor, WindowCommands& commands, QObject* parent);
 
     void mnuUndo_Click();
     void mnuRedo_Click();
 
 private:
-    MainWindow& Window;
+    SourceEditor& Editor;
 };
 
 } // namespace pelmora

@@ -1,16 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/ViewCommands.h"
 
-#include "app/MainWindow.h"
 #include "editor/EditorZoom.h"
+#include "editor/SourceEditor.h"
 
 #include <QAction>
 #include <QMenu>
 
 namespace pelmora {
 
-ViewCommands::ViewCommands(MainWindow& window, WindowCommands& commands)
-    : CommandGroup(commands, &window), Zoomed(new EditorZoom(window.Editor(), this)) {
+ViewCommands::ViewCommands(SourceEditor& editor, WindowCommands& commands, QObject* parent)
+    : CommandGroup(commands, parent), Zoomed(new EditorZoom(editor, this)) {
     Handle(CommandId::ZoomIn, Zoomed, &EditorZoom::ZoomIn);
     Handle(CommandId::ZoomOut, Zoomed, &EditorZoom::ZoomOut);
     Handle(CommandId::ZoomReset, Zoomed, &EditorZoom::ResetZoom);

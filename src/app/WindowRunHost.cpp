@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/WindowRunHost.h"
 
-#include "app/MainWindow.h"
+#include "app/RunScreen.h"
+#include "app/WindowCommands.h"
 #include "ui/AnnouncementThrottle.h"
 #include "ui/Toolkit.h"
 
@@ -11,8 +12,9 @@
 
 namespace pelmora {
 
-WindowRunHost::WindowRunHost(MainWindow& window, Toolkit& toolkit, MachineState& machine)
-    : Window(window), Tk(toolkit), Machine(machine) {
+WindowRunHost::WindowRunHost(RunScreen& screen, WindowCommands& commands, Toolkit& toolkit,
+                             MachineState& machine)
+    : Screen(screen), Commands(commands), Tk(toolkit), Machine(machine) {
     Clock.start();
 }
 
@@ -27,7 +29,7 @@ void WindowRunHost::BeginRun() {
 void WindowRunHost::EndRun() {
     Questions.StopListening();
     if (StatusShown)
-        Window.ClearRunStatus();
+        Screen.ClearRunStatus();
 }
 
 std::int64_t WindowRunHost::PollEvents() {
@@ -53,19 +55,28 @@ std::int64_t WindowRunHost::PollEvents() {
     return Instructions;
 }
 
-void WindowRunHost::ShowPendingButtons() {
-    if (RunningPending) {
-        RunningPending = false;
-        Window.ApplyButtons(ButtonsRunning);
+void WindowRunHost::ShowPendingPhase() {
+    if (PendingPhase) {
+        ShowPhase(*PendingPhase);
+        PendingPhase.reset();
     }
 }
 
+void WindowRunHost::ShowPhase(RunPhase phase) {
+    Commands.Update([phase](WindowState& s) {
+        s.Phase = phase;
+        // However the run ended, its program may run again.
+        if (phase == RunPhase::Idle)
+            s.ProgramReady = true;
+    });
+}
+
 void WindowRunHost::HandEventsToQt(std::int64_t now, bool statusNow) {
-    ShowPendingButtons();
+    ShowPendingPhase();
     // The status only shows once events are processed; a run that ends
     // before that never needed it.
     if (statusNow || !StatusShown || now - LastStatus >= StatusEveryNs) {
-        Window.ShowRunStatus(Machine.TStates);
+        Screen.ShowRunStatus(Machine.TStates);
         LastStatus = now;
         StatusShown = true;
     }
@@ -84,40 +95,39 @@ void WindowRunHost::ProcessEvents() {
 }
 
 void WindowRunHost::DisplayRegs() {
-    Window.DisplayRegs();
+    Screen.DisplayRegs();
 }
 
 void WindowRunHost::RefreshRAMDisplay() {
-    Window.RefreshRAMDisplay();
+    Screen.RefreshRAMDisplay();
 }
 
 void WindowRunHost::ShowTimingReport(const TimingReport& report) {
     // The report comes while the run's buttons are still off.
-    ShowPendingButtons();
+    ShowPendingPhase();
     const std::string separator = QLocale().decimalPoint().toStdString();
     Tk.MessageBox(QString::fromStdString(report.Text(separator)), MsgButtons::Ok,
                   MsgIcon::Information);
 }
 
 void WindowRunHost::ClearSelection() {
-    Window.ClearSelection();
+    Screen.ClearSelection();
 }
 
-void WindowRunHost::SetButtons(const RunButtons& buttons) {
+void WindowRunHost::EnterPhase(RunPhase phase) {
     // Nobody can see or press a button before events are handed to Qt (or
-    // the report is shown), so the running state waits for that: a short run
-    // that Stop ends never switches the buttons and menu items off and on.
-    if (buttons == ButtonsRunning) {
-        RunningPending = true;
+    // the report is shown), so a run's phase waits for that: a short run
+    // that Stop ends never switches the commands off and on.
+    if (phase != RunPhase::Idle) {
+        PendingPhase = phase;
         return;
     }
-    RunningPending = false;
-    Window.ApplyButtons(buttons);
+    PendingPhase.reset();
+    ShowPhase(RunPhase::Idle);
 }
 
 void WindowRunHost::GotoLine(int line) {
-    Window.Announcements().Refresh(
-        [this, line] { Window.GotoLine(static_cast<std::int16_t>(line)); });
+    Screen.FollowLine(line);
 }
 
 } // namespace pelmora

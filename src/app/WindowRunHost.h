@@ -7,13 +7,16 @@
 
 #include <QElapsedTimer>
 #include <cstdint>
+#include <optional>
 
 namespace pelmora {
 
-class MainWindow;
+class RunScreen;
 class Toolkit;
+class WindowCommands;
 
-// The main window as the host of the run loops. Full-speed Run asks it for
+// The main window as the host of the run loops (its screen and its
+// commands). Full-speed Run asks it for
 // events every so many instructions; handing them to Qt costs far more than
 // an instruction, so it does that only when a few milliseconds have passed,
 // and picks the count so that the clock is read about once a millisecond.
@@ -29,7 +32,8 @@ public:
     static constexpr std::int64_t StatusEveryNs = 250'000'000;
     static constexpr std::int64_t MaxInterval = std::int64_t{1} << 22;
 
-    WindowRunHost(MainWindow& window, Toolkit& toolkit, MachineState& machine);
+    WindowRunHost(RunScreen& screen, WindowCommands& commands, Toolkit& toolkit,
+                  MachineState& machine);
 
     // Around a Run or a Slow Run: the clocks and the status bar.
     void BeginRun();
@@ -41,7 +45,7 @@ public:
     void RefreshRAMDisplay();
     void ShowTimingReport(const TimingReport& report);
     void ClearSelection();
-    void SetButtons(const RunButtons& buttons);
+    void EnterPhase(RunPhase phase);
     void GotoLine(int line);
     // Each stop, before its refresh: what it changed is shown until the next.
     void MarkStop() { Changed.Stop(Machine); }
@@ -50,9 +54,11 @@ public:
 private:
     // statusNow: show the T-state count whatever the time since the last.
     void HandEventsToQt(std::int64_t now, bool statusNow);
-    void ShowPendingButtons();
+    void ShowPendingPhase();
+    void ShowPhase(RunPhase phase);
 
-    MainWindow& Window;
+    RunScreen& Screen;
+    WindowCommands& Commands;
     Toolkit& Tk;
     MachineState& Machine;
     StopChanges Changed;
@@ -63,7 +69,7 @@ private:
     std::int64_t LastEvents = 0;
     std::int64_t LastStatus = 0;
     bool StatusShown = false;
-    bool RunningPending = false; // the running button state is not shown yet
+    std::optional<RunPhase> PendingPhase; // a run's phase not shown yet
 };
 
 } // namespace pelmora

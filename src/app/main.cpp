@@ -70,7 +70,7 @@ int main(int argc, char* argv[]) {
     auto simulator = std::make_unique<pelmora::Simulator>();
     pelmora::QtToolkit toolkit;
     pelmora::MainWindow window(*simulator, toolkit);
-    pelmora::OpenStartFile(window, QApplication::arguments());
+    pelmora::OpenStartFile(window.SourceFiles(), QApplication::arguments());
     window.ShowWithSplash();
     return QApplication::exec();
 }

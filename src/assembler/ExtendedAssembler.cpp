@@ -6,6 +6,7 @@
 #include "assembler/InstructionTable.h"
 #include "assembler/SourceTokens.h"
 #include "base/Trim.h"
+#include "processor/OpcodeDescription.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -21,10 +22,12 @@ namespace {
 constexpr std::int32_t DefaultOrigin = 0x8000;
 constexpr std::int32_t MemoryEnd = 0x10000;
 
-// One row of the instruction table, read once into fields.
+// One row of the instruction table, with its operands from the opcode
+// description.
 struct RowInfo {
     std::uint8_t Opcode = 0;
-    std::string_view Field1, Field2; // trimmed: "", "I8", "I16", a register, a pair, a digit
+    Operand First = Operand::None;
+    Operand Second = Operand::None;
     bool FullOnly = false;
 };
 
@@ -34,12 +37,8 @@ struct MnemonicRows {
     bool FullOnly = true; // every row is of the whole documented set only
 };
 
-bool IsImmediate(std::string_view field) {
-    return field == "I8" || field == "I16";
-}
-
-bool IsDigitField(std::string_view field) {
-    return field.size() == 1 && field[0] >= '0' && field[0] <= '7';
+bool IsImmediate(Operand operand) {
+    return OperandBytes(operand) != 0;
 }
 
 // The instruction table's rows by mnemonic; the full table holds the
@@ -53,12 +52,12 @@ const std::unordered_map<std::string_view, MnemonicRows>& Mnemonics() {
                 text.substr(static_cast<std::size_t>(r * TableRowStride), TableRowWidth);
             RowInfo info;
             info.Opcode = static_cast<std::uint8_t>(TableRowOpcode(r * TableRowStride + 3));
-            info.Field1 = TrimSpaces(row.substr(8, 4));
-            info.Field2 = TrimSpaces(row.substr(12, 4));
+            const OpcodeDescription& d = Describe(info.Opcode);
+            info.First = d.First;
+            info.Second = d.Second;
             info.FullOnly = r >= TableRowCount;
             MnemonicRows& entry = rows[TrimSpaces(row.substr(3, 5))];
-            entry.Length = 1 + (info.Field1 == "I8" || info.Field2 == "I8" ? 1 : 0) +
-                           (info.Field1 == "I16" || info.Field2 == "I16" ? 2 : 0);
+            entry.Length = d.Length;
             entry.FullOnly = entry.FullOnly && info.FullOnly;
             entry.Rows.push_back(info);
         }
@@ -76,8 +75,9 @@ const MnemonicRows* FindMnemonic(std::string_view upper) {
 // A register operand names the field as the Intel assembler writes it (B,
 // D, H, SP, PSW for the pairs) or as the table does (BC, DE, HL); a single
 // letter names the pair it begins, as in the classic syntax (PUSH P).
-bool NamesField(std::string_view field, std::string_view operand) {
-    return operand == field || (operand.size() == 1 && field.size() > 1 && field[0] == operand[0]);
+bool NamesField(Operand field, std::string_view operand) {
+    const std::string_view name = OperandName(field);
+    return operand == name || (operand.size() == 1 && name.size() > 1 && name[0] == operand[0]);
 }
 
 std::string HexText(std::int64_t v) {
@@ -532,37 +532,39 @@ private:
     void Encode(Statement& s) {
         const MnemonicRows& m = *s.Instruction;
         const RowInfo& first = m.Rows.front();
-        const std::size_t wanted = (first.Field1.empty() ? 0 : 1) + (first.Field2.empty() ? 0 : 1);
+        const std::size_t wanted =
+            (first.First == Operand::None ? 0 : 1) + (first.Second == Operand::None ? 0 : 1);
         if (s.Operands.size() != wanted) {
             static constexpr const char* Counts[] = {"no operand", "one operand", "two operands"};
             Fail(s, s.Op + " takes " + Counts[wanted]);
             return;
         }
         const RowInfo* row = &first;
-        if (!first.Field1.empty() && !IsImmediate(first.Field1)) {
+        if (first.First != Operand::None && !IsImmediate(first.First)) {
             row = nullptr;
-            if (IsDigitField(first.Field1)) {
+            if (first.First == Operand::Restart) {
                 const auto v = Value(s, s.Operand(0), "the number of RST", 0, 7);
                 if (!v) {
                     return;
                 }
                 for (const RowInfo& r : m.Rows) {
-                    if (r.Field1[0] - '0' == *v) {
+                    if ((r.Opcode >> 3 & 7) == *v) {
                         row = &r;
                     }
                 }
             } else {
                 const TokenRange op1 = s.Operand(0);
                 const TokenRange op2 = wanted > 1 ? s.Operand(1) : TokenRange();
-                const bool twoRegisters = !first.Field2.empty() && !IsImmediate(first.Field2);
+                const bool twoRegisters =
+                    first.Second != Operand::None && !IsImmediate(first.Second);
                 if (!IsRegisterOperand(op1) || (twoRegisters && !IsRegisterOperand(op2))) {
                     const TokenRange bad = IsRegisterOperand(op1) ? op2 : op1;
                     Fail(s, s.Op + " needs a register here, not " + OperandText(bad));
                     return;
                 }
                 for (const RowInfo& r : m.Rows) {
-                    if ((!r.FullOnly || FullSet) && NamesField(r.Field1, op1[0].Upper) &&
-                        (!twoRegisters || NamesField(r.Field2, op2[0].Upper))) {
+                    if ((!r.FullOnly || FullSet) && NamesField(r.First, op1[0].Upper) &&
+                        (!twoRegisters || NamesField(r.Second, op2[0].Upper))) {
                         row = &r;
                         break;
                     }
@@ -575,12 +577,12 @@ private:
             }
         }
         std::vector<std::uint8_t> bytes{row->Opcode};
-        const auto immediate = [&](std::string_view field, std::size_t k) {
-            if (!IsImmediate(field)) {
+        const auto immediate = [&](Operand operand, std::size_t k) {
+            if (!IsImmediate(operand)) {
                 return true;
             }
-            const bool word = field == "I16";
-            const bool address = word && s.Op != "LXI";
+            const bool word = KindOf(operand) == OperandKind::Word;
+            const bool address = operand == Operand::Address16 || operand == Operand::Target16;
             const std::string what = s.Op == "IN" || s.Op == "OUT" ? "the port of " + s.Op
                                      : address                     ? "the address of " + s.Op
                                      : word                        ? "the word of " + s.Op
@@ -595,7 +597,7 @@ private:
             }
             return true;
         };
-        if (!immediate(row->Field1, 0) || !immediate(row->Field2, 1)) {
+        if (!immediate(row->First, 0) || !immediate(row->Second, 1)) {
             return;
         }
         Emit(s.Address, bytes);

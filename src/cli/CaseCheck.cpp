@@ -46,7 +46,7 @@ public:
     }
     void ShowTimingReport(const TimingReport&) {}
     void ClearSelection() {}
-    void SetButtons(const RunButtons&) {}
+    void EnterPhase(RunPhase) {}
 
     bool TimedOut = false;
     std::uint16_t PC = 0, SP = 0;

@@ -69,7 +69,7 @@ public:
     void RefreshRAMDisplay() { Last = Capture(Sim.Machine); }
     void ShowTimingReport(const TimingReport& report) { Shown = report; }
     void ClearSelection() {}
-    void SetButtons(const RunButtons&) {}
+    void EnterPhase(RunPhase) {}
 
     // The run asked for: with the trace, each instruction's address and line first.
     RunRequest Request(std::int64_t stepLimit) {
@@ -404,19 +404,19 @@ void StepBackAfterRun(History& history, MachineState& m, const RunResult& run,
     // Positions: the instructions that changed something (not those that
     // repeat an opcode the executor does not implement), then the Reset.
     const std::int64_t reset = run.Reported && !(Capture(m) == ended) ? 1 : 0;
-    const std::int64_t changed = history.Log().Position() - reset;
+    const std::int64_t changed = history.Log.Position() - reset;
     const std::int64_t target = std::min(changed, std::max<std::int64_t>(0, run.Steps - back));
-    history.Log().StepBack(m, history.Log().Position() - target);
+    history.Log.StepBack(m, history.Log.Position() - target);
 }
 
 // --explain after --back: the instruction that led to the state shown, found
 // one step further back; the machine is left as it is shown.
 std::optional<std::string> ExplainLastStep(History& history, MachineState& m) {
-    if (history.Log().Position() <= history.Log().StartPosition()) {
+    if (history.Log.Position() <= history.Log.StartPosition()) {
         return std::nullopt;
     }
     const auto shown = std::make_unique<MachineState>(m);
-    history.Log().StepBack(m, 1);
+    history.Log.StepBack(m, 1);
     std::optional<std::string> line = ExplainInstruction(m).Line();
     m = *shown;
     return line;

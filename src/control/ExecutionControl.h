@@ -57,7 +57,10 @@
 //   PC in the restart area 0000h-003Fh on a byte other than 00h counts as
 //   code (InVectorCode): the vectors a program fills in with its JMPs.
 
+#include "control/CallReturn.h"
 #include "control/DebugResult.h"
+#include "control/RunCommand.h"
+#include "control/RunPhase.h"
 #include "control/Simulator.h"
 #include "control/TimingReport.h"
 #include "processor/Burst.h"
@@ -75,45 +78,9 @@
 
 namespace pelmora {
 
-// Enabled state of the command buttons that execution control governs. The
-// window applies it as a whole, in the order of the fields (the order in
-// which the buttons are switched).
-struct RunButtons {
-    bool Compile = true;       // cmdCompile
-    bool SingleStep = false;   // cmdSingleStep
-    bool SlowRun = false;      // cmdSlowRun
-    bool Run = false;          // cmdRun
-    bool CodeAssistant = true; // cmdCodeAssistant
-    bool Delay = true;         // cmdDelay
-    bool Reset = false;        // cmdReset
-    bool Halt = false;         // cmdHalt (Stop)
-
-    friend bool operator==(const RunButtons&, const RunButtons&) = default;
-};
-
-// Nothing runnable yet: only Assemble and the two aids.
-inline constexpr RunButtons ButtonsAtStart{};
-// While Run or Slow Run goes on: only Stop among these buttons.
-inline constexpr RunButtons ButtonsRunning{false, false, false, false, false, false, false, true};
-// After Run or Slow Run, however it ended.
-inline constexpr RunButtons ButtonsReady{true, true, true, true, true, true, true, false};
-
-// The four run commands follow the result of an assembly; nothing else moves.
-constexpr RunButtons ButtonsAfterAssembly(RunButtons current, bool ok) {
-    current.Run = current.SlowRun = current.SingleStep = current.Reset = ok;
-    return current;
-}
-
-// An edit of the source or a cleared memory makes the program stale.
-constexpr RunButtons ButtonsAfterInvalidation(RunButtons current) {
-    current.Run = current.SlowRun = current.SingleStep = current.Reset = false;
-    current.Halt = false;
-    return current;
-}
-
 // What the Run loop and Reset need from their host.
 template <typename H>
-concept RunHost = requires(H& host, const TimingReport& report, const RunButtons& buttons) {
+concept RunHost = requires(H& host, const TimingReport& report, RunPhase phase) {
     // Lets pending events run (where Stop arrives); returns how many
     // instructions Run may execute before it calls again (at least 1). The
     // host may skip the event processing when little time has passed.
@@ -124,7 +91,9 @@ concept RunHost = requires(H& host, const TimingReport& report, const RunButtons
     host.ShowTimingReport(report);
     // Sets the editor's selection length to 0 (removes the highlight).
     host.ClearSelection();
-    host.SetButtons(buttons);
+    // A run-type command has begun (Running, SlowRunning) or ended (Idle);
+    // the host decides what that means for its commands.
+    host.EnterPhase(phase);
 };
 
 // Slow Run and Single Step also follow the program in the editor.
@@ -266,7 +235,7 @@ public:
     // Registers, flags, memory, ports and the editor's selection stay.
     template <RunHost Host> void ResetCode(Host& host);
 
-    // The debugger's commands (DebugCommands.h), at Run's speed through the
+    // The debugger's commands (at the foot of this file), at Run's speed through the
     // Run loop: breakpoints stop them (never on the instruction they start
     // on), Stop ends them, and a program that ends by itself ends as after
     // Run. Step Over: a CALL or a taken conditional call runs until it
@@ -282,6 +251,12 @@ public:
     template <SteppingHost Host, RunObserver Observer = NoRunObserver>
     DebugResult RunToCursorCode(Host& host, std::uint16_t address, Observer&& observer = {},
                                 std::int64_t stepLimit = NoStepLimit);
+
+    // The one way the window runs a command: any of the above by order,
+    // with observer told of the polls. Going back is the history's
+    // (History::Execute): here it does nothing.
+    template <SteppingHost Host, RunObserver Observer>
+    RunOutcome Execute(Host& host, const RunOrder& order, Observer& observer);
 
 private:
     template <RunHost Host, RunObserver Observer, typename Burst>
@@ -378,7 +353,7 @@ template <RunHost Host, RunObserver Observer>
 RunResult ExecutionControl::RunCode(Host& host, const RunRequest& request, Observer& observer) {
     MachineState& m = Sim.Machine;
     StopRequested = false;
-    host.SetButtons(ButtonsRunning);
+    host.EnterPhase(RunPhase::Running);
     MarkTemporaryStops(request.TemporaryStops, true);
 
     RunResult result;
@@ -423,7 +398,7 @@ RunResult ExecutionControl::RunCode(Host& host, const RunRequest& request, Obser
     } else {
         host.ClearSelection();
     }
-    host.SetButtons(ButtonsReady);
+    host.EnterPhase(RunPhase::Idle);
     return result;
 }
 
@@ -444,7 +419,7 @@ template <SteppingHost Host, RunObserver Observer>
 SlowRunResult ExecutionControl::SlowRunCode(Host& host, Observer& observer) {
     MachineState& m = Sim.Machine;
     StopRequested = false;
-    host.SetButtons(ButtonsRunning);
+    host.EnterPhase(RunPhase::SlowRunning);
 
     SlowRunResult result;
     while (!m.Halted) {
@@ -470,7 +445,7 @@ SlowRunResult ExecutionControl::SlowRunCode(Host& host, Observer& observer) {
         host.ClearSelection();
         m.Halted = false;
     }
-    host.SetButtons(ButtonsReady);
+    host.EnterPhase(RunPhase::Idle);
     return result;
 }
 
@@ -499,6 +474,92 @@ template <RunHost Host> void ExecutionControl::ResetCode(Host& host) {
     m.Halted = false;
 }
 
-} // namespace pelmora
+// Step Over, Step Out and Run to Cursor: the Run loop with a request
+// (RunRequest), so they run at Run's speed, stop at breakpoints, end with
+// Stop and, when the program ends by itself, end exactly as Run does.
 
-#include "control/DebugCommands.h"
+// A run-type command's end in the terms the window shows.
+inline DebugResult DebugResultOf(const RunResult& run, const MachineState& m) {
+    DebugEnd end = DebugEnd::Stopped; // also HLT or the end of the code with Stop in the same poll
+    if (run.Reported)
+        end = DebugEnd::Ended;
+    else if (run.End == RunEnd::StepLimit)
+        end = DebugEnd::StepLimit;
+    else if (run.End == RunEnd::Breakpoint)
+        end = DebugEnd::Breakpoint;
+    else if (run.End == RunEnd::TemporaryStop || run.End == RunEnd::Returned)
+        end = DebugEnd::Reached;
+    return {end, m.PC, run.Steps};
+}
+
+template <SteppingHost Host, RunObserver Observer>
+DebugResult ExecutionControl::StepOverCode(Host& host, Observer&& observer,
+                                           std::int64_t stepLimit) {
+    MachineState& m = Sim.Machine;
+    const std::optional<std::uint16_t> back = m.Halted ? std::nullopt : TakenCallReturn(m);
+    if (!back) {
+        const bool reported = StepCode(host) == StepResult::Reported;
+        return {reported ? DebugEnd::Ended : DebugEnd::Stepped, m.PC, reported ? 0 : 1};
+    }
+    // The return address counts only with SP back at the call's level, so a
+    // recursive call that passes there deeper down the stack goes on.
+    const std::uint16_t stops[] = {*back};
+    const RunRequest request{
+        .StepLimit = stepLimit, .TemporaryStops = stops, .TemporaryStopLevel = m.SP};
+    return DebugResultOf(RunCode(host, request, observer), m);
+}
+
+template <SteppingHost Host, RunObserver Observer>
+DebugResult ExecutionControl::StepOutCode(Host& host, Observer&& observer, std::int64_t stepLimit) {
+    MachineState& m = Sim.Machine;
+    const RunRequest request{.StepLimit = stepLimit, .ReturnAbove = m.SP};
+    return DebugResultOf(RunCode(host, request, observer), m);
+}
+
+template <SteppingHost Host, RunObserver Observer>
+DebugResult ExecutionControl::RunToCursorCode(Host& host, std::uint16_t address,
+                                              Observer&& observer, std::int64_t stepLimit) {
+    const std::uint16_t stops[] = {address};
+    const RunRequest request{.StepLimit = stepLimit, .TemporaryStops = stops};
+    return DebugResultOf(RunCode(host, request, observer), Sim.Machine);
+}
+
+inline RunOutcome OutcomeOf(const DebugResult& r) {
+    return {.Steps = r.Steps,
+            .AtBreakpoint = r.End == DebugEnd::Breakpoint,
+            .Reported = r.End == DebugEnd::Ended};
+}
+
+template <SteppingHost Host, RunObserver Observer>
+RunOutcome ExecutionControl::Execute(Host& host, const RunOrder& order, Observer& observer) {
+    switch (order.Command) {
+    case RunCommand::Run: {
+        const RunResult r = RunCode(host, RunRequest{}, observer);
+        return {
+            .Steps = r.Steps, .AtBreakpoint = r.End == RunEnd::Breakpoint, .Reported = r.Reported};
+    }
+    case RunCommand::SlowRun: {
+        const SlowRunResult r = SlowRunCode(host, observer);
+        return {.Steps = r.Steps, .AtBreakpoint = r.AtBreakpoint};
+    }
+    case RunCommand::SingleStep: {
+        const bool reported = StepCode(host) == StepResult::Reported;
+        return {.Steps = reported ? 0 : 1, .Reported = reported};
+    }
+    case RunCommand::StepOver:
+        return OutcomeOf(StepOverCode(host, observer));
+    case RunCommand::StepOut:
+        return OutcomeOf(StepOutCode(host, observer));
+    case RunCommand::RunToCursor:
+        return OutcomeOf(RunToCursorCode(host, order.Cursor, observer));
+    case RunCommand::Reset:
+        ResetCode(host);
+        return {};
+    case RunCommand::StepBack:
+    case RunCommand::RunBack:
+        break;
+    }
+    return {};
+}
+
+} // namespace pelmora

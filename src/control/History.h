@@ -4,13 +4,12 @@
 // Step Back and Run Back, and ExecutionControl's commands with their history
 // kept (HistoryLog.h tells how it is kept).
 //
-// History stands beside the ExecutionControl it records. Run, Slow Run,
-// Single Step and Reset go through it: each first takes the user's edits
-// since the last command into the history, then runs the command with a
-// Recorder as the run loop's observer (a copy and a comparison at each poll
-// and at the end of Run's loop, nothing per instruction), then notes what
-// the command did besides (the Reset after a timing report). Any other
-// command of ExecutionControl that takes an observer goes through Record.
+// History stands beside the ExecutionControl it records. Every run command
+// goes through Execute: it first takes the user's edits since the last
+// command into the history, then runs the command with a Recorder as the
+// run loop's observer (a copy and a comparison at each poll and at the end
+// of Run's loop, nothing per instruction), then notes what the command did
+// besides (the Reset after a timing report).
 // Whoever changes the machine outside these commands needs to do nothing:
 // the next command, or Step Back, finds the change.
 
@@ -25,10 +24,13 @@ namespace pelmora {
 class History {
 public:
     History(Simulator& simulator, ExecutionControl& control, HistoryLimits limits = {})
-        : Sim(simulator), Control(control), Kept(limits) {}
+        : Log(limits), Sim(simulator), Control(control) {}
+
+    // What has happened, and the way back to it.
+    HistoryLog Log;
 
     // A new history, from the machine as it is now (after an assembly).
-    void Start() { Kept.Start(Sim.Machine); }
+    void Start() { Log.Start(Sim.Machine); }
 
     // The run loop's observer for a command that goes through Record.
     class Recorder {
@@ -48,25 +50,10 @@ public:
         std::int64_t Steps = 0;
     };
 
-    // Runs command(recorder) with the history kept; the command returns a
-    // RunResult, a SlowRunResult, a StepResult or a DebugResult (Step Over,
-    // Step Out, Run to Cursor).
-    template <typename Command> auto Record(Command&& command);
-
-    template <RunHost Host> RunResult RunCode(Host& host, const RunRequest& request = {}) {
-        return Record([&](Recorder& r) { return Control.RunCode(host, request, r); });
-    }
-    template <SteppingHost Host> SlowRunResult SlowRunCode(Host& host) {
-        return Record([&](Recorder& r) { return Control.SlowRunCode(host, r); });
-    }
-    template <SteppingHost Host> StepResult StepCode(Host& host) {
-        return Record([&](Recorder&) { return Control.StepCode(host); });
-    }
-    template <RunHost Host> void ResetCode(Host& host) {
-        Kept.Sync(Sim.Machine);
-        Control.ResetCode(host);
-        Kept.Sync(Sim.Machine);
-    }
+    // Every run command with the history kept: the user's edits since the
+    // last command first, then the command with a Recorder as the run loop's
+    // observer, then what it did besides (the Reset after a timing report).
+    template <SteppingHost Host> RunOutcome Execute(Host& host, const RunOrder& order);
 
     // Undoes the last instruction or edit, and shows the state as Single Step
     // does (panel, grid, the line of PC). At the start of history it does
@@ -76,39 +63,61 @@ public:
     // to the start of history; shown as by StepBackCode.
     template <SteppingHost Host> BackResult RunBackCode(Host& host);
 
-    const HistoryLog& Log() const { return Kept; }
-    HistoryLog& Log() { return Kept; }
+    // What pelmora-run and the tests run with the history kept: command
+    // (recorder) returns a RunResult, a SlowRunResult, a StepResult, a
+    // DebugResult or a RunOutcome.
+    template <typename Command> auto Record(Command&& command);
+    template <RunHost Host> RunResult RunCode(Host& host, const RunRequest& request = {}) {
+        return Record([&](Recorder& r) { return Control.RunCode(host, request, r); });
+    }
 
 private:
     static std::int64_t StepsOf(const RunResult& r) { return r.Steps; }
     static std::int64_t StepsOf(const SlowRunResult& r) { return r.Steps; }
     static std::int64_t StepsOf(StepResult r) { return r == StepResult::Executed ? 1 : 0; }
     static std::int64_t StepsOf(const DebugResult& r) { return r.Steps; }
+    static std::int64_t StepsOf(const RunOutcome& r) { return r.Steps; }
 
     template <SteppingHost Host> void Show(Host& host);
 
     Simulator& Sim;
     ExecutionControl& Control;
-    HistoryLog Kept;
 };
 
 template <typename Command> auto History::Record(Command&& command) {
-    Kept.Sync(Sim.Machine);
-    Recorder recorder(Kept);
+    Log.Sync(Sim.Machine);
+    Recorder recorder(Log);
     const auto result = std::forward<Command>(command)(recorder);
-    Kept.Ended(Sim.Machine, StepsOf(result) - recorder.StepsSeen());
+    Log.Ended(Sim.Machine, StepsOf(result) - recorder.StepsSeen());
     return result;
 }
 
+template <SteppingHost Host> RunOutcome History::Execute(Host& host, const RunOrder& order) {
+    switch (order.Command) {
+    case RunCommand::StepBack:
+        return {.Back = StepBackCode(host)};
+    case RunCommand::RunBack:
+        return {.Back = RunBackCode(host)};
+    case RunCommand::Reset:
+        // An edit of the machine, not a step: no snapshot comes of it.
+        Log.Sync(Sim.Machine);
+        Control.ResetCode(host);
+        Log.Sync(Sim.Machine);
+        return {};
+    default:
+        return Record([&](Recorder& r) { return Control.Execute(host, order, r); });
+    }
+}
+
 template <SteppingHost Host> BackResult History::StepBackCode(Host& host) {
-    if (Kept.StepBack(Sim.Machine, 1) == 0)
+    if (Log.StepBack(Sim.Machine, 1) == 0)
         return BackResult::AtStart;
     Show(host);
     return BackResult::SteppedBack;
 }
 
 template <SteppingHost Host> BackResult History::RunBackCode(Host& host) {
-    const BackResult result = Kept.RunBack(Sim.Machine, Control.Breakpoints());
+    const BackResult result = Log.RunBack(Sim.Machine, Control.Breakpoints());
     if (result != BackResult::AtStart)
         Show(host);
     return result;

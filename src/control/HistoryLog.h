@@ -37,6 +37,7 @@
 // Going back cuts off the future: what runs next starts a new one.
 
 #include "control/MachineEdit.h"
+#include "control/RunCommand.h"
 #include "processor/Burst.h"
 #include "processor/MachineState.h"
 
@@ -59,13 +60,6 @@ struct HistoryLimits {
     // take one every so many steps, and this bounds what a Step Back
     // replays where the history is dense.
     std::int64_t SnapshotSpacing = 4096;
-};
-
-enum class BackResult {
-    AtStart,      // already at the start of history: nothing changed
-    SteppedBack,  // Step Back: one position back
-    AtBreakpoint, // Run Back: at the latest earlier position with PC on a breakpoint
-    ToStart,      // Run Back: no such position; at the start of history
 };
 
 class HistoryLog {

@@ -2,6 +2,7 @@
 #include "app/core/EnabledCommands.h"
 
 #include "app/core/MenuTable.h"
+#include "app/core/RunButtons.h"
 
 #include <gtest/gtest.h>
 #include <initializer_list>
@@ -117,6 +118,23 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"ZoomedIn", AtZoomEnd(true), {Stop, ZoomIn}},
         Case{"ZoomedOut", AtZoomEnd(false), {Stop, ZoomOut}}),
     [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.Name); });
+
+// The row's buttons as the window's tests name their states.
+TEST(RunButtonsTest, FollowTheCommandStates) {
+    const RunButtons start = ButtonsOf(EnabledCommands(WindowState{}));
+    EXPECT_EQ(start, ButtonsAtStart);
+    EXPECT_TRUE(start.Compile && start.CodeAssistant && start.Delay);
+    EXPECT_FALSE(start.Run || start.SlowRun || start.SingleStep || start.Reset || start.Halt);
+
+    const RunButtons ready = ButtonsOf(EnabledCommands(Ready()));
+    EXPECT_EQ(ready, ButtonsReady);
+    EXPECT_EQ(ready, ButtonsAfterAssembly(start, true));
+    EXPECT_EQ(ButtonsAfterAssembly(ready, false), start);
+    EXPECT_EQ(ButtonsAfterInvalidation(ready), start);
+    EXPECT_EQ(ButtonsOf(EnabledCommands(Ready(RunPhase::Running))), ButtonsRunning);
+    EXPECT_EQ(ButtonsOf(EnabledCommands(Ready(RunPhase::SlowRunning))), ButtonsRunning);
+    EXPECT_EQ(ButtonsOf(EnabledCommands(Edited())), start);
+}
 
 TEST(MenuTableTest, NamesAndKeysAreEachUsedOnce) {
     std::set<std::string> names, keys;

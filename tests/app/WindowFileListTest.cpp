@@ -140,7 +140,7 @@ TEST_F(WindowFileListTest, TheFileOnTheCommandLineOpensAtStart) {
     Write(File(1), "MVI A,05\nHLT\n");
     const QString relative = QDir::current().relativeFilePath(File(1));
     MainWindow& w = Open();
-    OpenStartFile(w, {QStringLiteral("pelmora"), relative});
+    OpenStartFile(w.SourceFiles(), {QStringLiteral("pelmora"), relative});
     EXPECT_EQ(w.windowTitle(), Caption(File(1)));
     EXPECT_EQ(Editor().Text(), "MVI A,05\r\nHLT\r\n");
     EXPECT_TRUE(RecentItems().first().endsWith(QStringLiteral("p1.asm")));
@@ -148,7 +148,8 @@ TEST_F(WindowFileListTest, TheFileOnTheCommandLineOpensAtStart) {
     // Refused as Open refuses it.
     const GuardedFifo fifo(Dir.filePath(QStringLiteral("pipe")).toStdString());
     ASSERT_TRUE(fifo.Made());
-    OpenStartFile(w, {QStringLiteral("pelmora"), QString::fromStdString(fifo.Name())});
+    OpenStartFile(w.SourceFiles(),
+                  {QStringLiteral("pelmora"), QString::fromStdString(fifo.Name())});
     EXPECT_EQ(Tk.LastMessage(), QStringLiteral("The file ") + QString::fromStdString(fifo.Name()) +
                                     QStringLiteral(" is not a regular file."));
     EXPECT_EQ(w.windowTitle(), Caption(File(1)));

@@ -463,19 +463,5 @@ TEST_F(ExecutionControlTest, StopMapFollowsLineMapAndBreakpoints) {
     EXPECT_EQ(Control.Stops()[0x8001], StopBreakpoint);
 }
 
-TEST(RunButtonsTest, FollowTheCommandStates) {
-    const RunButtons start = ButtonsAtStart;
-    EXPECT_TRUE(start.Compile && start.CodeAssistant && start.Delay);
-    EXPECT_FALSE(start.Run || start.SlowRun || start.SingleStep || start.Reset || start.Halt);
-
-    const RunButtons ready = ButtonsAfterAssembly(start, true);
-    EXPECT_EQ(ready, ButtonsReady);
-    EXPECT_EQ(ButtonsAfterAssembly(ready, false), start);
-    EXPECT_EQ(ButtonsAfterInvalidation(ready), start);
-    // An edit during a run also takes Stop away; Assemble stays as it was.
-    const RunButtons edited = ButtonsAfterInvalidation(ButtonsRunning);
-    EXPECT_FALSE(edited.Halt || edited.Compile || edited.Run);
-}
-
 } // namespace
 } // namespace pelmora

@@ -46,8 +46,8 @@ struct FakeHost {
         Log.push_back("report");
     }
     void ClearSelection() { Log.push_back("unselect"); }
-    void SetButtons(const RunButtons& b) {
-        Log.push_back(b == ButtonsRunning ? "running" : b == ButtonsReady ? "ready" : "other");
+    void EnterPhase(RunPhase phase) {
+        Log.push_back(phase == RunPhase::Idle ? "ready" : "running");
     }
     void GotoLine(int line) { Lines.push_back(line); }
 };

@@ -170,7 +170,7 @@ struct TestHost {
             OnReport();
     }
     void ClearSelection() { Lines.push_back(0); }
-    void SetButtons(const RunButtons&) {}
+    void EnterPhase(RunPhase) {}
     void GotoLine(int line) { Lines.push_back(line); }
 };
 
@@ -191,15 +191,15 @@ protected:
 
     // A new history, as after an assembly, followed by the timeline.
     void Begin(HistoryLimits limits = {}) {
-        Kept = std::make_unique<History>(*Sim, Control, limits);
-        Kept->Start();
+        Past = std::make_unique<History>(*Sim, Control, limits);
+        Past->Start();
         Expected = std::make_unique<Timeline>(M);
         Host.OnReport = [this] { Expected->Ran(M); };
     }
 
     // The commands, with the timeline told what each did.
     RunResult Run(std::int64_t stepLimit = NoStepLimit) {
-        const RunResult r = Kept->RunCode(Host, RunRequest{.StepLimit = stepLimit});
+        const RunResult r = Past->RunCode(Host, RunRequest{.StepLimit = stepLimit});
         if (r.Reported)
             Expected->Edited(M); // the Reset after the report
         else
@@ -207,17 +207,17 @@ protected:
         return r;
     }
     void SlowRun() {
-        Kept->SlowRunCode(Host);
+        Past->Execute(Host, {RunCommand::SlowRun});
         Expected->Ran(M); // Halted cleared with the last instruction
     }
     void Step() {
-        if (Kept->StepCode(Host) == StepResult::Executed)
+        if (Past->Execute(Host, {RunCommand::SingleStep}).Steps == 1)
             Expected->Ran(M);
         else
             Expected->Edited(M);
     }
     void Reset() {
-        Kept->ResetCode(Host);
+        Past->Execute(Host, {RunCommand::Reset});
         Expected->Edited(M);
     }
     // During a poll: the timeline sees the instructions, then the edit.
@@ -232,15 +232,15 @@ protected:
     // Back to the start one position at a time, every state checked, every
     // Step Back changing something the user sees.
     void StepBackToTheStart() {
-        for (std::int64_t p = Kept->Log().Position(); p > 0; --p) {
+        for (std::int64_t p = Past->Log.Position(); p > 0; --p) {
             const View before = Visible(M);
-            ASSERT_EQ(Kept->StepBackCode(Host), BackResult::SteppedBack) << p;
-            ASSERT_EQ(Kept->Log().Position(), p - 1);
+            ASSERT_EQ(Past->StepBackCode(Host), BackResult::SteppedBack) << p;
+            ASSERT_EQ(Past->Log.Position(), p - 1);
             ASSERT_TRUE(Expected->At(p - 1, M));
             ASSERT_FALSE(Visible(M) == before) << "Step Back to " << p - 1 << " changed nothing";
         }
         const std::string before = Line(M);
-        EXPECT_EQ(Kept->StepBackCode(Host), BackResult::AtStart);
+        EXPECT_EQ(Past->StepBackCode(Host), BackResult::AtStart);
         EXPECT_EQ(Line(M), before);
         EXPECT_TRUE(Expected->At(0, M));
     }
@@ -249,7 +249,7 @@ protected:
     MachineState& M = Sim->Machine;
     ExecutionControl Control{*Sim};
     TestHost Host;
-    std::unique_ptr<History> Kept;
+    std::unique_ptr<History> Past;
     std::unique_ptr<Timeline> Expected;
 };
 
@@ -323,7 +323,7 @@ protected:
                 Control.Stop();
         });
         int command = 0;
-        while (Kept->Log().Position() < positions) {
+        while (Past->Log.Position() < positions) {
             Host.Budget = 1 + Pick(40);
             // Edits while stopped up to the next command are one position.
             command = command == 3 ? 4 : Pick(8);
@@ -346,7 +346,7 @@ protected:
                 Run(50 + Pick(400));
             }
             if (command != 3) { // the next command takes those edits in
-                ASSERT_EQ(Kept->Log().Position(), Expected->Size() - 1) << "command " << command;
+                ASSERT_EQ(Past->Log.Position(), Expected->Size() - 1) << "command " << command;
             }
         }
     }
@@ -359,12 +359,12 @@ TEST_P(RandomHistoryTest, EveryEarlierStateComesBack) {
     Randomize(true);
     Begin(Tight());
     RunCommands(3000);
-    const std::int64_t total = Kept->Log().Position();
-    EXPECT_LE(Kept->Log().SnapshotCount(), 5u);
+    const std::int64_t total = Past->Log.Position();
+    EXPECT_LE(Past->Log.SnapshotCount(), 5u);
 
-    while (Kept->Log().Position() > total / 2) {
-        const std::int64_t from = Kept->Log().Position();
-        const std::int64_t back = Kept->Log().StepBack(M, 1 + Pick(200));
+    while (Past->Log.Position() > total / 2) {
+        const std::int64_t from = Past->Log.Position();
+        const std::int64_t back = Past->Log.StepBack(M, 1 + Pick(200));
         ASSERT_TRUE(Expected->At(from - back, M));
     }
     StepBackToTheStart();
@@ -389,14 +389,14 @@ TEST_P(RandomHistoryTest, ForwardAgainAfterStepBackRepeatsTheFuture) {
     Randomize(false); // only HLT ends a run
     Begin(Tight());
     Host.Budget = 1 + Pick(100);
-    const RunResult first = Kept->RunCode(Host, RunRequest{.StepLimit = 2000});
+    const RunResult first = Past->RunCode(Host, RunRequest{.StepLimit = 2000});
     const View end = Look(M);
     const std::int64_t k = 1 + Pick(static_cast<int>(first.Steps));
-    ASSERT_EQ(Kept->Log().StepBack(M, k), k);
-    const RunResult again = Kept->RunCode(Host, RunRequest{.StepLimit = k});
+    ASSERT_EQ(Past->Log.StepBack(M, k), k);
+    const RunResult again = Past->RunCode(Host, RunRequest{.StepLimit = k});
     EXPECT_EQ(again.Reported, first.Reported);
     EXPECT_EQ(Look(M), end);
-    EXPECT_EQ(Kept->Log().Position(), first.Steps + (first.Reported ? 1 : 0));
+    EXPECT_EQ(Past->Log.Position(), first.Steps + (first.Reported ? 1 : 0));
 }
 
 // The state ahead of the last instruction, for the explanation of its
@@ -407,20 +407,20 @@ TEST_P(RandomHistoryTest, BeforeLastStepIsTheStateAheadOfTheLastInstruction) {
     RunCommands(600);
     auto before = std::make_unique<MachineState>();
     int instructions = 0, edits = 0;
-    for (std::int64_t p = Kept->Log().Position(); p > 0; --p) {
-        const std::size_t snapshots = Kept->Log().SnapshotCount();
-        if (Kept->Log().BeforeLastStep(*before)) {
+    for (std::int64_t p = Past->Log.Position(); p > 0; --p) {
+        const std::size_t snapshots = Past->Log.SnapshotCount();
+        if (Past->Log.BeforeLastStep(*before)) {
             ++instructions;
             ASSERT_TRUE(Expected->At(p - 1, *before));
         } else {
             ++edits;
         }
-        ASSERT_EQ(Kept->Log().Position(), p);
-        ASSERT_EQ(Kept->Log().SnapshotCount(), snapshots);
+        ASSERT_EQ(Past->Log.Position(), p);
+        ASSERT_EQ(Past->Log.SnapshotCount(), snapshots);
         ASSERT_TRUE(Expected->At(p, M));
-        ASSERT_EQ(Kept->StepBackCode(Host), BackResult::SteppedBack);
+        ASSERT_EQ(Past->StepBackCode(Host), BackResult::SteppedBack);
     }
-    EXPECT_FALSE(Kept->Log().BeforeLastStep(*before));
+    EXPECT_FALSE(Past->Log.BeforeLastStep(*before));
     EXPECT_GT(instructions, 0);
     EXPECT_GT(edits, 0);
 }
@@ -428,22 +428,22 @@ TEST_P(RandomHistoryTest, BeforeLastStepIsTheStateAheadOfTheLastInstruction) {
 TEST_F(HistoryTest, TheFirstStepBackAfterAFinishedRunUndoesItsReset) {
     Load({{0x3E, 0x05}, {0x3C}, {0x76}}); // MVI A,05 / INR A / HLT
     Begin();
-    const RunResult r = Kept->RunCode(Host);
+    const RunResult r = Past->RunCode(Host);
     ASSERT_TRUE(r.Reported);
     ASSERT_EQ(M.PC, 0x8000);
 
-    EXPECT_EQ(Kept->StepBackCode(Host), BackResult::SteppedBack);
+    EXPECT_EQ(Past->StepBackCode(Host), BackResult::SteppedBack);
     EXPECT_EQ(Line(M), "A=06 F=04 BC=0000 DE=0000 HL=0000 SP=FFF0 PC=8003 T=16 halted");
     EXPECT_EQ(Host.Lines.back(), 3); // the HLT's line, as Single Step shows it
-    EXPECT_EQ(Kept->StepBackCode(Host), BackResult::SteppedBack);
+    EXPECT_EQ(Past->StepBackCode(Host), BackResult::SteppedBack);
     EXPECT_EQ(Line(M), "A=06 F=04 BC=0000 DE=0000 HL=0000 SP=FFF0 PC=8003 T=11");
-    EXPECT_EQ(Kept->StepBackCode(Host), BackResult::SteppedBack);
+    EXPECT_EQ(Past->StepBackCode(Host), BackResult::SteppedBack);
     EXPECT_EQ(Line(M), "A=05 F=00 BC=0000 DE=0000 HL=0000 SP=FFF0 PC=8002 T=7");
 
     // The Reset button is a position too.
     M.PC = 0x8002;
-    Kept->ResetCode(Host);
-    EXPECT_EQ(Kept->StepBackCode(Host), BackResult::SteppedBack);
+    Past->Execute(Host, {RunCommand::Reset});
+    EXPECT_EQ(Past->StepBackCode(Host), BackResult::SteppedBack);
     EXPECT_EQ(M.PC, 0x8002);
     EXPECT_EQ(M.TStates, 7);
 }
@@ -469,7 +469,7 @@ TEST_F(HistoryTest, HaltedChangedByTheLoopsGoesWithTheInstruction) {
     ASSERT_TRUE(M.Halted);
     Step(); // the report, Reset
     Step(); // NOP
-    EXPECT_EQ(Kept->Log().Position(), 11);
+    EXPECT_EQ(Past->Log.Position(), 11);
     StepBackToTheStart();
 }
 
@@ -481,21 +481,21 @@ TEST_F(HistoryTest, TheDebuggersCommandsAreKeptLikeRun) {
     Begin();
     Host.Budget = 2;
     const DebugResult over =
-        Kept->Record([&](History::Recorder& r) { return Control.StepOverCode(Host, r); });
+        Past->Record([&](History::Recorder& r) { return Control.StepOverCode(Host, r); });
     ASSERT_EQ(over.Steps, 4);
     ASSERT_EQ(M.PC, 0x8003);
     Expected->Ran(M);
     M.PC = 0x8000; // back to the CALL, by hand
     Expected->Edited(M);
     const std::uint16_t cursor = 0x8007;
-    Kept->Record([&](History::Recorder& r) { return Control.RunToCursorCode(Host, cursor, r); });
+    Past->Record([&](History::Recorder& r) { return Control.RunToCursorCode(Host, cursor, r); });
     ASSERT_EQ(M.PC, 0x8007);
     Expected->Ran(M);
     const DebugResult out =
-        Kept->Record([&](History::Recorder& r) { return Control.StepOutCode(Host, r); });
+        Past->Record([&](History::Recorder& r) { return Control.StepOutCode(Host, r); });
     ASSERT_EQ(out.End, DebugEnd::Reached);
     Expected->Ran(M);
-    EXPECT_EQ(Kept->Log().Position(), Expected->Size() - 1);
+    EXPECT_EQ(Past->Log.Position(), Expected->Size() - 1);
     StepBackToTheStart();
 }
 
@@ -504,9 +504,9 @@ TEST_F(HistoryTest, HaltedIsBackAfterStepBackToTheReportsReset) {
     Begin();
     Step(); // HLT
     Step(); // report, Reset
-    ASSERT_EQ(Kept->StepBackCode(Host), BackResult::SteppedBack);
+    ASSERT_EQ(Past->StepBackCode(Host), BackResult::SteppedBack);
     EXPECT_TRUE(M.Halted);
-    EXPECT_EQ(Kept->StepCode(Host), StepResult::Reported);
+    EXPECT_TRUE(Past->Execute(Host, {RunCommand::SingleStep}).Reported);
     EXPECT_EQ(Host.Reports, 2);
 }
 
@@ -548,7 +548,7 @@ TEST_F(HistoryTest, EditsComeBackOffInTheirOrder) {
     Expected->Edited(M);
 
     // Step Back first takes in the Clear, then undoes it.
-    ASSERT_EQ(Kept->StepBackCode(Host), BackResult::SteppedBack);
+    ASSERT_EQ(Past->StepBackCode(Host), BackResult::SteppedBack);
     EXPECT_EQ(M.Memory[0x8000], 0x06);
     EXPECT_EQ(M.Memory[0x9000], 0x04);
     StepBackToTheStart();
@@ -591,13 +591,13 @@ TEST_F(HistoryTest, StepBackRestoresTheDevicesOnThePorts) {
     Host.Budget = 3;
     Run(); // to the HLT, the report and its Reset
     ASSERT_EQ(counter().Outs, 6u);
-    ASSERT_GT(Kept->Log().SnapshotCount(), 1u);
+    ASSERT_GT(Past->Log.SnapshotCount(), 1u);
 
-    ASSERT_EQ(Kept->StepBackCode(Host), BackResult::SteppedBack); // the Reset
-    while (Kept->Log().Position() > 0) {
-        ASSERT_EQ(Kept->StepBackCode(Host), BackResult::SteppedBack);
-        ASSERT_EQ(counter(), want.at(static_cast<std::size_t>(Kept->Log().Position())))
-            << "at position " << Kept->Log().Position();
+    ASSERT_EQ(Past->StepBackCode(Host), BackResult::SteppedBack); // the Reset
+    while (Past->Log.Position() > 0) {
+        ASSERT_EQ(Past->StepBackCode(Host), BackResult::SteppedBack);
+        ASSERT_EQ(counter(), want.at(static_cast<std::size_t>(Past->Log.Position())))
+            << "at position " << Past->Log.Position();
     }
     EXPECT_EQ(counter().Outs, 0u);
     EXPECT_EQ(counter().Ticks, 0);
@@ -611,24 +611,24 @@ TEST_F(HistoryTest, RunBackStopsAtEachEarlierBreakpointHitThenAtTheStart) {
     Begin();
     while (Run().End == RunEnd::Breakpoint) {
     }
-    ASSERT_EQ(Kept->Log().Position(), 12); // 11 instructions, the Reset
+    ASSERT_EQ(Past->Log.Position(), 12); // 11 instructions, the Reset
 
     for (const std::int64_t hit : {7, 4, 1}) {
-        EXPECT_EQ(Kept->RunBackCode(Host), BackResult::AtBreakpoint);
-        EXPECT_EQ(Kept->Log().Position(), hit);
+        EXPECT_EQ(Past->RunBackCode(Host), BackResult::AtBreakpoint);
+        EXPECT_EQ(Past->Log.Position(), hit);
         EXPECT_TRUE(Expected->At(hit, M));
         EXPECT_EQ(Host.Lines.back(), 2);
     }
-    EXPECT_EQ(Kept->RunBackCode(Host), BackResult::ToStart);
+    EXPECT_EQ(Past->RunBackCode(Host), BackResult::ToStart);
     EXPECT_TRUE(Expected->At(0, M));
-    EXPECT_EQ(Kept->RunBackCode(Host), BackResult::AtStart);
+    EXPECT_EQ(Past->RunBackCode(Host), BackResult::AtStart);
 
     // Without breakpoints straight to the start.
     Expected->Rewind(0, M);
     Run();
     Control.SetBreakpoints({});
-    EXPECT_EQ(Kept->RunBackCode(Host), BackResult::ToStart);
-    EXPECT_EQ(Kept->Log().Position(), 0);
+    EXPECT_EQ(Past->RunBackCode(Host), BackResult::ToStart);
+    EXPECT_EQ(Past->Log.Position(), 0);
 }
 
 // A breakpoint set after a long run: its hits lie inside the stretches
@@ -639,7 +639,7 @@ TEST_P(RandomHistoryTest, RunBackFindsHitsInsideStretches) {
     Begin(Tight());
     Host.Budget = 1 + Pick(300);
     Run(5000 + Pick(5000));
-    const std::int64_t end = Kept->Log().Position();
+    const std::int64_t end = Past->Log.Position();
 
     // An address never reached: Run Back goes to the start.
     std::vector<bool> reached(65536);
@@ -648,9 +648,9 @@ TEST_P(RandomHistoryTest, RunBackFindsHitsInsideStretches) {
     const auto never = static_cast<std::uint16_t>(std::find(reached.begin(), reached.end(), false) -
                                                   reached.begin());
     Control.SetBreakpoints(std::span(&never, 1));
-    const std::int64_t replayed = Kept->Log().ReplayedSteps();
-    EXPECT_EQ(Kept->RunBackCode(Host), BackResult::ToStart);
-    EXPECT_LE(Kept->Log().ReplayedSteps() - replayed, end);
+    const std::int64_t replayed = Past->Log.ReplayedSteps();
+    EXPECT_EQ(Past->RunBackCode(Host), BackResult::ToStart);
+    EXPECT_LE(Past->Log.ReplayedSteps() - replayed, end);
     EXPECT_TRUE(Expected->At(0, M));
 
     // Forward again, then back to an address first reached early on.
@@ -658,10 +658,10 @@ TEST_P(RandomHistoryTest, RunBackFindsHitsInsideStretches) {
     Run(5000);
     const std::uint16_t early = Expected->PCAt(Expected->Size() / 10);
     Control.SetBreakpoints(std::span(&early, 1));
-    const std::int64_t want = Expected->LastWithPC(Kept->Log().Position(), early);
+    const std::int64_t want = Expected->LastWithPC(Past->Log.Position(), early);
     ASSERT_GE(want, 0);
-    EXPECT_EQ(Kept->RunBackCode(Host), BackResult::AtBreakpoint);
-    EXPECT_EQ(Kept->Log().Position(), want);
+    EXPECT_EQ(Past->RunBackCode(Host), BackResult::AtBreakpoint);
+    EXPECT_EQ(Past->Log.Position(), want);
     EXPECT_TRUE(Expected->At(want, M));
 }
 
@@ -675,13 +675,13 @@ TEST_F(HistoryTest, StepBackAtTheStartOfHistoryDoesNothingAndSaysSo) {
     Step();
     Begin(); // assembled again: a new history
     const std::size_t shown = Host.Lines.size();
-    EXPECT_EQ(Kept->StepBackCode(Host), BackResult::AtStart);
+    EXPECT_EQ(Past->StepBackCode(Host), BackResult::AtStart);
     EXPECT_EQ(M.PC, 0x8001);
     EXPECT_EQ(Host.Lines.size(), shown);
 
     // An edit right after the start is one position.
     M.A = 0x42;
-    EXPECT_EQ(Kept->StepBackCode(Host), BackResult::SteppedBack);
+    EXPECT_EQ(Past->StepBackCode(Host), BackResult::SteppedBack);
     EXPECT_EQ(M.A, 0);
 }
 
@@ -701,27 +701,27 @@ TEST_F(HistoryTest, SnapshotsStayWithinTheirBudgetHoweverLongTheRun) {
     history.Start();
     Host.Budget = 100;
     history.RunCode(Host, RunRequest{.StepLimit = 400'000});
-    const HistoryLog& log = history.Log();
+    const HistoryLog& log = history.Log;
     EXPECT_EQ(log.SnapshotCount(), 20u);
     EXPECT_LE(log.PeakMemoryBytes(), 24 * sizeof(MachineState));
 
     // The last instruction is undone from the last poll's snapshot, and
     // a thousand back from a snapshot not much further.
     std::int64_t replayed = log.ReplayedSteps();
-    ASSERT_EQ(history.Log().StepBack(M, 1), 1);
+    ASSERT_EQ(history.Log.StepBack(M, 1), 1);
     EXPECT_LT(log.ReplayedSteps() - replayed, 100);
     EXPECT_EQ(Line(M), forward(399'999));
     replayed = log.ReplayedSteps();
-    ASSERT_EQ(history.Log().StepBack(M, 1000), 1000);
+    ASSERT_EQ(history.Log.StepBack(M, 1000), 1000);
     EXPECT_LT(log.ReplayedSteps() - replayed, 1000);
     EXPECT_EQ(Line(M), forward(398'999));
 
     // Far back, from a thinned stretch; then close by again, from the
     // snapshots that the long replay left on its way.
-    ASSERT_EQ(history.Log().StepBack(M, 300'000), 300'000);
+    ASSERT_EQ(history.Log.StepBack(M, 300'000), 300'000);
     EXPECT_EQ(Line(M), forward(98'999));
     replayed = log.ReplayedSteps();
-    ASSERT_EQ(history.Log().StepBack(M, 1), 1);
+    ASSERT_EQ(history.Log.StepBack(M, 1), 1);
     EXPECT_LT(log.ReplayedSteps() - replayed, 50);
     EXPECT_EQ(Line(M), forward(98'998));
 }
@@ -738,14 +738,14 @@ TEST_F(HistoryTest, EditsPastTheirBudgetForgetTheOldestPart) {
     }
     Step();
     // The snapshots, the known state, a spare and a working one, and the edits.
-    EXPECT_LE(Kept->Log().MemoryBytes(), 11 * sizeof(MachineState) + 2 * 4096);
-    const std::int64_t start = Kept->Log().StartPosition();
+    EXPECT_LE(Past->Log.MemoryBytes(), 11 * sizeof(MachineState) + 2 * 4096);
+    const std::int64_t start = Past->Log.StartPosition();
     EXPECT_GT(start, 0);
-    while (Kept->Log().Position() > start) {
-        ASSERT_EQ(Kept->StepBackCode(Host), BackResult::SteppedBack);
-        ASSERT_TRUE(Expected->At(Kept->Log().Position(), M));
+    while (Past->Log.Position() > start) {
+        ASSERT_EQ(Past->StepBackCode(Host), BackResult::SteppedBack);
+        ASSERT_TRUE(Expected->At(Past->Log.Position(), M));
     }
-    EXPECT_EQ(Kept->StepBackCode(Host), BackResult::AtStart);
+    EXPECT_EQ(Past->StepBackCode(Host), BackResult::AtStart);
 }
 
 } // namespace

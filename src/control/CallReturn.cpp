@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "control/DebugCommands.h"
+#include "control/CallReturn.h"
 
 #include "processor/Instructions.h"
 #include "processor/Interrupts.h"

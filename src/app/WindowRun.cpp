@@ -56,6 +56,10 @@ void WindowRun::Assemble() {
     // neither a run nor the history can go on from there.
     Commands.Update([ok](WindowState& s) { s.ProgramReady = s.HistoryHolds = ok; });
     if (!ok) {
+        // What the failed assembly wrote is in memory: the grid and the
+        // panel show it, as a screen reader already hears it.
+        Screen.RefreshRAMDisplay();
+        Screen.DisplayRegs();
         Editor.GotoLine(Sim.Assembler.AsmErrorLine);
         const std::string& message = Sim.Assembler.AsmErrorMessage;
         Tk.MessageBox(QString::fromLatin1(message.data(), static_cast<qsizetype>(message.size())),
@@ -69,6 +73,9 @@ void WindowRun::Assemble() {
     // A new program: nothing has changed yet.
     RunHost.Changes().Start(Sim.Machine);
     Q_EMIT ProgramAssembled();
+    // From the button, F4 and the menu alike: a grid that shows other bytes
+    // than memory holds is a wrong display.
+    Screen.RefreshRAMDisplay();
     Screen.DisplayRegs();
 }
 

@@ -4,16 +4,18 @@
 // Each benchmark runs one endless micro-program of an instruction family
 // (and two whole programs, a delay loop and a realistic mix):
 // every iteration runs it for the same number of instructions through the
-// reference interpreter (ReferenceInterpreter.cpp), through the fast path
+// two reference interpreters (ReferenceInterpreter.cpp, the plain switch, and
+// ThreadedReference.cpp, threaded code), through the fast path
 // (RunBurst with the stop map of the assembled program, as Run uses it) and
 // through ExecuteInstruction one call at a time (Single Step's path), in an
 // order that changes from one iteration to the next, and checks that all
-// three end in the same state. Counters: instructions per second of each,
-// and fast_vs_ref, the median over the iterations of the fast path's speed
-// divided by the reference's (1.0: as fast). Pin it to one CPU for steady
+// four end in the same state. Counters: instructions per second of each,
+// and fast_vs_ref and fast_vs_threaded, the medians over the iterations of
+// the fast path's speed divided by each reference's (1.0: as fast). Pin it to one CPU for steady
 // figures: taskset -c 3 build-bench/bench/bench_processor
 
 #include "ReferenceInterpreter.h"
+#include "ThreadedReference.h"
 #include "assembler/AssemblyText.h"
 #include "control/Simulator.h"
 #include "processor/Burst.h"
@@ -46,6 +48,9 @@ const Family Families[] = {
     {"ALU", "MVI B,13|MVI C,57|MVI D,9A|MVI E,DE|LXI H,9000|LOOP: ADD B|ADC C|SUB D|SBB E|ANA H"
             "|XRA L|ORA A|CMP B|ADI 12|ACI 34|SUI 05|SBI 06|ANI F7|XRI 55|ORI 01|CPI 80|ADD M"
             "|JMP LOOP"},
+    // One register counted up: each INR waits for the one before.
+    {"INR", "LOOP: INR A|INR A|INR A|INR A|INR A|INR A|INR A|INR A|INR A|INR A|INR A|INR A"
+            "|INR A|INR A|INR A|INR A|JMP LOOP"},
     {"INR_DCR", "LXI H,9000|LOOP: INR A|DCR B|INR C|DCR D|INR E|DCR A|INR B|DCR C|INR D|DCR E"
                 "|INR M|DCR M|INR A|DCR B|JMP LOOP"},
     {"INX_DCX", "LOOP: INX B|DCX D|INX H|DCX B|INX D|DCX H|INX SP|DCX SP|INX B|DCX D|INX H"
@@ -106,6 +111,11 @@ double Seconds(Clock::duration d) {
     return std::chrono::duration<double>(d).count();
 }
 
+double Median(std::vector<double> values) {
+    std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
+    return values[values.size() / 2];
+}
+
 void BM_Family(benchmark::State& state, const Family& family) {
     Prepared p = Prepare(family);
     if (!p.Ok) {
@@ -117,20 +127,28 @@ void BM_Family(benchmark::State& state, const Family& family) {
     auto fast = std::make_unique<MachineState>(start);
     auto step = std::make_unique<MachineState>(start);
 
-    Clock::duration refTime{}, fastTime{}, stepTime{};
-    std::vector<double> ratios;
+    auto threaded = std::make_unique<MachineState>(start);
+
+    Clock::duration refTime{}, threadedTime{}, fastTime{}, stepTime{};
+    std::vector<double> ratios, threadedRatios;
     bool agree = true;
     bool endedEarly = false;
     std::int64_t runs = 0;
     for (auto _ : state) {
         *ref = start;
+        *threaded = start;
         *fast = start;
         *step = start;
-        Clock::duration r{}, f{}, s{};
+        Clock::duration r{}, th{}, f{}, s{};
         const auto timeRef = [&] {
             const auto t0 = Clock::now();
             bench::ReferenceRun(*ref, StepsPerRun);
             r = Clock::now() - t0;
+        };
+        const auto timeThreaded = [&] {
+            const auto t0 = Clock::now();
+            bench::ThreadedReferenceRun(*threaded, StepsPerRun);
+            th = Clock::now() - t0;
         };
         const auto timeFast = [&] {
             const auto t0 = Clock::now();
@@ -144,36 +162,43 @@ void BM_Family(benchmark::State& state, const Family& family) {
                 ExecuteInstruction(*step);
             s = Clock::now() - t0;
         };
-        switch (runs % 3) {
+        // Each runs first, second, third and fourth in turn.
+        switch (runs % 4) {
         case 0:
-            timeRef(), timeFast(), timeStep();
+            timeRef(), timeThreaded(), timeFast(), timeStep();
             break;
         case 1:
-            timeFast(), timeStep(), timeRef();
+            timeThreaded(), timeFast(), timeStep(), timeRef();
+            break;
+        case 2:
+            timeFast(), timeStep(), timeRef(), timeThreaded();
             break;
         default:
-            timeStep(), timeRef(), timeFast();
+            timeStep(), timeRef(), timeThreaded(), timeFast();
             break;
         }
-        agree &= *ref == *fast && *fast == *step;
+        agree &= *ref == *fast && *fast == *step && *threaded == *fast;
         refTime += r;
+        threadedTime += th;
         fastTime += f;
         stepTime += s;
         ratios.push_back(Seconds(r) / Seconds(f));
+        threadedRatios.push_back(Seconds(th) / Seconds(f));
         state.SetIterationTime(Seconds(f));
         ++runs;
     }
     if (!agree || endedEarly) {
         state.SkipWithError(endedEarly ? "the burst ended before its count"
-                                       : "the three paths disagree on the final state");
+                                       : "the four paths disagree on the final state");
         return;
     }
-    std::nth_element(ratios.begin(), ratios.begin() + ratios.size() / 2, ratios.end());
     const double total = static_cast<double>(StepsPerRun * runs);
     state.counters["ref_ips"] = total / Seconds(refTime);
+    state.counters["threaded_ips"] = total / Seconds(threadedTime);
     state.counters["fast_ips"] = total / Seconds(fastTime);
     state.counters["step_ips"] = total / Seconds(stepTime);
-    state.counters["fast_vs_ref"] = ratios[ratios.size() / 2];
+    state.counters["fast_vs_ref"] = Median(ratios);
+    state.counters["fast_vs_threaded"] = Median(threadedRatios);
 }
 
 void RegisterFamilies() {

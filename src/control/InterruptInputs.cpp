@@ -8,8 +8,17 @@
 namespace pelmora {
 
 void SetFullInstructionSet(MachineState& m, bool on) {
+    SetProcessorModel(m, on ? ProcessorModel::WholeDocumented : ProcessorModel::Classic);
+}
+
+void SetProcessorModel(MachineState& m, ProcessorModel model) {
     m.Int = {};
-    m.Int.Full = on;
+    m.Int.Full = model != ProcessorModel::Classic;
+    m.Int.Chip = model == ProcessorModel::Chip;
+    if (!m.Int.Chip) {
+        m.K = false;
+        m.V = false;
+    }
 }
 
 void RaiseInterrupt(MachineState& m, InterruptInput input, int intrRst) {

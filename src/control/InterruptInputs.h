@@ -7,6 +7,7 @@
 // made between two instructions, seen by history as the user's edit.
 
 #include "processor/MachineState.h"
+#include "processor/ProcessorModel.h"
 
 #include <optional>
 #include <string_view>
@@ -18,6 +19,11 @@ enum class InterruptInput { Trap, Rst75, Rst65, Rst55, Intr };
 // On: RST, EI, DI, RIM and SIM execute and the inputs work. Off: the
 // interrupt state goes back to its defaults, as if it had never been on.
 void SetFullInstructionSet(MachineState& m, bool on);
+
+// The processor model (ProcessorModel.h): as SetFullInstructionSet, the
+// interrupt state back to its defaults; leaving the chip model clears K
+// and V, which only it keeps.
+void SetProcessorModel(MachineState& m, ProcessorModel model);
 
 // An edge on TRAP, RST 7.5 or INTR (with the RST n the device supplies), or
 // RST 6.5 / 5.5 raised and held. Nothing without the full set.

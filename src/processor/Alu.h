@@ -11,7 +11,10 @@
 // flag byte (FlagByte.h) in, result and flag byte out; the executor stores
 // what they return. Flags a function does not name come back as they went
 // in. Working on the byte whole keeps the flags in one machine register
-// during a burst, and sets S, Z and P with one table lookup.
+// during a burst, and sets S, Z and P with one table lookup. Bits 1, 3 and 5
+// hold no flag and are 0 in every byte these functions take and return: so
+// an instruction that sets all five flags builds the byte afresh, and one
+// that keeps some masks only those, one operation either way.
 //
 // Each function can also tell a listener, as it decides a flag, the rule that
 // decided it and the numbers it looked at (a Reason): the explanation of a
@@ -127,14 +130,22 @@ template <class... Why> constexpr Result WithCarry(int value, std::uint8_t f, Wh
 // ADD, ADC, ADI, ACI. These four are the only instructions that compute AC,
 // and they call a low-digit sum of 10 or more a carry (not 16).
 template <class... Why>
-constexpr Result Add(std::uint8_t a, std::uint8_t v, bool carryIn, std::uint8_t f, Why*... why) {
+constexpr Result Add(std::uint8_t a, std::uint8_t v, bool carryIn, [[maybe_unused]] std::uint8_t f,
+                     Why*... why) {
     const int c = carryIn ? 1 : 0;
     const int low = (a & 0x0F) + (v & 0x0F) + c;
     const bool ac = low >= 10;
-    f = static_cast<std::uint8_t>((f & ~FlagAC) | (ac ? FlagAC : 0));
-    if constexpr (Listens<Why...>)
+    if constexpr (Listens<Why...>) {
         Tell(Reason{FlagAC, ac, Rule::LowDigits, a, v, static_cast<std::uint8_t>(c), low}, why...);
-    return WithCarry(a + v + c, f, why...);
+        return WithCarry(a + v + c, static_cast<std::uint8_t>((f & ~FlagAC) | (ac ? FlagAC : 0)),
+                         why...);
+    } else {
+        // All five flags are new: S, Z, P from the table, CY is bit 8 of the sum.
+        const int sum = a + v + c;
+        const auto r = static_cast<std::uint8_t>(sum);
+        return {r, static_cast<std::uint8_t>(detail::SignZeroParity[r] | (ac ? FlagAC : 0) |
+                                             (sum >> 8))};
+    }
 }
 
 // SUB, SBB, SUI, SBI: CY is the borrow, v + borrow compared unreduced (up to
@@ -144,12 +155,16 @@ constexpr Result Subtract(std::uint8_t a, std::uint8_t v, bool borrowIn, std::ui
                           Why*... why) {
     const int sub = v + (borrowIn ? 1 : 0);
     const auto r = static_cast<std::uint8_t>((a - sub) & 0xFF);
-    f = static_cast<std::uint8_t>((f & ~FlagCY) | (a < sub ? FlagCY : 0));
-    if constexpr (Listens<Why...>)
+    if constexpr (Listens<Why...>) {
         Tell(Reason{FlagCY, a < sub, Rule::Borrow, a, v, static_cast<std::uint8_t>(borrowIn),
                     a - sub},
              why...);
-    return {r, WithSZP(f, r, why...)};
+        return {r, WithSZP(static_cast<std::uint8_t>((f & ~FlagCY) | (a < sub ? FlagCY : 0)), r,
+                           why...)};
+    } else {
+        return {r, static_cast<std::uint8_t>((f & FlagAC) | detail::SignZeroParity[r] |
+                                             (a < sub ? FlagCY : 0))};
+    }
 }
 
 // CMP, CPI: the flags of SUB; A keeps its value.
@@ -161,9 +176,12 @@ constexpr std::uint8_t Compare(std::uint8_t a, std::uint8_t v, std::uint8_t f, W
 // ANA, XRA, ORA and their immediate forms: S, Z, P from the result, CY
 // cleared, AC kept.
 template <class... Why> constexpr Result Logical(std::uint8_t r, std::uint8_t f, Why*... why) {
-    if constexpr (Listens<Why...>)
+    if constexpr (Listens<Why...>) {
         Tell(Reason{FlagCY, false, Rule::Cleared}, why...);
-    return {r, WithSZP(static_cast<std::uint8_t>(f & ~FlagCY), r, why...)};
+        return {r, WithSZP(static_cast<std::uint8_t>(f & ~FlagCY), r, why...)};
+    } else {
+        return {r, static_cast<std::uint8_t>((f & FlagAC) | detail::SignZeroParity[r])};
+    }
 }
 template <class... Why>
 constexpr Result And(std::uint8_t a, std::uint8_t v, std::uint8_t f, Why*... why) {
@@ -181,11 +199,17 @@ constexpr Result Or(std::uint8_t a, std::uint8_t v, std::uint8_t f, Why*... why)
 // INR, DCR: S, Z, P only; CY and AC stay.
 template <class... Why> constexpr Result Increment(std::uint8_t v, std::uint8_t f, Why*... why) {
     const auto r = static_cast<std::uint8_t>(v + 1);
-    return {r, WithSZP(f, r, why...)};
+    if constexpr (Listens<Why...>)
+        return {r, WithSZP(f, r, why...)};
+    else
+        return {r, static_cast<std::uint8_t>((f & (FlagAC | FlagCY)) | detail::SignZeroParity[r])};
 }
 template <class... Why> constexpr Result Decrement(std::uint8_t v, std::uint8_t f, Why*... why) {
     const auto r = static_cast<std::uint8_t>(v + 255);
-    return {r, WithSZP(f, r, why...)};
+    if constexpr (Listens<Why...>)
+        return {r, WithSZP(f, r, why...)};
+    else
+        return {r, static_cast<std::uint8_t>((f & (FlagAC | FlagCY)) | detail::SignZeroParity[r])};
 }
 
 // DAA in two steps. The low-digit step only adds 6 and touches no flag; only
@@ -222,9 +246,16 @@ constexpr Result DecimalAdjust(std::uint8_t a, std::uint8_t f, Why*... why) {
                     .Sum = (cy ? 256 : 0) + afterLow + 0x60},
              why...);
     }
-    if (high)
-        return WithCarry((cy ? 256 : 0) + afterLow + 0x60, f, why...);
-    return {static_cast<std::uint8_t>(afterLow), f};
+    if (!high)
+        return {static_cast<std::uint8_t>(afterLow), f};
+    const int sum = (cy ? 256 : 0) + afterLow + 0x60;
+    if constexpr (Listens<Why...>) {
+        return WithCarry(sum, f, why...);
+    } else {
+        const auto r = static_cast<std::uint8_t>(sum);
+        return {r, static_cast<std::uint8_t>((f & FlagAC) | detail::SignZeroParity[r] |
+                                             (sum > 255 ? FlagCY : 0))};
+    }
 }
 
 constexpr std::uint8_t WithCarryFlag(std::uint8_t f, bool cy) {

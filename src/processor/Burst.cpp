@@ -13,6 +13,14 @@
 // every instruction, and a store into Memory cannot force them to be read
 // back (as it must when they live beside Memory in the MachineState).
 
+// The bursts are one function of 256 handlers that keep the 8085's registers
+// in machine registers; GCC's default allocator, weighing every handler
+// alike, spills the flags or a register pair in some of them. Its priority
+// algorithm keeps more of them in registers (bench_processor shows it).
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC optimize("ira-algorithm=priority")
+#endif
+
 namespace pelmora {
 namespace {
 
@@ -123,6 +131,13 @@ template <class Set, unsigned Op, class Watch, class L>
     }
 }
 
+// The address of the handler table, taken afresh at each jump rather than kept
+// in a machine register for the whole burst: a register more for the 8085's.
+[[gnu::always_inline]] inline void* const* Table(void* const* table) {
+    asm("" : "+r"(table));
+    return table;
+}
+
 // Each handler ends with its own test and its own jump to the next handler
 // (threaded code, with GCC's and Clang's labels as values): the processor
 // predicts each of those jumps from the instruction it follows, where one
@@ -141,14 +156,15 @@ template <class Set, unsigned Op, class Watch, class L>
     Op##hi##lo:                                                                               \
         if constexpr (Tracer::Active)                                                         \
             trace(l.PC);                                                                      \
-        --left;                                                                               \
-        if (!Execute<Set, 0x##hi##lo>(l, watch, end))                                        \
+        if (!Execute<Set, 0x##hi##lo>(l, watch, end)) {                                      \
+            --left;                                                                           \
             goto done;                                                                        \
+        }                                                                                     \
+        if (--left == 0) [[unlikely]]                                                         \
+            goto counted;                                                                     \
         if (stop[l.PC] != 0) [[unlikely]]                                                     \
             goto stopped;                                                                     \
-        if (left == 0) [[unlikely]]                                                           \
-            goto done;                                                                        \
-        goto *handlers[l.Memory[l.PC]];
+        goto *Table(handlers)[l.Memory[l.PC]];
 // clang-format on
 
 #pragma GCC diagnostic push
@@ -161,13 +177,19 @@ BurstResult Burst(MachineState& m, std::int64_t maxSteps, const StopMap& stops, 
         return {};
     Locals<PortBus> l = Load<PortBus>(m);
     // The machine's address is needed again only at the end; kept in a
-    // register it would push a register of the burst out to memory.
+    // register it would push a register of the burst out to memory. The stop
+    // map's is read from memory at each test for the same reason: a load
+    // costs less than a register pair or the flags kept there instead.
     MachineState* volatile parked = &m;
-    const std::uint8_t* const stop = stops.data();
+    const std::uint8_t* volatile stop = stops.data();
     std::int64_t left = maxSteps;
     BurstEnd end = BurstEnd::Count;
     goto* handlers[l.Memory[l.PC]];
     PELMORA_ALL(PELMORA_HANDLER)
+counted:
+    // A stop met by the last instruction of the count still says Stop.
+    if (stop[l.PC] == 0)
+        goto done;
 stopped:
     end = BurstEnd::Stop;
 done:
@@ -192,8 +214,11 @@ BurstResult FullBurst(MachineState& m, std::int64_t maxSteps, const StopMap& sto
                       [[maybe_unused]] Watch watch, [[maybe_unused]] Tracer trace) {
     if (maxSteps <= 0)
         return {};
-    if (!m.Int.EnablePending && AcceptableInterrupt(m.Int) == NoInterrupt)
+    if (!m.Int.EnablePending && AcceptableInterrupt(m.Int) == NoInterrupt) {
+        if (m.Int.Chip)
+            return Burst<ChipSet, PortBus>(m, maxSteps, stops, watch, trace);
         return Burst<FullSet, PortBus>(m, maxSteps, stops, watch, trace);
+    }
     const bool interrupt = AcceptableInterrupt(m.Int) != NoInterrupt;
     const unsigned op = m.Memory[m.PC];
     const std::uint16_t sp = m.SP;

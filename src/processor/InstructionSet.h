@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "processor/InterruptState.h"
 #include "processor/OpcodeTable.h"
 
 #include <array>
@@ -20,6 +21,7 @@ namespace pelmora {
 // instantiations, so the option costs the default path nothing.
 struct DocumentedSet {
     static constexpr bool Full = false;
+    static constexpr bool Chip = false; // the chip's flags and undocumented opcodes
     static constexpr OpcodeInfo Info(unsigned op) { return OpcodeTable[op]; }
     // True for an opcode after which a burst must end, whatever the stop map says.
     static constexpr bool EndsBurst(unsigned) { return false; }
@@ -32,15 +34,30 @@ inline constexpr std::array<OpcodeInfo, 256> FullOpcodeTable =
 
 struct FullSet {
     static constexpr bool Full = true;
+    static constexpr bool Chip = false;
     static constexpr OpcodeInfo Info(unsigned op) { return FullOpcodeTable[op]; }
     // After EI and SIM an interrupt may have become acceptable: the run
     // loop looks at the inputs between two bursts, never within one.
     static constexpr bool EndsBurst(unsigned op) { return op == 0xFB || op == 0x30; }
 };
 
+// The chip: all 256 opcodes, the ten undocumented ones with their published
+// timing, and the chip's flag rules (ChipAlu.h); interrupts as FullSet.
+inline constexpr std::array<OpcodeInfo, 256> ChipOpcodeTable = BuildOpcodeTable(OpcodeSet::Chip);
+
+struct ChipSet {
+    static constexpr bool Full = true;
+    static constexpr bool Chip = true;
+    static constexpr OpcodeInfo Info(unsigned op) { return ChipOpcodeTable[op]; }
+    static constexpr bool EndsBurst(unsigned op) { return FullSet::EndsBurst(op); }
+};
+
 // The opcodes that change something on the machine as it is set.
 inline const OpcodeInfo& InfoFor(bool full, unsigned op) {
     return full ? FullOpcodeTable[op] : OpcodeTable[op];
+}
+inline const OpcodeInfo& InfoFor(const InterruptState& set, unsigned op) {
+    return set.Chip ? ChipOpcodeTable[op] : InfoFor(set.Full, op);
 }
 
 } // namespace pelmora

@@ -35,6 +35,7 @@
 // are totals, so the templates read and write Memory[HL] directly.
 
 #include "processor/Alu.h"
+#include "processor/ChipAlu.h"
 #include "processor/InstructionSet.h"
 #include "processor/MachineState.h"
 
@@ -214,9 +215,27 @@ template <int Cond, class S> PELMORA_INLINE bool Holds(const S& s) {
     return ((FlagsOf(s) & flag) != 0) == (Cond % 2 == 1);
 }
 
-template <int Operation, class S> PELMORA_INLINE void Alu(S& s, std::uint8_t v) {
+template <class Set, int Operation, class S> PELMORA_INLINE void Alu(S& s, std::uint8_t v) {
     const std::uint8_t f = FlagsOf(s);
-    if constexpr (Operation == 7) { // CMP
+    if constexpr (Set::Chip) {
+        if constexpr (Operation == 7) {
+            Store(s, alu::chip::Compare(s.A, v));
+        } else {
+            Result r;
+            if constexpr (Operation < 2)
+                r = alu::chip::Add(s.A, v, Operation == 1 && (f & FlagCY) != 0);
+            else if constexpr (Operation < 4)
+                r = alu::chip::Subtract(s.A, v, Operation == 3 && (f & FlagCY) != 0);
+            else if constexpr (Operation == 4)
+                r = alu::chip::And(s.A, v);
+            else if constexpr (Operation == 5)
+                r = alu::chip::Xor(s.A, v);
+            else
+                r = alu::chip::Or(s.A, v);
+            s.A = r.Value;
+            Store(s, r.F);
+        }
+    } else if constexpr (Operation == 7) { // CMP
         Store(s, alu::Compare(s.A, v, f));
     } else {
         Result r;
@@ -273,7 +292,7 @@ constexpr bool IsReturn(unsigned op) {
 }
 
 // Everything but the branches; Step advances PC and adds T-states.
-template <unsigned Op, class S> PELMORA_INLINE void Perform(S& s) {
+template <class Set, unsigned Op, class S> PELMORA_INLINE void Perform(S& s) {
     constexpr int ddd = (Op >> 3) & 7;
     constexpr int sss = Op & 7;
     constexpr int pp = (Op >> 4) & 3;
@@ -283,29 +302,42 @@ template <unsigned Op, class S> PELMORA_INLINE void Perform(S& s) {
     } else if constexpr ((Op & 0xC0) == 0x40) { // MOV: the source is read first
         Put<ddd>(s, Get<sss>(s));
     } else if constexpr ((Op & 0xC0) == 0x80) {
-        Alu<ddd>(s, Get<sss>(s));
+        Alu<Set, ddd>(s, Get<sss>(s));
     } else if constexpr ((Op & 0xC7) == 0xC6) {
-        Alu<ddd>(s, D8(s));
+        Alu<Set, ddd>(s, D8(s));
     } else if constexpr ((Op & 0xC7) == 0x06) { // MVI
         Put<ddd>(s, D8(s));
     } else if constexpr ((Op & 0xC7) == 0x04) { // INR
-        const Result r = alu::Increment(Get<ddd>(s), FlagsOf(s));
+        const Result r = Set::Chip ? alu::chip::Increment(Get<ddd>(s), FlagsOf(s))
+                                   : alu::Increment(Get<ddd>(s), FlagsOf(s));
         Put<ddd>(s, r.Value);
         Store(s, r.F);
     } else if constexpr ((Op & 0xC7) == 0x05) { // DCR
-        const Result r = alu::Decrement(Get<ddd>(s), FlagsOf(s));
+        const Result r = Set::Chip ? alu::chip::Decrement(Get<ddd>(s), FlagsOf(s))
+                                   : alu::Decrement(Get<ddd>(s), FlagsOf(s));
         Put<ddd>(s, r.Value);
         Store(s, r.F);
     } else if constexpr ((Op & 0xCF) == 0x01) { // LXI
         PutPair<pp>(s, D16(s));
     } else if constexpr ((Op & 0xCF) == 0x03) { // INX
-        PutPair<pp>(s, Wrap(GetPair<pp>(s) + 1));
+        const std::uint16_t v = GetPair<pp>(s);
+        if constexpr (Set::Chip)
+            Store(s, alu::chip::IncrementPairFlags(v, FlagsOf(s)));
+        PutPair<pp>(s, Wrap(v + 1));
     } else if constexpr ((Op & 0xCF) == 0x0B) { // DCX
-        PutPair<pp>(s, Wrap(GetPair<pp>(s) - 1));
+        const std::uint16_t v = GetPair<pp>(s);
+        if constexpr (Set::Chip)
+            Store(s, alu::chip::DecrementPairFlags(v, FlagsOf(s)));
+        PutPair<pp>(s, Wrap(v - 1));
     } else if constexpr ((Op & 0xCF) == 0x09) { // DAD
-        const alu::PairResult r = alu::DoubleAdd(HL(s), GetPair<pp>(s));
+        const std::uint16_t hl = HL(s);
+        const std::uint16_t v = GetPair<pp>(s);
+        const alu::PairResult r = alu::DoubleAdd(hl, v);
         PutPair<2>(s, r.Value);
-        Store(s, alu::WithCarryFlag(FlagsOf(s), r.CY));
+        if constexpr (Set::Chip)
+            Store(s, alu::chip::DoubleAddFlags(hl, v, FlagsOf(s)));
+        else
+            Store(s, alu::WithCarryFlag(FlagsOf(s), r.CY));
     } else if constexpr ((Op & 0xCF) == 0xC5) { // PUSH
         if constexpr (pp == 3)
             Push(s, static_cast<std::uint16_t>(s.A << 8 | FlagsOf(s)));
@@ -315,7 +347,8 @@ template <unsigned Op, class S> PELMORA_INLINE void Perform(S& s) {
         const std::uint16_t v = Word(s, s.SP);
         if constexpr (pp == 3) {
             s.A = static_cast<std::uint8_t>(v >> 8);
-            Store(s, alu::FromFlagByte(static_cast<std::uint8_t>(v)));
+            const auto byte = static_cast<std::uint8_t>(v);
+            Store(s, Set::Chip ? alu::chip::FromFlagByte(byte) : alu::FromFlagByte(byte));
         } else {
             PutPair<pp>(s, v);
         }
@@ -348,7 +381,8 @@ template <unsigned Op, class S> PELMORA_INLINE void Perform(S& s) {
     } else if constexpr (Op == 0x1F) {
         Accumulate(s, alu::RotateRightThroughCarry(s.A, FlagsOf(s)));
     } else if constexpr (Op == 0x27) {
-        Accumulate(s, alu::DecimalAdjust(s.A, FlagsOf(s)));
+        Accumulate(s, Set::Chip ? alu::chip::DecimalAdjust(s.A, FlagsOf(s))
+                                : alu::DecimalAdjust(s.A, FlagsOf(s)));
     } else if constexpr (Op == 0x2F) { // CMA
         s.A = static_cast<std::uint8_t>(~s.A);
     } else if constexpr (Op == 0x37) { // STC
@@ -395,6 +429,28 @@ template <unsigned Op, class S> PELMORA_INLINE void Perform(S& s) {
         IntOf(s).EnablePending = false;
     } else if constexpr (Op == 0xFB) { // EI: IE follows the next instruction (Executor.cpp)
         IntOf(s).EnablePending = true;
+    } else if constexpr (Set::Chip && Op == 0x08) { // DSUB
+        const alu::chip::PairResult16 r = alu::chip::DoubleSubtract(HL(s), GetPair<0>(s));
+        PutPair<2>(s, r.Value);
+        Store(s, r.F);
+    } else if constexpr (Set::Chip && Op == 0x10) { // ARHL
+        const alu::chip::PairResult16 r = alu::chip::ShiftRightHL(HL(s), FlagsOf(s));
+        PutPair<2>(s, r.Value);
+        Store(s, r.F);
+    } else if constexpr (Set::Chip && Op == 0x18) { // RDEL
+        const alu::chip::PairResult16 r = alu::chip::RotateDELeft(GetPair<1>(s), FlagsOf(s));
+        PutPair<1>(s, r.Value);
+        Store(s, r.F);
+    } else if constexpr (Set::Chip && Op == 0x28) { // LDHI d8
+        PutPair<1>(s, Wrap(HL(s) + D8(s)));
+    } else if constexpr (Set::Chip && Op == 0x38) { // LDSI d8
+        PutPair<1>(s, Wrap(s.SP + D8(s)));
+    } else if constexpr (Set::Chip && Op == 0xD9) { // SHLX
+        const std::uint16_t at = GetPair<1>(s);
+        s.Memory[at] = Get<RegL>(s);
+        s.Memory[Wrap(at + 1)] = Get<RegH>(s);
+    } else if constexpr (Set::Chip && Op == 0xED) { // LHLX
+        PutPair<2>(s, Word(s, GetPair<1>(s)));
     } else {
         static_assert(!Always<Op>, "an implemented opcode without a handler");
     }
@@ -408,6 +464,22 @@ template <class Set, unsigned Op, class S> PELMORA_INLINE void Step(S& s) {
     if constexpr (!info.Implemented) {
         // Not even PC or TStates move: a run that reaches it repeats it.
         return;
+    } else if constexpr (Set::Chip && (Op == 0xCB || Op == 0xDD || Op == 0xFD)) {
+        // RSTV: RST to 0040h when V is set; JNK, JK: jump on K clear, set.
+        const std::uint8_t f = FlagsOf(s);
+        const bool taken = Op == 0xCB ? (f & FlagV) != 0 : ((f & FlagK) != 0) == (Op == 0xFD);
+        if (!taken) {
+            s.PC = Wrap(s.PC + info.Length);
+            s.TStates += info.TStatesNotTaken;
+        } else {
+            if constexpr (Op == 0xCB) {
+                Push(s, Wrap(s.PC + 1));
+                s.PC = 0x0040;
+            } else {
+                s.PC = D16(s);
+            }
+            s.TStates += info.TStates;
+        }
     } else if constexpr (info.Conditional()) {
         if (Holds<cond>(s)) {
             if constexpr ((Op & 0x07) == 0x00)
@@ -438,10 +510,10 @@ template <class Set, unsigned Op, class S> PELMORA_INLINE void Step(S& s) {
         s.PC = HL(s);
         s.TStates += info.TStates;
     } else if constexpr (Op == 0x76) { // HLT: PC stays on it
-        Perform<Op>(s);
+        Perform<Set, Op>(s);
         s.TStates += info.TStates;
     } else {
-        Perform<Op>(s);
+        Perform<Set, Op>(s);
         s.PC = Wrap(s.PC + info.Length);
         s.TStates += info.TStates;
     }

@@ -11,6 +11,10 @@ namespace pelmora {
 struct InterruptState {
     // The whole documented 8085: RST, EI, DI, RIM, SIM and the inputs below.
     bool Full = false;
+    // With Full: the 8085 as the chip is, all 256 opcodes and its flags
+    // (AC as it computes it, V and K). The processor model of a run is
+    // these two (ProcessorModel.h).
+    bool Chip = false;
     bool IE = false;
     // EI ran: IE is set after the next instruction, so that EI; RET returns
     // before a waiting interrupt comes in.

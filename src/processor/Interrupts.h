@@ -98,8 +98,7 @@ inline bool TakeInterrupt(MachineState& m) {
 // True when the next step would leave the machine as it is: an opcode the
 // set does not implement, and no interrupt to take instead.
 inline bool StepChangesNothing(const MachineState& m) {
-    return !InfoFor(m.Int.Full, m.Memory[m.PC]).Implemented &&
-           AcceptableInterrupt(m.Int) == NoInterrupt;
+    return !InfoFor(m.Int, m.Memory[m.PC]).Implemented && AcceptableInterrupt(m.Int) == NoInterrupt;
 }
 
 // With the full set, the restart area 0000h-003Fh holds the vectors that a

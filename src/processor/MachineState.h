@@ -31,20 +31,27 @@ struct Registers {
     bool operator==(const Registers&) const = default;
 };
 
-// The flags, and the flag byte they make (FlagByte.h).
+// The flags, and the flag byte they make (FlagByte.h). K and V are the
+// chip's: only the chip model sets them, and they stay clear in the others,
+// whose flag byte keeps bits 5 and 1 at 0.
 struct Flags {
     bool S = false, Z = false, AC = false, P = false, CY = false;
+    bool K = false, V = false;
 
     std::uint8_t GetFlags() const {
-        return static_cast<std::uint8_t>((S ? FlagS : 0) | (Z ? FlagZ : 0) | (AC ? FlagAC : 0) |
-                                         (P ? FlagP : 0) | (CY ? FlagCY : 0));
+        return static_cast<std::uint8_t>((S ? FlagS : 0) | (Z ? FlagZ : 0) | (K ? FlagK : 0) |
+                                         (AC ? FlagAC : 0) | (P ? FlagP : 0) | (V ? FlagV : 0) |
+                                         (CY ? FlagCY : 0));
     }
-    // The bits without a flag are dropped.
+    // Bit 3 is dropped; bits 5 and 1 are K and V, which the classic models'
+    // instructions never pass in (their POP PSW drops them).
     void SetFlags(std::uint8_t f) {
         S = (f & FlagS) != 0;
         Z = (f & FlagZ) != 0;
+        K = (f & FlagK) != 0;
         AC = (f & FlagAC) != 0;
         P = (f & FlagP) != 0;
+        V = (f & FlagV) != 0;
         CY = (f & FlagCY) != 0;
     }
 
@@ -96,6 +103,7 @@ struct MachineState : ProcessorState {
         const InterruptState held = Int;
         Int = {};
         Int.Full = held.Full;
+        Int.Chip = held.Chip;
         Int.SID = held.SID;
         Int.Level65 = held.Level65;
         Int.Level55 = held.Level55;

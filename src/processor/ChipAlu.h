@@ -1,0 +1,163 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "processor/Alu.h"
+#include "processor/FlagByte.h"
+
+#include <cstdint>
+
+// The arithmetic of the 8085 as the chip computes it (the chip model), as
+// pure functions on the flag byte like those of Alu.h. Where it differs from
+// the classic rules:
+//   - AC is the carry out of bit 3: of the addition for ADD, ADC, INR and
+//     DAA's correction, of the addition of the complement for SUB, SBB, CMP
+//     and DCR; ANA sets it (the 8085's rule, not the 8080's), XRA and ORA
+//     clear it.
+//   - DAA decides both of its steps on the A it is given and sets S, Z, P,
+//     CY and AC from its result every time.
+//   - V (bit 1) is the signed overflow of an 8-bit addition or subtraction,
+//     or of DAD's 16-bit addition; K (bit 5) is V xor S after arithmetic,
+//     and after INX and DCX says whether the pair wrapped.
+// Where published sources disagree, these functions follow the reading of a
+// die analysis of the chip, each named where it applies.
+
+namespace pelmora::alu::chip {
+
+// S, Z and P of r, V as given, K = V xor S; AC and CY clear.
+constexpr std::uint8_t Arithmetic(std::uint8_t r, bool overflow) {
+    const bool sign = (r & 0x80) != 0;
+    return static_cast<std::uint8_t>(detail::SignZeroParity[r] | (overflow ? FlagV : 0) |
+                                     (overflow != sign ? FlagK : 0));
+}
+
+constexpr std::uint8_t Bit(bool on, std::uint8_t flag) {
+    return on ? flag : std::uint8_t{0};
+}
+
+// ADD, ADC, ADI, ACI.
+constexpr Result Add(std::uint8_t a, std::uint8_t v, bool carryIn) {
+    const int c = carryIn ? 1 : 0;
+    const int sum = a + v + c;
+    const auto r = static_cast<std::uint8_t>(sum);
+    const bool ac = (a & 0x0F) + (v & 0x0F) + c > 0x0F;
+    const bool overflow = ((a ^ r) & (v ^ r) & 0x80) != 0;
+    return {r, static_cast<std::uint8_t>(Arithmetic(r, overflow) | Bit(ac, FlagAC) |
+                                         Bit(sum > 0xFF, FlagCY))};
+}
+
+// SUB, SBB, SUI, SBI, CMP, CPI: A plus the complement of v plus the
+// complement of the borrow; CY is the borrow, the complement of the carry
+// out of bit 7, and AC the carry out of bit 3 (so that SUB A sets it).
+constexpr Result Subtract(std::uint8_t a, std::uint8_t v, bool borrowIn) {
+    const auto complement = static_cast<std::uint8_t>(~v);
+    const int c = borrowIn ? 0 : 1;
+    const int sum = a + complement + c;
+    const auto r = static_cast<std::uint8_t>(sum);
+    const bool ac = (a & 0x0F) + (complement & 0x0F) + c > 0x0F;
+    const bool overflow = ((a ^ v) & (a ^ r) & 0x80) != 0;
+    return {r, static_cast<std::uint8_t>(Arithmetic(r, overflow) | Bit(ac, FlagAC) |
+                                         Bit(sum <= 0xFF, FlagCY))};
+}
+
+constexpr std::uint8_t Compare(std::uint8_t a, std::uint8_t v) {
+    return Subtract(a, v, false).F;
+}
+
+// The logic operations clear CY and V (the die analysis's reading; sources
+// differ on V), so K is S.
+constexpr Result And(std::uint8_t a, std::uint8_t v) {
+    const auto r = static_cast<std::uint8_t>(a & v);
+    return {r, static_cast<std::uint8_t>(Arithmetic(r, false) | FlagAC)};
+}
+constexpr Result Xor(std::uint8_t a, std::uint8_t v) {
+    const auto r = static_cast<std::uint8_t>(a ^ v);
+    return {r, Arithmetic(r, false)};
+}
+constexpr Result Or(std::uint8_t a, std::uint8_t v) {
+    const auto r = static_cast<std::uint8_t>(a | v);
+    return {r, Arithmetic(r, false)};
+}
+
+// INR and DCR keep CY. DCR adds the complement of 1 with a carry in, so AC
+// is set unless the low digit was 0.
+constexpr Result Increment(std::uint8_t x, std::uint8_t f) {
+    const auto r = static_cast<std::uint8_t>(x + 1);
+    return {r, static_cast<std::uint8_t>(Arithmetic(r, r == 0x80) |
+                                         Bit((x & 0x0F) == 0x0F, FlagAC) | (f & FlagCY))};
+}
+constexpr Result Decrement(std::uint8_t x, std::uint8_t f) {
+    const auto r = static_cast<std::uint8_t>(x - 1);
+    return {r, static_cast<std::uint8_t>(Arithmetic(r, r == 0x7F) | Bit((x & 0x0F) != 0, FlagAC) |
+                                         (f & FlagCY))};
+}
+
+// DAA: the correction (06h for the low digit when it is above 9 or AC is
+// set, 60h for the high one when A is above 99h or CY is set) is added to A
+// as an addition: AC and V come from it, CY is set when the high digit was
+// corrected (or stays set).
+constexpr Result DecimalAdjust(std::uint8_t a, std::uint8_t f) {
+    const bool low = (a & 0x0F) > 9 || (f & FlagAC) != 0;
+    const bool high = a > 0x99 || (f & FlagCY) != 0;
+    const auto correction = static_cast<std::uint8_t>((low ? 0x06 : 0) | (high ? 0x60 : 0));
+    const Result sum = Add(a, correction, false);
+    return {sum.Value, static_cast<std::uint8_t>((sum.F & ~FlagCY) | Bit(high, FlagCY))};
+}
+
+// DAD: CY the carry out of bit 15, V the signed overflow of the 16-bit sum
+// and K = V xor S, S as it stands (DAD does not change it).
+constexpr std::uint8_t DoubleAddFlags(std::uint16_t hl, std::uint16_t v, std::uint8_t f) {
+    const int sum = hl + v;
+    const bool overflow = ((hl ^ sum) & (v ^ sum) & 0x8000) != 0;
+    const bool sign = (f & FlagS) != 0;
+    return static_cast<std::uint8_t>((f & ~(FlagCY | FlagV | FlagK)) | Bit(sum > 0xFFFF, FlagCY) |
+                                     Bit(overflow, FlagV) | Bit(overflow != sign, FlagK));
+}
+
+// INX and DCX: K set exactly when the pair wraps, the other flags kept.
+constexpr std::uint8_t IncrementPairFlags(std::uint16_t before, std::uint8_t f) {
+    return static_cast<std::uint8_t>((f & ~FlagK) | Bit(before == 0xFFFF, FlagK));
+}
+constexpr std::uint8_t DecrementPairFlags(std::uint16_t before, std::uint8_t f) {
+    return static_cast<std::uint8_t>((f & ~FlagK) | Bit(before == 0x0000, FlagK));
+}
+
+struct PairResult16 {
+    std::uint16_t Value = 0;
+    std::uint8_t F = 0;
+
+    friend constexpr bool operator==(const PairResult16&, const PairResult16&) = default;
+};
+
+// DSUB: HL - BC. The die analysis reads it as two 8-bit subtractions through
+// the ALU, L - C and then H - B with the borrow: CY is the borrow out of bit
+// 15 and Z says the 16-bit result is 0; S, P, AC and V are those of the
+// second subtraction (S is bit 15, P the parity of the high byte), K = V xor
+// S.
+constexpr PairResult16 DoubleSubtract(std::uint16_t hl, std::uint16_t bc) {
+    const Result low =
+        Subtract(static_cast<std::uint8_t>(hl), static_cast<std::uint8_t>(bc), false);
+    const Result high = Subtract(static_cast<std::uint8_t>(hl >> 8),
+                                 static_cast<std::uint8_t>(bc >> 8), (low.F & FlagCY) != 0);
+    const auto r = static_cast<std::uint16_t>(high.Value << 8 | low.Value);
+    return {r, static_cast<std::uint8_t>((high.F & ~FlagZ) | Bit(r == 0, FlagZ))};
+}
+
+// ARHL: HL shifted right, bit 15 kept, CY the bit shifted out of L. RDEL:
+// DE rotated left through CY (bit 0 takes CY, CY takes bit 15; sources
+// differ on bit 0, the die analysis has CY there). Neither changes another
+// flag, V and K included, as the rotates of A (sources differ on V after
+// rotates; the die analysis leaves it).
+constexpr PairResult16 ShiftRightHL(std::uint16_t hl, std::uint8_t f) {
+    return {static_cast<std::uint16_t>((hl & 0x8000) | hl >> 1), WithCarryFlag(f, (hl & 1) != 0)};
+}
+constexpr PairResult16 RotateDELeft(std::uint16_t de, std::uint8_t f) {
+    return {static_cast<std::uint16_t>(de << 1 | (f & FlagCY)),
+            WithCarryFlag(f, (de & 0x8000) != 0)};
+}
+
+// POP PSW: every bit but 3.
+constexpr std::uint8_t FromFlagByte(std::uint8_t byte) {
+    return static_cast<std::uint8_t>(byte & ChipFlagBits);
+}
+
+} // namespace pelmora::alu::chip

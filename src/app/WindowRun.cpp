@@ -6,6 +6,7 @@
 #include "assembler/AssemblyText.h"
 #include "assembler/ExtendedSyntaxHint.h"
 #include "control/Breakpoints.h"
+#include "control/CallReturn.h"
 #include "control/Simulator.h"
 #include "editor/SourceEditor.h"
 #include "ui/Toolkit.h"
@@ -110,9 +111,16 @@ void WindowRun::Execute(RunOrder order) {
     case RunCommand::RunBack:
         GoBack(order);
         return;
+    case RunCommand::StepOver:
+        // Anything but a call taken is one Single Step, and explained as one.
+        if (Sim.Machine.Halted || !TakenCallReturn(Sim.Machine)) {
+            Execute({RunCommand::SingleStep});
+            return;
+        }
+        RunProgram(order);
+        return;
     case RunCommand::Run:
     case RunCommand::SlowRun:
-    case RunCommand::StepOver:
     case RunCommand::StepOut:
     case RunCommand::RunToCursor:
         RunProgram(order);

@@ -188,6 +188,7 @@ void MainWindow::MakeCommandGroups() {
     MachineCode = new MachineCodeCommands(Runs->Program(), *Files, Sim.Machine, *this, Tk, c, this);
     Interrupts =
         new InterruptCommands(Sim.Machine, *txtCode, *CodeAssistant, *statusBar(), c, this);
+    connect(Interrupts, &InterruptCommands::ModelChanged, this, [this] { DisplayRegs(); });
 
     auto* bar = static_cast<AccessMenuBar*>(menuBar());
     for (CommandButton* button :

@@ -52,8 +52,7 @@ TEST_F(ProcessorModelTest, TheSubmenuChoosesTheModelAndTheFlagPanelFollows) {
     Control<QAction>(w, "mnuFullSet")->trigger();
     EXPECT_TRUE(classic->isChecked());
     EXPECT_FALSE(Machine().Int.Full || Machine().Int.Chip || Machine().V);
-    EXPECT_EQ(Control<QPushButton>(w, "txtUndef3")->accessibleName(),
-              QStringLiteral("Flag bit 1"));
+    EXPECT_EQ(Control<QPushButton>(w, "txtUndef3")->accessibleName(), QStringLiteral("Flag bit 1"));
 
     full->trigger();
     Window.reset();

@@ -4,9 +4,8 @@
 // system (FS.writeFile before, FS.readFile after, for --hex-out).
 #include "cli/Runner.h"
 
-#include <emscripten/bind.h>
-
 #include <cstdio>
+#include <emscripten/bind.h>
 #include <string>
 #include <vector>
 

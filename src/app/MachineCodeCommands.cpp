@@ -47,8 +47,15 @@ FileDialogState& MachineCodeCommands::Chooser(FileDialogState& own, const QStrin
 
 void MachineCodeCommands::mnuListing_Click() {
     const std::string text = ListingOrTell();
-    if (text.empty())
-        return;
+    if (!text.empty())
+        Present(text);
+}
+
+void MachineCodeCommands::ShowErrors(std::span<const AssemblyError> errors) {
+    Present(FormatErrorList(errors));
+}
+
+void MachineCodeCommands::Present(const std::string& text) {
     if (!Listing) {
         Listing = new ListingWindow(SourceFont(), Parent);
         connect(Listing, &ListingWindow::ExportRequested, this,

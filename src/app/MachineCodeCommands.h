@@ -2,10 +2,12 @@
 #pragma once
 
 #include "app/CommandGroup.h"
+#include "assembler/AssemblerState.h"
 #include "ui/Toolkit.h"
 
 #include <QPointer>
 #include <optional>
+#include <span>
 #include <string>
 
 namespace pelmora {
@@ -29,12 +31,17 @@ public:
                         Toolkit& toolkit, WindowCommands& commands, QWidget* parent);
 
     void mnuListing_Click();
+    // The errors of a failed assembly in the Listing window, in place of the
+    // listing (which needs a successful one).
+    void ShowErrors(std::span<const AssemblyError> errors);
     void mnuExportListing_Click();
     void mnuExportHex_Click();
     void mnuImportHex_Click();
 
 private:
     // The listing text, or empty (after telling why) before an assembly.
+    // text (CR LF rows) in the Listing window, in front.
+    void Present(const std::string& text);
     std::string ListingOrTell();
     // The chooser starts in the folder any dialog last used, with the
     // program's name and extension suggested.

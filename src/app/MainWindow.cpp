@@ -21,6 +21,7 @@
 #include "app/MemoryCommands.h"
 #include "app/RecentFileCommands.h"
 #include "app/RunCommands.h"
+#include "app/SyntaxCommands.h"
 #include "app/ToolsCommands.h"
 #include "app/UndoCommands.h"
 #include "app/ViewCommands.h"
@@ -188,6 +189,15 @@ void MainWindow::MakeCommandGroups() {
     MachineCode = new MachineCodeCommands(Runs->Program(), *Files, Sim.Machine, *this, Tk, c, this);
     Interrupts =
         new InterruptCommands(Sim.Machine, *txtCode, *CodeAssistant, *statusBar(), c, this);
+    Syntax = new SyntaxCommands(*txtCode, *Runs, c, this);
+    connect(Runs, &WindowRun::ErrorsFound, MachineCode, &MachineCodeCommands::ShowErrors);
+    // A program in the extended syntax starts where it says; the grid
+    // follows. A classic one starts at 8000h, where the grid starts too.
+    connect(Runs, &WindowRun::ProgramAssembled, this, [this] {
+        const std::optional<AssembledProgram>& program = Runs->Program();
+        if (program && program->Syntax == AssemblySyntax::Extended)
+            frmRAM->ShowFirstColumnAt(program->Entry);
+    });
 
     auto* bar = static_cast<AccessMenuBar*>(menuBar());
     for (CommandButton* button :

@@ -37,6 +37,7 @@ class RunCommands;
 class SourceEditor;
 class SourceFileCommands;
 class SplashWindow;
+class SyntaxCommands;
 class ToolsCommands;
 class UndoCommands;
 class ViewCommands;
@@ -159,6 +160,7 @@ private:
     AboutCommands* About;
     MachineCodeCommands* MachineCode;
     InterruptCommands* Interrupts;
+    SyntaxCommands* Syntax;
 };
 
 } // namespace pelmora

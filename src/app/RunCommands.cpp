@@ -21,7 +21,6 @@ RunCommands::RunCommands(WindowRun& run, MachineDisplay& display, WindowCommands
 
 void RunCommands::cmdCompile_Click() {
     Runs.Assemble();
-    Display.RefreshRAMDisplay();
 }
 void RunCommands::mnuCompile_Click() {
     Runs.Assemble();

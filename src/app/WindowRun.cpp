@@ -4,7 +4,9 @@
 #include "app/RunScreen.h"
 #include "app/WindowCommands.h"
 #include "assembler/AssemblyText.h"
+#include "assembler/ExtendedSyntaxHint.h"
 #include "control/Breakpoints.h"
+#include "control/CallReturn.h"
 #include "control/Simulator.h"
 #include "editor/SourceEditor.h"
 #include "ui/Toolkit.h"
@@ -46,8 +48,13 @@ WindowRun::WindowRun(Simulator& simulator, Toolkit& toolkit, SourceEditor& edito
 void WindowRun::Assemble() {
     if (IsBusy())
         return;
+    // The hint of an earlier failure is about a text that may have changed.
+    if (HintShown)
+        Screen.ClearRunStatus();
+    HintShown = false;
     LabelSplit split;
-    const bool ok = AssembleEditorText(Editor.Text(), Sim.Machine, Sim.Assembler, split);
+    const bool extended = Options.Syntax == AssemblySyntax::Extended;
+    const bool ok = AssembleEditorText(Editor.Text(), Sim.Machine, Sim.Assembler, split, Options);
     // The user sees the labels moved onto lines of their own, as one edit
     // that Undo takes back; like any edit it disables the run commands.
     Editor.InsertLineBreaks(split.InsertPositions);
@@ -56,7 +63,17 @@ void WindowRun::Assemble() {
     // neither a run nor the history can go on from there.
     Commands.Update([ok](WindowState& s) { s.ProgramReady = s.HistoryHolds = ok; });
     if (!ok) {
+        // What the failed assembly wrote is in memory: the grid and the
+        // panel show it, as a screen reader already hears it.
+        Screen.RefreshRAMDisplay();
+        Screen.DisplayRegs();
         Editor.GotoLine(Sim.Assembler.AsmErrorLine);
+        if (extended) {
+            Q_EMIT ErrorsFound(Sim.Assembler.Extended.Errors);
+        } else if (IsExtendedSyntaxLine(split.Text, Sim.Assembler.AsmErrorLine)) {
+            Screen.ShowStatus(QString::fromLatin1(ExtendedSyntaxHintText));
+            HintShown = true;
+        }
         const std::string& message = Sim.Assembler.AsmErrorMessage;
         Tk.MessageBox(QString::fromLatin1(message.data(), static_cast<qsizetype>(message.size())),
                       MsgButtons::Ok, MsgIcon::Critical, QStringLiteral("Error"));
@@ -69,6 +86,9 @@ void WindowRun::Assemble() {
     // A new program: nothing has changed yet.
     RunHost.Changes().Start(Sim.Machine);
     Q_EMIT ProgramAssembled();
+    // From the button, F4 and the menu alike: a grid that shows other bytes
+    // than memory holds is a wrong display.
+    Screen.RefreshRAMDisplay();
     Screen.DisplayRegs();
 }
 
@@ -91,9 +111,16 @@ void WindowRun::Execute(RunOrder order) {
     case RunCommand::RunBack:
         GoBack(order);
         return;
+    case RunCommand::StepOver:
+        // Anything but a call taken is one Single Step, and explained as one.
+        if (Sim.Machine.Halted || !TakenCallReturn(Sim.Machine)) {
+            Execute({RunCommand::SingleStep});
+            return;
+        }
+        RunProgram(order);
+        return;
     case RunCommand::Run:
     case RunCommand::SlowRun:
-    case RunCommand::StepOver:
     case RunCommand::StepOut:
     case RunCommand::RunToCursor:
         RunProgram(order);

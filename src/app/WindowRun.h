@@ -41,6 +41,8 @@ public:
     void Assemble();
     void Execute(RunOrder order);
     void Stop() { Control.Stop(); }
+    // The syntax the next assembly reads (the classic one at first).
+    void SetAssemblyOptions(const AssemblyOptions& options) { Options = options; }
     // The run loop's breakpoint addresses.
     void SetBreakpoints(std::span<const std::uint16_t> addresses);
 
@@ -60,6 +62,9 @@ Q_SIGNALS:
     // A new program is in memory: after a successful assembly, once the run
     // loop and the history know it.
     void ProgramAssembled();
+    // An assembly in the extended syntax failed with these errors (all of
+    // them, by line), after the first was shown.
+    void ErrorsFound(std::span<const AssemblyError> errors);
 
 private:
     bool BeginRun();
@@ -87,6 +92,8 @@ private:
     bool Running = false;
     bool Quitting = false;
     std::optional<AssembledProgram> Assembled;
+    AssemblyOptions Options;
+    bool HintShown = false; // the status bar holds the extended syntax's hint
 };
 
 } // namespace pelmora

@@ -304,4 +304,15 @@ std::string FormatListing(const AssembledProgram& program, std::string_view text
     return out;
 }
 
+std::string FormatErrorList(std::span<const AssemblyError> errors) {
+    std::string out = "Assembly failed: " + std::to_string(errors.size()) +
+                      (errors.size() == 1 ? " error" : " errors");
+    out += CrLf;
+    for (const AssemblyError& e : errors) {
+        out += "Line " + std::to_string(e.Line) + ": " + e.Message;
+        out += CrLf;
+    }
+    return out;
+}
+
 } // namespace pelmora

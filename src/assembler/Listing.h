@@ -37,4 +37,9 @@ std::string FormatListing(const AssembledProgram& program);
 std::string FormatListing(const AssembledProgram& program, std::string_view text,
                           std::span<const int> rowOfLine);
 
+// What the Listing window shows after a failed assembly in the extended
+// syntax: "Assembly failed: 2 errors", then "Line 12: undefined symbol
+// COUNT", one row each, in CR LF rows like a listing.
+std::string FormatErrorList(std::span<const AssemblyError> errors);
+
 } // namespace pelmora

@@ -27,6 +27,10 @@ public:
     bool IsMnemonic(QStringView word) const;
     // With the whole documented 8085, RST, EI, DI, RIM and SIM are coloured too.
     void SetFullInstructionSet(bool on);
+    // With the extended syntax the directives (ORG, DB ...) are coloured as
+    // the mnemonics are, and "//" and "/* */" comments as comments.
+    void SetExtendedSyntax(bool on);
+    bool IsDirective(QStringView word) const;
     // The colours of the formats; the text is coloured again by the caller.
     void SetScheme(const ColourScheme& scheme);
     qsizetype MnemonicCount() const { return Mnemonics.size(); }
@@ -35,7 +39,10 @@ protected:
     void highlightBlock(const QString& text) override;
 
 private:
-    QSet<QString> Mnemonics; // upper case
+    void HighlightExtended(const QString& text);
+
+    QSet<QString> Mnemonics;  // upper case
+    QSet<QString> Directives; // upper case; empty in the classic syntax
     QTextCharFormat Plain;
     QTextCharFormat Mnemonic;
     QTextCharFormat Comment;

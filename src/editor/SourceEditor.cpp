@@ -478,7 +478,15 @@ void SourceEditor::insertFromMimeData(const QMimeData* source) {
 }
 
 void SourceEditor::SetFullInstructionSet(bool on) {
+    // A new colouring of the same text: no edit, so no changed mark and no
+    // save prompt.
+    Recolouring = true;
     Colouring->SetFullInstructionSet(on);
+    Recolouring = false;
+}
+
+void SourceEditor::SetExtendedSyntax(bool on) {
+    Colouring->SetExtendedSyntax(on);
 }
 
 } // namespace pelmora

@@ -34,6 +34,8 @@ public:
     int TextLength() const;
     // The colouring of the five mnemonics of the whole documented 8085.
     void SetFullInstructionSet(bool on);
+    // The colouring of the extended syntax's directives and comments.
+    void SetExtendedSyntax(bool on);
 
     int SelStart() const;
     int SelLength() const;

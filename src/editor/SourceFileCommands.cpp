@@ -62,6 +62,9 @@ bool SourceFileCommands::New() {
 }
 
 bool SourceFileCommands::Open() {
+    // Before the dialog, as New asks: unsaved edits are never lost unasked.
+    if (AskToSave() == Answer::Keep)
+        return false;
     Dialog.Filters = ProgramFilters;
     if (!Tk.ShowOpen(Dialog))
         return false;
@@ -141,6 +144,10 @@ bool SourceFileCommands::WriteTo(const QString& path) {
                       MsgButtons::Ok, MsgIcon::Critical);
     }
     return reason.isEmpty();
+}
+
+bool SourceFileCommands::EditorHasFocus() const {
+    return Editor.hasFocus();
 }
 
 void SourceFileCommands::Copy() {

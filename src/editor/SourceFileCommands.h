@@ -38,9 +38,9 @@ public:
     // has changed; Cancel, or a save after Yes that is cancelled or fails,
     // stops it with nothing changed.
     bool New();
-    // A cancelled dialog or an unreadable file changes nothing, silently;
-    // anything but a regular file, or one over the size limit, is refused
-    // with a message.
+    // Asks as New does before its dialog. A cancelled dialog or an
+    // unreadable file changes nothing, silently; anything but a regular
+    // file, or one over the size limit, is refused with a message.
     bool Open();
     // Save of an untitled program is Save As. A write that fails shows a
     // message naming the file and the reason; name and mark stay as they were.
@@ -58,6 +58,8 @@ public:
     // The save prompt of New: false when the user keeps the program.
     bool MayReplaceProgram();
 
+    // Whether the keys go to the editor now.
+    bool EditorHasFocus() const;
     // On the editor whatever has the focus; plain text on the clipboard.
     void Cut();
     void Copy();

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "panel/MemoryPanel.h"
 
+#include "base/Hex.h"
 #include "panel/ByteEditor.h"
 #include "panel/GridCellDelegate.h"
 #include "panel/GridColumnWidths.h"
@@ -18,6 +19,7 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QTableView>
+#include <algorithm>
 
 namespace pelmora {
 
@@ -157,6 +159,14 @@ void MemoryPanel::FormatGrid() {
         grdRAM->setColumnWidth(c, widths.Width(Columns, c));
     Formatting = false;
     Q_EMIT GridFormatted();
+}
+
+void MemoryPanel::ShowFirstColumnAt(std::uint16_t address) {
+    if (Columns.ColCount < 1)
+        return;
+    Columns.ColStart[0] = FormatHexLong(std::min<std::int32_t>(address, HighestColumnStart));
+    FormatGrid();
+    RefreshRAMDisplay();
 }
 
 void MemoryPanel::RefreshRAMDisplay() {

@@ -33,6 +33,9 @@ public:
     int WidthToShowAllColumns() const;
     // Shows the current Memory and Ports in every cell.
     void RefreshRAMDisplay();
+    // The first column starts at address (as near as a column can), the
+    // grid laid out and filled again; nothing without a column.
+    void ShowFirstColumnAt(std::uint16_t address);
     // The grid and the byte editor, which RefreshRAMDisplay changes.
     void WatchControls(AnnouncementThrottle& throttle) const;
 

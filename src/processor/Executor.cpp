@@ -54,6 +54,15 @@ constinit const std::array<detail::InstructionHandler, 256> ChipHandlers =
 constinit const std::array<detail::InstructionHandler, 256> detail::InstructionHandlers =
     MakeHandlers(std::make_index_sequence<256>{});
 
+void ExecuteInstructionWithOptions(MachineState& m) {
+    if (m.Int.Full)
+        ExecuteFullInstruction(m);
+    else
+        detail::InstructionHandlers[m.Memory[m.PC]](m);
+    if (!m.Devices.Empty())
+        m.Devices.CatchUp(m.TStates);
+}
+
 void ExecuteFullInstruction(MachineState& m) {
     if (TakeInterrupt(m))
         return;

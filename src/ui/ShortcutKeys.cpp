@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QWidget>
 
@@ -31,7 +32,7 @@ bool ShortcutKeys::eventFilter(QObject* watched, QEvent* event) {
         return false;
     // The menu bar, while it has the keyboard, keeps these keys from the editor too.
     if (static_cast<QWidget*>(watched)->window() != Window || qobject_cast<QMenuBar*>(watched) ||
-        watched->property(KeepsKeys).toBool())
+        qobject_cast<QLineEdit*>(watched) || watched->property(KeepsKeys).toBool())
         return false;
     const auto* key = static_cast<QKeyEvent*>(event);
     const QKeySequence pressed(key->keyCombination());

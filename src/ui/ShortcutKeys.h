@@ -11,9 +11,10 @@ class QWidget;
 namespace pelmora {
 
 // Text boxes claim keys such as Ctrl+X, C, V and A for themselves. In a
-// window whose actions own those keys (the Edit menu, which always works on
-// the source), this hands them on to the actions from every control of the
-// window. Installed on the application while it lives.
+// window whose actions own those keys (the Edit menu), this hands them on to
+// the actions from every control of the window but its one-line text fields
+// (register boxes, the grid's byte editor, the find bar's fields), which keep
+// them for their own text. Installed on the application while it lives.
 class ShortcutKeys : public QObject {
     Q_OBJECT
 public:

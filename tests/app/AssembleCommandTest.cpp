@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/RunFixture.h"
+#include "base/Hex.h"
 #include "panel/MemoryPanel.h"
 #include "panel/RegisterPanel.h"
 
@@ -98,16 +99,36 @@ TEST_F(AssembleCommandTest, LabelsGoOnLinesOfTheirOwnAsOneEdit) {
     EXPECT_EQ(Sim->Assembler.LineMap[0x8001], 3);
 }
 
-TEST_F(AssembleCommandTest, TheButtonRefreshesTheGridAndTheMenuItemDoesNot) {
+// Every assembly, from the button, the menu item or F4, and a failed one
+// too, refreshes the grid and the register panel: the screen shows what
+// memory holds, as a screen reader hears it.
+TEST_F(AssembleCommandTest, EveryAssemblyRefreshesTheGridAndThePanel) {
     MainWindow& w = Load("MVI A,05\r\nHLT");
     QSignalSpy refreshed(&w.MemoryFrame().Model(), &QAbstractItemModel::dataChanged);
 
     Control<QAction>(w, "mnuCompile")->trigger();
-    EXPECT_EQ(refreshed.count(), 0);
+    EXPECT_EQ(refreshed.count(), 1);
     EXPECT_EQ(Buttons(w), ReadyButtons);
+    EXPECT_EQ(w.MemoryFrame().Model().index(0, 1).data().toString(), QStringLiteral("3E"));
 
     Control<CommandButton>(w, "cmdCompile")->click();
-    EXPECT_EQ(refreshed.count(), 1);
+    EXPECT_EQ(refreshed.count(), 2);
+    QTest::keyClick(&w, Qt::Key_F4);
+    EXPECT_EQ(refreshed.count(), 3);
+
+    // A failed assembly: refreshed before its message, the panel too.
+    Machine().PC = 0x8123;
+    Control<SourceEditor>(w, "txtCode")->SetText("MVI A,");
+    int seenRefreshes = -1;
+    QString seenPC;
+    Tk.OnMessageBox = [&] {
+        seenRefreshes = static_cast<int>(refreshed.count());
+        seenPC = Control<QLineEdit>(w, "txtPC")->text();
+    };
+    Control<QAction>(w, "mnuCompile")->trigger();
+    ASSERT_EQ(Tk.Messages.size(), 1);
+    EXPECT_EQ(seenRefreshes, 4);
+    EXPECT_EQ(seenPC, QString::fromStdString(FormatHexLong(Machine().PC)));
 }
 
 TEST_F(AssembleCommandTest, AnEditDisablesTheRunCommands) {

@@ -144,6 +144,22 @@ TEST_F(DebuggerCommandsTest, StepOverRunsARecursiveCallUntilItReturnsAtItsOwnLev
     EXPECT_EQ(Machine().SP, 0xFFF0);
 }
 
+// Step Over on anything but a call is a Single Step, explained as one: the
+// status line and the flags' tooltips; a call stepped over explains nothing.
+TEST_F(DebuggerCommandsTest, StepOverOfAnInstructionExplainsItsFlags) {
+    MainWindow& w = Assembled("MVI A,3A\r\nMVI B,C6\r\nADD B\r\nCALL SUB\r\nHLT\r\n"
+                              "SUB: RET");
+    for (int i = 0; i < 3; ++i)
+        Trigger(w, "mnuStepOver");
+    EXPECT_TRUE(Status(w).startsWith(QStringLiteral("ADD B: 3A + C6 = 100h, A = 00; Z=1")))
+        << Status(w).toStdString();
+    EXPECT_EQ(Control<QPushButton>(w, "txtZf")->toolTip(), QStringLiteral("Z=1 result 0"));
+
+    Trigger(w, "mnuStepOver"); // the call, run until it returns
+    EXPECT_EQ(Machine().PC, 0x8008);
+    EXPECT_TRUE(Status(w).isEmpty()) << Status(w).toStdString();
+}
+
 TEST_F(DebuggerCommandsTest, StepOutLeavesOneSubroutineAtATime) {
     MainWindow& w = Assembled("CALL A1\r\n"     // 8000
                               "HLT\r\n"         // 8003

@@ -62,6 +62,7 @@ WindowState WithFacts(WindowState s) {
     s.UndoAvailable = s.RedoAvailable = true;
     s.HasRecentFiles = s.HasExamples = true;
     s.FullSet = true;
+    s.ExtendedSyntax = true;
     return s;
 }
 
@@ -87,9 +88,9 @@ INSTANTIATE_TEST_SUITE_P(
     States, EnabledCommandsTest,
     ::testing::Values(
         // At start-up: nothing assembled, empty undo stack, no recent files,
-        // the full set off.
+        // the full set and the extended syntax off.
         Case{"Idle", WindowState{},
-             With(NotRunnable, {Interrupts, Undo, Redo, RecentFiles, Examples})},
+             With(NotRunnable, {Interrupts, Radix, Undo, Redo, RecentFiles, Examples})},
         // Assembled, stopped at a breakpoint, after the report's Reset: the
         // same commands.
         Case{"Assembled", WithFacts(Ready()), {Stop}},
@@ -115,6 +116,13 @@ INSTANTIATE_TEST_SUITE_P(
                  return s;
              }(),
              {Stop, Interrupts}},
+        Case{"ExtendedSyntaxOff",
+             [] {
+                 WindowState s = WithFacts(Ready());
+                 s.ExtendedSyntax = false;
+                 return s;
+             }(),
+             {Stop, Radix}},
         Case{"ZoomedIn", AtZoomEnd(true), {Stop, ZoomIn}},
         Case{"ZoomedOut", AtZoomEnd(false), {Stop, ZoomOut}}),
     [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.Name); });

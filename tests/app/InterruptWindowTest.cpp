@@ -1,15 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/RunFixture.h"
+#include "app/StartFile.h"
+#include "editor/SourceFileCommands.h"
 #include "panel/InterruptsWindow.h"
 #include "support/ToolWindowPlace.h"
 
 #include <QAction>
 #include <QCheckBox>
+#include <QFile>
 #include <QLabel>
 #include <QPushButton>
 #include <QSettings>
 #include <QSpinBox>
 #include <QStatusBar>
+#include <QTemporaryDir>
 
 namespace pelmora::testing {
 namespace {
@@ -52,6 +56,38 @@ TEST_F(InterruptWindowTest, TheOptionIsOffAtFirstAndRemembered) {
     EXPECT_TRUE(Control<QAction>(again, "mnuFullSet")->isChecked());
     EXPECT_TRUE(Machine().Int.Full);
     EXPECT_TRUE(Control<QAction>(again, "mnuInterrupts")->isEnabled());
+}
+
+// The option changes no text: no changed mark, no save prompt, with the
+// option switched in the window or remembered from the last run.
+TEST_F(InterruptWindowTest, TheOptionNeverMarksTheProgramChanged) {
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("count.asm"));
+    {
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(Counter.c_str());
+    }
+    MainWindow& w = Open();
+    OpenStartFile(w.SourceFiles(), {QStringLiteral("pelmora"), file});
+    const QString caption = w.windowTitle();
+    ASSERT_FALSE(caption.contains(QLatin1Char('*')));
+    for (int i = 0; i < 2; ++i) {
+        Control<QAction>(w, "mnuFullSet")->trigger();
+        EXPECT_EQ(w.windowTitle(), caption);
+        EXPECT_FALSE(w.SourceFiles().ProgramChanged());
+        EXPECT_FALSE(Control<QAction>(w, "mnuUndo")->isEnabled());
+    }
+
+    // Remembered: the next start opens its file without a question.
+    Control<QAction>(w, "mnuFullSet")->trigger();
+    Window.reset();
+    MainWindow& again = Open();
+    ASSERT_TRUE(Control<QAction>(again, "mnuFullSet")->isChecked());
+    EXPECT_FALSE(again.SourceFiles().ProgramChanged());
+    OpenStartFile(again.SourceFiles(), {QStringLiteral("pelmora"), file});
+    Control<QAction>(again, "mnuNew")->trigger();
+    EXPECT_TRUE(Tk.Messages.isEmpty()) << Tk.LastMessage().toStdString();
 }
 
 // The interrupt-driven counter, its RST 7.5 pressed three times while it runs.

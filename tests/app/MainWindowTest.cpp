@@ -222,6 +222,8 @@ TEST_F(MainWindowTest, MenuBarItems) {
               (QStringList{"Zoom &In|Ctrl++", "Zoom &Out|Ctrl+-", "&Normal Size|Ctrl+0"}));
     EXPECT_EQ(Items(Control<QMenu>(w, "mnuCPU")),
               (QStringList{"&Assemble|F4",
+                           "E&xtended Syntax|",
+                           "&Numbers Without a Suffix|",
                            "-",
                            "&Run|F5",
                            "S&low Run|F3",

@@ -84,43 +84,52 @@ TEST_F(WindowFilesTest, SaveTidiesAfterAKilledSaveAndRefusesAReadOnlyFile) {
     EXPECT_EQ(file.readAll(), QByteArray("old"));
 }
 
-TEST_F(WindowFilesTest, EditCommandsActOnTheEditorWhateverHasTheFocus) {
+// The Edit commands act on the focused text field, on the source only while
+// the editor has the focus, and on nothing from a button: Ctrl+A then Ctrl+X
+// in a register box never cuts the program.
+TEST_F(WindowFilesTest, EditCommandsActOnTheFocusedFieldOrTheEditor) {
     MainWindow& w = Load("NOP\r\nHLT");
-    Control<QLineEdit>(w, "txtA")->setFocus();
-    Control<QAction>(w, "mnuSelectAll")->trigger();
-    EXPECT_EQ(Control<SourceEditor>(w, "txtCode")->SelStart(), 0);
-    EXPECT_EQ(Control<SourceEditor>(w, "txtCode")->SelLength(), 8);
-    Control<QAction>(w, "mnuCopy")->trigger();
-    Control<SourceEditor>(w, "txtCode")
-        ->SetSelStart(Control<SourceEditor>(w, "txtCode")->TextLength());
-    Control<QAction>(w, "mnuPaste")->trigger();
-    EXPECT_EQ(Control<SourceEditor>(w, "txtCode")->Text(), "NOP\r\nHLTNOP\r\nHLT");
-}
-
-TEST_F(WindowFilesTest, EditKeysActOnTheEditorFromARegisterBox) {
-    MainWindow& w = Load("NOP\r\nHLT");
+    auto* editor = Control<SourceEditor>(w, "txtCode");
     QLineEdit* box = Control<QLineEdit>(w, "txtA");
     box->setFocus();
     ASSERT_TRUE(box->hasFocus());
     QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
-    EXPECT_EQ(Control<SourceEditor>(w, "txtCode")->SelLength(), 8);
-    QTest::keyClick(box, Qt::Key_C, Qt::ControlModifier);
-    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("NOP\nHLT"));
-    Control<SourceEditor>(w, "txtCode")->SetSelStart(3);
-    QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
-    EXPECT_EQ(Control<SourceEditor>(w, "txtCode")->Text(), "NOPNOP\r\nHLT\r\nHLT");
-    Control<SourceEditor>(w, "txtCode")->Select(0, 3);
+    EXPECT_EQ(box->selectedText(), QStringLiteral("00"));
     QTest::keyClick(box, Qt::Key_X, Qt::ControlModifier);
-    EXPECT_EQ(Control<SourceEditor>(w, "txtCode")->Text(), "NOP\r\nHLT\r\nHLT");
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("00"));
+    EXPECT_EQ(box->text(), QString());
+    QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(box->text(), QStringLiteral("00"));
-    EXPECT_TRUE(box->hasFocus());
-
-    // Keys that are no shortcut of the window stay the box's own.
     QGuiApplication::clipboard()->setText(QStringLiteral("1F"));
     box->selectAll();
-    QTest::keyClick(box, Qt::Key_Insert, Qt::ShiftModifier);
+    QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(box->text(), QStringLiteral("1F"));
-    EXPECT_EQ(Control<SourceEditor>(w, "txtCode")->Text(), "NOP\r\nHLT\r\nHLT");
+    EXPECT_EQ(editor->Text(), "NOP\r\nHLT");
+    EXPECT_TRUE(box->hasFocus());
+
+    // The menu items act on the field too.
+    Control<QAction>(w, "mnuSelectAll")->trigger();
+    Control<QAction>(w, "mnuCopy")->trigger();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("1F"));
+    EXPECT_EQ(editor->SelLength(), 0);
+
+    // From a button nothing is touched.
+    auto* button = Control<QPushButton>(w, "txtSf");
+    button->setFocus();
+    QTest::keyClick(button, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(button, Qt::Key_X, Qt::ControlModifier);
+    EXPECT_EQ(editor->Text(), "NOP\r\nHLT");
+    EXPECT_EQ(editor->SelLength(), 0);
+
+    // In the editor they work on the source, with its CR LF line breaks.
+    editor->setFocus();
+    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(editor->SelLength(), 8);
+    QTest::keyClick(editor, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("NOP\nHLT"));
+    editor->SetSelStart(editor->TextLength());
+    Control<QAction>(w, "mnuPaste")->trigger();
+    EXPECT_EQ(editor->Text(), "NOP\r\nHLTNOP\r\nHLT");
 }
 
 TEST_F(WindowFilesTest, CloseWithUnsavedChangesCanBeRefused) {
@@ -266,10 +275,11 @@ TEST_F(WindowFilesTest, OpenAndLoadDataFileRefuseWhatIsNoRegularFile) {
         SCOPED_TRACE(c.Path.toStdString());
         const QString message = QStringLiteral("The file ") + c.Path + QLatin1String(c.Refusal);
         Tk.Messages.clear();
+        Tk.MessageAnswers.enqueue(MsgResult::No); // the program loaded is unsaved
         Tk.FileAnswers.enqueue(c.Path);
         Control<QAction>(w, "mnuOpen")->trigger();
-        ASSERT_EQ(Tk.Messages.size(), 1);
-        EXPECT_EQ(Tk.Messages[0].Text.toStdString(), message.toStdString());
+        ASSERT_EQ(Tk.Messages.size(), 2);
+        EXPECT_EQ(Tk.Messages[1].Text.toStdString(), message.toStdString());
         EXPECT_EQ(Control<SourceEditor>(w, "txtCode")->Text(), "NOP");
         EXPECT_EQ(w.windowTitle().toStdString(), caption);
 

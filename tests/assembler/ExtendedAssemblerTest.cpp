@@ -2,6 +2,7 @@
 #include "assembler/ExtendedAssembler.h"
 
 #include "assembler/AssemblyText.h"
+#include "assembler/ExtendedSyntaxHint.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -281,6 +282,36 @@ TEST(ExtendedEditorText, LeavesLabelsOnTheirLinesAndStartsAtTheProgram) {
     // The classic syntax, asked for again, is untouched by the option.
     ASSERT_FALSE(AssembleEditorText("ORG 2000H", *machine, *state, split));
     EXPECT_EQ(state->AsmErrorMessage, "Bad opcode - ORG");
+}
+
+// The classic assembler fails on these; the hint comes where the extended
+// syntax would have read the line.
+TEST(ExtendedSyntaxHint, ComesForDirectivesAndColonsInComments) {
+    const struct {
+        const char* Text;
+        bool Hint;
+    } cases[] = {
+        {"ORG 2000H\r\nNOP", true},
+        {"NOP\r\nTABLE: DB 1,2", true}, // the split leaves DB first on its line
+        {"COUNT EQU 5", true},
+        {"# ORG 2000H", true},
+        {".db 1", true},
+        {"NOP\r\n        end", true},
+        {"MVI A,5 ; wait: here", true}, // the split broke the comment
+        {"MVI A,100", false},
+        {"MOV A", false},
+        {"FOO", false},
+        {"LOOP: JMP NOWHERE", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Text);
+        auto machine = std::make_unique<MachineState>();
+        auto state = std::make_unique<AssemblerState>();
+        LabelSplit split;
+        ASSERT_FALSE(AssembleEditorText(c.Text, *machine, *state, split));
+        EXPECT_EQ(IsExtendedSyntaxLine(split.Text, state->AsmErrorLine), c.Hint)
+            << state->AsmErrorLine << ": " << state->AsmErrorMessage;
+    }
 }
 
 } // namespace

@@ -90,6 +90,40 @@ INSTANTIATE_TEST_SUITE_P(
         FormatCase{"NoSemicolonNoDarkRed", "LXI H,9000H\r\nMOV M,A", 9, Look::Plain}),
     [](const auto& info) { return std::string(info.param.Name); });
 
+class ExtendedHighlightTest : public ::testing::TestWithParam<FormatCase> {};
+
+TEST_P(ExtendedHighlightTest, GivesTheLookAtThePosition) {
+    const FormatCase& c = GetParam();
+    SourceEditor editor;
+    editor.SetExtendedSyntax(true);
+    editor.SetText(c.Text);
+    EXPECT_EQ(LookAt(editor, c.Position), c.Expected) << c.Text;
+}
+
+// With the extended syntax the directives look like mnemonics, and its
+// comment forms like comments.
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ExtendedHighlightTest,
+    ::testing::Values(FormatCase{"Directive", "        org 2000H", 9, Look::Mnemonic},
+                      FormatCase{"DirectiveAfterName", "COUNT EQU 5", 7, Look::Mnemonic},
+                      FormatCase{"NamePlain", "COUNT EQU 5", 0, Look::Plain},
+                      FormatCase{"HashDirective", "# DB 1", 2, Look::Mnemonic},
+                      FormatCase{"DoubleSlashComment", "NOP // x", 5, Look::Comment},
+                      FormatCase{"BlockCommentOverLines", "NOP /* a\r\nMOV A,B */ HLT", 11,
+                                 Look::CommentMnemonic},
+                      FormatCase{"AfterBlockComment", "NOP /* a\r\nMOV A,B */ HLT", 21,
+                                 Look::Mnemonic},
+                      FormatCase{"SemicolonInAString", "DB ';', 1 ; x", 4, Look::Plain},
+                      FormatCase{"SemicolonAfterAString", "DB ';', 1 ; x", 12, Look::Comment}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+TEST(AsmHighlighter, DirectivesArePlainInTheClassicSyntax) {
+    SourceEditor editor;
+    editor.SetText("ORG 2000H // x");
+    EXPECT_EQ(LookAt(editor, 0), Look::Plain);
+    EXPECT_EQ(LookAt(editor, 11), Look::Plain);
+}
+
 TEST(AsmHighlighter, KnowsTheSeventyFiveMnemonics) {
     QTextDocument doc;
     AsmHighlighter highlighter(&doc);

@@ -115,6 +115,35 @@ TEST_F(FileCommands, NewAnsweredYesWithCancelledOrFailedSaveKeepsTheProgram) {
     EXPECT_EQ(Caption, QStringLiteral("Pelmora - [Untitled*]"));
 }
 
+// Open asks New's question before its dialog: Cancel keeps everything and
+// shows no dialog, Yes saves first, an unchanged program is not asked about.
+TEST_F(FileCommands, OpenAsksToSaveAChangedProgramFirst) {
+    WriteFile(PathOf("other.asm"), "NOP");
+    Type("HLT");
+    Tk.MessageAnswers.enqueue(MsgResult::Cancel);
+    EXPECT_FALSE(Commands.Open());
+    ASSERT_EQ(Tk.Messages.size(), 1);
+    EXPECT_EQ(Tk.Messages[0].Text, QStringLiteral("Program has changed. Save changes?"));
+    EXPECT_EQ(Tk.Messages[0].Title, QStringLiteral("Save?"));
+    EXPECT_EQ(Tk.Messages[0].Buttons, MsgButtons::YesNoCancel);
+    EXPECT_TRUE(Tk.FileDialogs.isEmpty());
+    EXPECT_EQ(Editor.Text(), "HLT");
+    EXPECT_EQ(Caption, QStringLiteral("Pelmora - [Untitled*]"));
+
+    Tk.MessageAnswers.enqueue(MsgResult::Yes);
+    Tk.FileAnswers.enqueue(PathOf("mine.asm"));  // Save As of the untitled program
+    Tk.FileAnswers.enqueue(PathOf("other.asm")); // then Open's own dialog
+    EXPECT_TRUE(Commands.Open());
+    EXPECT_EQ(ReadFile(PathOf("mine.asm")), QByteArray("HLT"));
+    EXPECT_EQ(Editor.Text(), "NOP");
+
+    Tk.Messages.clear();
+    Tk.FileAnswers.enqueue(PathOf("mine.asm"));
+    EXPECT_TRUE(Commands.Open());
+    EXPECT_TRUE(Tk.Messages.isEmpty());
+    EXPECT_EQ(Editor.Text(), "HLT");
+}
+
 TEST_F(FileCommands, SaveOfUntitledIsSaveAsAndClearsTheMark) {
     Type("MVI A,5\r\n");
     const QString path = PathOf("a.asm");
@@ -176,16 +205,19 @@ TEST_F(FileCommands, OpenReadsCrLfAndLfFiles) {
                           {"lf.asm", "MVI A,1\nHLT\n", "MVI A,1\r\nHLT\r\n"},
                           {"latin1.asm", "; caf\xE9\r\nNOP", "; caf\xE9\r\nNOP"}};
     for (const Case& c : cases) {
-        Type("x"); // changed beforehand: Open asks nothing and clears the mark
+        Type("x"); // changed beforehand: No to Open's question, then the mark is cleared
         const QString path = PathOf(c.Name);
         WriteFile(path, c.Bytes);
+        Tk.MessageAnswers.enqueue(MsgResult::No);
         Tk.FileAnswers.enqueue(path);
         EXPECT_TRUE(Commands.Open()) << c.Name;
         EXPECT_EQ(Editor.Text(), c.Text) << c.Name;
         EXPECT_EQ(Caption, QStringLiteral("Pelmora - [") + path + QStringLiteral("]"));
         EXPECT_FALSE(Commands.ProgramChanged());
     }
-    EXPECT_TRUE(Tk.Messages.isEmpty());
+    ASSERT_EQ(Tk.Messages.size(), 3); // the three questions, nothing else
+    for (const auto& m : Tk.Messages)
+        EXPECT_EQ(m.Text, QStringLiteral("Program has changed. Save changes?"));
 
     // Saving the LF file writes CR LF line breaks.
     Tk.FileAnswers.enqueue(PathOf("lf.asm"));
@@ -196,10 +228,11 @@ TEST_F(FileCommands, OpenReadsCrLfAndLfFiles) {
 
 TEST_F(FileCommands, OpenOfAnUnreadableFileOrCancelChangesNothing) {
     Type("HLT");
+    Tk.MessageAnswers << MsgResult::No << MsgResult::No << MsgResult::No;
     Tk.FileAnswers.enqueue(PathOf("absent.asm"));
     EXPECT_FALSE(Commands.Open());
-    EXPECT_FALSE(Commands.Open()); // dialog cancelled
-    EXPECT_TRUE(Tk.Messages.isEmpty());
+    EXPECT_FALSE(Commands.Open());    // dialog cancelled
+    EXPECT_EQ(Tk.Messages.size(), 2); // the questions only
 
     // A folder is no regular file: refused, and said so.
     Tk.FileAnswers.enqueue(Dir.path());

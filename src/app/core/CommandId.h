@@ -33,6 +33,8 @@ enum class CommandId : std::uint8_t {
     ZoomReset,
     // CPU
     Assemble,
+    ExtendedSyntax,
+    Radix,
     Run,
     SlowRun,
     SingleStep,

@@ -23,6 +23,8 @@ CommandSet EnabledCommands(const WindowState& state) {
     on.Set(RunBack, back);
 
     on.Set(Interrupts, state.FullSet);
+    // The radix is one of the extended syntax's choices.
+    on.Set(Radix, state.ExtendedSyntax);
     on.Set(Undo, state.UndoAvailable);
     on.Set(Redo, state.RedoAvailable);
     on.Set(ZoomIn, state.CanZoomIn);

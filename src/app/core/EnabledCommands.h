@@ -19,6 +19,7 @@ struct WindowState {
     // until the source is edited or an assembly fails.
     bool HistoryHolds = false;
     bool FullSet = false;
+    bool ExtendedSyntax = false;
     bool UndoAvailable = false;
     bool RedoAvailable = false;
     bool CanZoomIn = true;

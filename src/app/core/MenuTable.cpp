@@ -44,6 +44,8 @@ constexpr MenuRow Rows[] = {
     {ZoomReset,        View,   0, I, "mnuZoomReset",        "&Normal Size",              {"Ctrl+0"}},
 
     {Assemble,         Cpu,    0, I, "mnuCompile",          "&Assemble",                 {"F4"}},
+    {ExtendedSyntax,   Cpu,    0, T, "mnuExtendedSyntax",   "E&xtended Syntax",          {}},
+    {Radix,            Cpu,    0, S, "mnuRadix",            "&Numbers Without a Suffix", {}},
     {Run,              Cpu,    1, I, "mnuRun",              "&Run",                      {"F5"}},
     {SlowRun,          Cpu,    1, I, "mnuSlowRun",          "S&low Run",                 {"F3"}},
     {SingleStep,       Cpu,    1, I, "mnuSingleStep",       "&Single Step",              {"F8"}},

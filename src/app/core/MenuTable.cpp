@@ -27,7 +27,11 @@ constexpr MenuRow Rows[] = {
     {RecentFiles,      File,   2, S, "mnuRecent",           "&Recent Files",             {}},
     {Examples,         File,   2, S, "mnuExamples",         "&Examples",                 {}},
     {ExportListing,    File,   3, I, "mnuExportListing",    "Export &Listing...",        {}},
-    {Exit,             File,   4, I, "mnuExit",             "Exit",                      {}},
+    {Print,            File,   4, I, "mnuPrint",            "&Print...",                 {"Ctrl+P"}},
+    {PrintPreview,     File,   4, I, "mnuPrintPreview",     "Print Pre&view...",         {}},
+    {ExportPdf,        File,   4, I, "mnuExportPdf",        "Export P&DF...",            {}},
+    {PrintInColour,    File,   4, T, "mnuPrintInColour",    "Print in &Colour",          {}},
+    {Exit,             File,   5, I, "mnuExit",             "Exit",                      {}},
 
     {Undo,             Edit,   0, I, "mnuUndo",             "&Undo",                     {"Ctrl+Z"}},
     {Redo,             Edit,   0, I, "mnuRedo",             "&Redo",                     {"Ctrl+Shift+Z", "Ctrl+Y"}},

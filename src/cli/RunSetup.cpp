@@ -93,7 +93,7 @@ std::optional<InputFault> ApplyInputs(const RunnerOptions& o, const std::vector<
 std::variant<PreparedRun, AssemblyFault, InputFault>
 PrepareRun(const RunnerOptions& o, const RunFiles& files, Simulator& sim) {
     MachineState& m = sim.Machine;
-    SetFullInstructionSet(m, o.Full8085);
+    SetProcessorModel(m, o.Model);
 
     // Line breaks as File Open reads them, so lines match the window's.
     std::string crlf = ToCrLfText(files.Source);

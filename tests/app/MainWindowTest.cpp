@@ -245,6 +245,7 @@ TEST_F(MainWindowTest, MenuBarItems) {
                            "-",
                            "Lis&ting|Ctrl+L",
                            "-",
+                           "&Processor|",
                            "&Full 8085 Instruction Set|",
                            "&Interrupts...|"}));
     EXPECT_EQ(Items(Control<QMenu>(w, "mnuTools")),

@@ -52,6 +52,7 @@ enum class CommandId : std::uint8_t {
     StepBack,
     RunBack,
     Listing,
+    Processor,
     FullSet,
     Interrupts,
     // Tools

@@ -64,6 +64,7 @@ constexpr MenuRow Rows[] = {
     {StepBack,         Cpu,    5, I, "mnuStepBack",         "Step &Back",                {"F7"}},
     {RunBack,          Cpu,    5, I, "mnuRunBack",          "R&un Back",                 {"Shift+F7"}},
     {Listing,          Cpu,    6, I, "mnuListing",          "Lis&ting",                  {"Ctrl+L"}},
+    {Processor,        Cpu,    7, S, "mnuProcessor",        "&Processor",                {}},
     {FullSet,          Cpu,    7, T, "mnuFullSet",          "&Full 8085 Instruction Set", {}},
     {Interrupts,       Cpu,    7, I, "mnuInterrupts",       "&Interrupts...",            {}},
 

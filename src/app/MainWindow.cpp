@@ -113,6 +113,7 @@ MainWindow::MainWindow(Simulator& simulator, Toolkit& toolkit, QWidget* parent)
     // What each stop changed shows in red until the next.
     frmRegs->SetChanges(&Runs->Host().Changes());
     frmRAM->Model().SetChanges(&Runs->Host().Changes());
+    connect(txtCode, &SourceEditor::TextReplaced, Runs, &WindowRun::ForgetShownProgram);
 
     // The assistant's frames lie over the register and memory frames.
     CodeAssistant = new CodeAssistantPanel(Client, Tk);

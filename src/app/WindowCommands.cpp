@@ -99,7 +99,6 @@ void WindowCommands::Apply() {
     }
     if (!on.Has(CommandId::Stop))
         stop->setEnabled(false);
-    Q_EMIT StateChanged();
 }
 
 } // namespace pelmora

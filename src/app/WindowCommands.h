@@ -50,10 +50,6 @@ public:
         Apply();
     }
 
-Q_SIGNALS:
-    // After every change of the state, once the actions follow it.
-    void StateChanged();
-
 private:
     void BuildMenus(AccessMenuBar& bar);
     void Apply();

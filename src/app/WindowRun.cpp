@@ -92,6 +92,14 @@ void WindowRun::Assemble() {
     Screen.DisplayRegs();
 }
 
+void WindowRun::ForgetShownProgram() {
+    Reasons.Forget();
+    Screen.ClearRunStatus();
+    RunHost.Changes().Start(Sim.Machine);
+    Screen.DisplayRegs();
+    Screen.RefreshRAMDisplay();
+}
+
 void WindowRun::Execute(RunOrder order) {
     switch (order.Command) {
     case RunCommand::SingleStep:

@@ -46,6 +46,10 @@ public:
     // The run loop's breakpoint addresses.
     void SetBreakpoints(std::span<const std::uint16_t> addresses);
 
+    // Another program is in the editor: the last one's status line, flag
+    // explanation and changed-value marks go.
+    void ForgetShownProgram();
+
     // True while Run, Slow Run or a debugger command runs.
     bool IsRunning() const { return Running; }
     // A run goes on or the program is ending: no command may start.

@@ -28,6 +28,7 @@ struct RowInfo {
     std::uint8_t Opcode = 0;
     Operand First = Operand::None;
     Operand Second = Operand::None;
+    std::string_view FirstName, SecondName; // as the table names them: "B", "PSW", "I8"
     bool FullOnly = false;
 };
 
@@ -55,6 +56,8 @@ const std::unordered_map<std::string_view, MnemonicRows>& Mnemonics() {
             const OpcodeDescription& d = Describe(info.Opcode);
             info.First = d.First;
             info.Second = d.Second;
+            info.FirstName = OperandName(d.First);
+            info.SecondName = OperandName(d.Second);
             info.FullOnly = r >= TableRowCount;
             MnemonicRows& entry = rows[TrimSpaces(row.substr(3, 5))];
             entry.Length = d.Length;
@@ -75,10 +78,21 @@ const MnemonicRows* FindMnemonic(std::string_view upper) {
 // A register operand names the field as the Intel assembler writes it (B,
 // D, H, SP, PSW for the pairs) or as the table does (BC, DE, HL); a single
 // letter names the pair it begins, as in the classic syntax (PUSH P).
-bool NamesField(Operand field, std::string_view operand) {
-    const std::string_view name = OperandName(field);
-    return operand == name || (operand.size() == 1 && name.size() > 1 && name[0] == operand[0]);
+inline bool NamesField(std::string_view name, std::string_view operand) {
+    if (name.empty() || name[0] != operand[0]) {
+        return false;
+    }
+    return operand.size() == 1 || operand == name;
 }
+
+// The field a value goes into, for the message when it does not fit:
+// "the byte of " MVI.
+struct FieldName {
+    std::string_view What;
+    std::string_view Of;
+
+    std::string Text() const { return std::string(What) + std::string(Of); }
+};
 
 std::string HexText(std::int64_t v) {
     if (v < 0) {
@@ -120,17 +134,14 @@ struct Statement {
     const Directive* Dir = nullptr;
     const MnemonicRows* Instruction = nullptr;
     std::string Op; // the mnemonic or directive, upper case
-    std::vector<SourceToken> Tokens;
-    std::vector<std::pair<std::size_t, std::size_t>> Operands; // ranges of Tokens, split at commas
+    // The operand tokens, [TokenBegin, TokenEnd) of the assembler's store,
+    // and their OperandCount ranges split at the commas, from OperandBegin on.
+    std::uint32_t TokenBegin = 0, TokenEnd = 0;
+    std::uint32_t OperandBegin = 0, OperandCount = 0;
     std::int32_t Address = 0;
     std::int32_t Length = 0;
     int Radix = 16;
     bool Failed = false;
-
-    TokenRange Operand(std::size_t k) const {
-        return TokenRange(Tokens).subspan(Operands[k].first,
-                                          Operands[k].second - Operands[k].first);
-    }
 };
 
 class ExtendedAssembler final : public SymbolLookup {
@@ -209,6 +220,11 @@ private:
         bool inComment = false;
         bool ended = false;
         Origins.push_back(DefaultOrigin);
+        const auto lines = static_cast<std::size_t>(std::count(Text.begin(), Text.end(), '\n')) + 1;
+        Lines.reserve(lines);
+        Statements.reserve(lines);
+        Store.reserve(Text.size() / 3);
+        OperandStore.reserve(lines);
         std::int32_t line = 0;
         std::size_t start = 0;
         while (start < Text.size()) {
@@ -227,12 +243,14 @@ private:
             if (ended) {
                 continue;
             }
-            TokenizedLine tokens = TokenizeLine(lineText, inComment);
-            if (!tokens.Error.empty()) {
-                Error(line, tokens.Error);
+            const std::size_t first = Store.size();
+            if (const std::string error = TokenizeLine(lineText, inComment, Store);
+                !error.empty()) {
+                Store.resize(first);
+                Error(line, error);
                 continue;
             }
-            if (tokens.Tokens.empty()) {
+            if (Store.size() == first) {
                 continue;
             }
             Statement s;
@@ -240,7 +258,8 @@ private:
             s.Listed = Lines.size() - 1;
             s.Radix = radix;
             s.Address = address;
-            if (!Parse(std::move(tokens.Tokens), s)) {
+            if (!Parse(first, s)) {
+                Store.resize(first);
                 continue;
             }
             if (!s.Label.empty() && (s.Dir == nullptr || !s.Dir->Named) &&
@@ -263,7 +282,7 @@ private:
             } else if (s.Dir != nullptr) {
                 switch (s.Dir->Kind) {
                 case DirectiveKind::Origin: {
-                    const auto v = ValueNow(s, "the address of ORG", 0, 0xFFFF);
+                    const auto v = ValueNow(s, {"the address of ORG", {}}, 0, 0xFFFF);
                     if (!v) {
                         continue;
                     }
@@ -286,12 +305,12 @@ private:
                     break;
                 case DirectiveKind::Bytes:
                 case DirectiveKind::Words:
-                    if (s.Operands.empty()) {
+                    if (s.OperandCount == 0) {
                         Fail(s, s.Op + " needs at least one value");
                         continue;
                     }
-                    for (std::size_t k = 0; k < s.Operands.size(); ++k) {
-                        const TokenRange op = s.Operand(k);
+                    for (std::size_t k = 0; k < s.OperandCount; ++k) {
+                        const TokenRange op = OperandOf(s, k);
                         const bool string =
                             op.size() == 1 && op[0].What == SourceToken::Kind::String;
                         s.Length += s.Dir->Kind == DirectiveKind::Words ? 2
@@ -301,7 +320,7 @@ private:
                     listed.Kind = ListedKind::Data;
                     break;
                 case DirectiveKind::Reserve: {
-                    const auto v = ValueNow(s, "the size of DS", 0, 0xFFFF);
+                    const auto v = ValueNow(s, {"the size of DS", {}}, 0, 0xFFFF);
                     if (!v) {
                         continue;
                     }
@@ -315,8 +334,8 @@ private:
                     listed.Segment = -1;
                     break;
                 case DirectiveKind::Radix: {
-                    const bool ten = s.Tokens.size() == 1 && s.Tokens[0].Upper == "10";
-                    const bool sixteen = s.Tokens.size() == 1 && s.Tokens[0].Upper == "16";
+                    const bool ten = TokensOf(s).size() == 1 && TokensOf(s)[0].Upper == "10";
+                    const bool sixteen = TokensOf(s).size() == 1 && TokensOf(s)[0].Upper == "16";
                     if (!ten && !sixteen) {
                         Fail(s, "RADIX takes 10 or 16");
                         continue;
@@ -341,7 +360,8 @@ private:
     }
 
     // The line's label, its mnemonic or directive and its operands.
-    bool Parse(std::vector<SourceToken> tokens, Statement& s) {
+    bool Parse(std::size_t first, Statement& s) {
+        const TokenRange tokens = TokenRange(Store).subspan(first);
         const std::size_t n = tokens.size();
         // A directive at k, with or without a leading # or .; next is the
         // token after its name.
@@ -402,17 +422,20 @@ private:
         } else {
             next = n;
         }
-        s.Tokens.assign(std::make_move_iterator(tokens.begin() + static_cast<std::ptrdiff_t>(next)),
-                        std::make_move_iterator(tokens.end()));
-        if (!s.Tokens.empty()) {
-            std::size_t from = 0;
-            for (std::size_t k = 0; k <= s.Tokens.size(); ++k) {
-                if (k == s.Tokens.size() || s.Tokens[k].Is(',')) {
-                    s.Operands.emplace_back(from, k);
+        s.TokenBegin = static_cast<std::uint32_t>(first + next);
+        s.TokenEnd = static_cast<std::uint32_t>(first + n);
+        s.OperandBegin = static_cast<std::uint32_t>(OperandStore.size());
+        if (next < n) {
+            std::uint32_t from = 0;
+            const auto count = static_cast<std::uint32_t>(n - next);
+            for (std::uint32_t k = 0; k <= count; ++k) {
+                if (k == count || tokens[next + k].Is(',')) {
+                    OperandStore.emplace_back(from, k);
                     from = k + 1;
                 }
             }
         }
+        s.OperandCount = static_cast<std::uint32_t>(OperandStore.size()) - s.OperandBegin;
         if (s.Dir != nullptr && s.Dir->Named && s.Label.empty()) {
             Fail(s, s.Op + " needs a name before it: COUNT " + s.Op + " 10");
             return false;
@@ -444,7 +467,7 @@ private:
         if (added) {
             symbol = {0, false, s.Line, s.Dir->Kind};
         }
-        const ExpressionValue v = Evaluate(s, TokenRange(s.Tokens), false);
+        const ExpressionValue v = Evaluate(s, TokensOf(s), false);
         if (v.Ok()) {
             symbol.Value = v.Value;
             symbol.Known = true;
@@ -464,7 +487,7 @@ private:
         Resolve(true);
         for (const std::size_t k : Pending) {
             Statement& s = Statements[k];
-            Fail(s, Evaluate(s, TokenRange(s.Tokens)).Error);
+            Fail(s, Evaluate(s, TokensOf(s)).Error);
         }
     }
 
@@ -473,7 +496,7 @@ private:
             progress = false;
             for (auto it = Pending.begin(); it != Pending.end();) {
                 const Statement& s = Statements[*it];
-                const ExpressionValue v = Evaluate(s, TokenRange(s.Tokens), final);
+                const ExpressionValue v = Evaluate(s, TokensOf(s), final);
                 if (v.Ok()) {
                     Symbol& symbol = Symbols[s.Label];
                     symbol.Value = v.Value;
@@ -505,7 +528,7 @@ private:
                 Data(s);
                 break;
             case DirectiveKind::Set: {
-                const ExpressionValue v = Evaluate(s, TokenRange(s.Tokens));
+                const ExpressionValue v = Evaluate(s, TokensOf(s));
                 if (!v.Ok()) {
                     Fail(s, v.Error);
                     break;
@@ -516,9 +539,9 @@ private:
                 break;
             }
             case DirectiveKind::End:
-                if (!s.Tokens.empty()) {
+                if (!TokensOf(s).empty()) {
                     if (const auto v =
-                            Value(s, TokenRange(s.Tokens), "the start address of END", 0, 0xFFFF)) {
+                            Value(s, TokensOf(s), {"the start address of END", {}}, 0, 0xFFFF)) {
                         Start = static_cast<std::int32_t>(*v);
                     }
                 }
@@ -534,7 +557,7 @@ private:
         const RowInfo& first = m.Rows.front();
         const std::size_t wanted =
             (first.First == Operand::None ? 0 : 1) + (first.Second == Operand::None ? 0 : 1);
-        if (s.Operands.size() != wanted) {
+        if (s.OperandCount != wanted) {
             static constexpr const char* Counts[] = {"no operand", "one operand", "two operands"};
             Fail(s, s.Op + " takes " + Counts[wanted]);
             return;
@@ -543,7 +566,7 @@ private:
         if (first.First != Operand::None && !IsImmediate(first.First)) {
             row = nullptr;
             if (first.First == Operand::Restart) {
-                const auto v = Value(s, s.Operand(0), "the number of RST", 0, 7);
+                const auto v = Value(s, OperandOf(s, 0), {"the number of RST", {}}, 0, 7);
                 if (!v) {
                     return;
                 }
@@ -553,8 +576,8 @@ private:
                     }
                 }
             } else {
-                const TokenRange op1 = s.Operand(0);
-                const TokenRange op2 = wanted > 1 ? s.Operand(1) : TokenRange();
+                const TokenRange op1 = OperandOf(s, 0);
+                const TokenRange op2 = wanted > 1 ? OperandOf(s, 1) : TokenRange();
                 const bool twoRegisters =
                     first.Second != Operand::None && !IsImmediate(first.Second);
                 if (!IsRegisterOperand(op1) || (twoRegisters && !IsRegisterOperand(op2))) {
@@ -563,8 +586,8 @@ private:
                     return;
                 }
                 for (const RowInfo& r : m.Rows) {
-                    if ((!r.FullOnly || FullSet) && NamesField(r.First, op1[0].Upper) &&
-                        (!twoRegisters || NamesField(r.Second, op2[0].Upper))) {
+                    if ((!r.FullOnly || FullSet) && NamesField(r.FirstName, op1[0].Upper) &&
+                        (!twoRegisters || NamesField(r.SecondName, op2[0].Upper))) {
                         row = &r;
                         break;
                     }
@@ -576,18 +599,21 @@ private:
                 }
             }
         }
-        std::vector<std::uint8_t> bytes{row->Opcode};
+        std::vector<std::uint8_t>& bytes = RunAt(s.Address);
+        bytes.push_back(row->Opcode);
         const auto immediate = [&](Operand operand, std::size_t k) {
             if (!IsImmediate(operand)) {
                 return true;
             }
             const bool word = KindOf(operand) == OperandKind::Word;
             const bool address = operand == Operand::Address16 || operand == Operand::Target16;
-            const std::string what = s.Op == "IN" || s.Op == "OUT" ? "the port of " + s.Op
-                                     : address                     ? "the address of " + s.Op
-                                     : word                        ? "the word of " + s.Op
-                                                                   : "the byte of " + s.Op;
-            const auto v = Value(s, s.Operand(k), what, word ? -32768 : -128, word ? 0xFFFF : 0xFF);
+            const FieldName what{s.Op == "IN" || s.Op == "OUT" ? "the port of "
+                                 : address                     ? "the address of "
+                                 : word                        ? "the word of "
+                                                               : "the byte of ",
+                                 s.Op};
+            const auto v =
+                Value(s, OperandOf(s, k), what, word ? -32768 : -128, word ? 0xFFFF : 0xFF);
             if (!v) {
                 return false;
             }
@@ -597,10 +623,8 @@ private:
             }
             return true;
         };
-        if (!immediate(row->First, 0) || !immediate(row->Second, 1)) {
-            return;
-        }
-        Emit(s.Address, bytes);
+        // A failure leaves its bytes half written; the whole assembly fails then.
+        immediate(row->First, 0) && immediate(row->Second, 1);
     }
 
     static bool IsRegisterOperand(TokenRange op) {
@@ -609,10 +633,9 @@ private:
 
     void Data(Statement& s) {
         const bool words = s.Dir->Kind == DirectiveKind::Words;
-        std::vector<std::uint8_t> bytes;
-        bytes.reserve(static_cast<std::size_t>(s.Length));
-        for (std::size_t k = 0; k < s.Operands.size(); ++k) {
-            const TokenRange op = s.Operand(k);
+        std::vector<std::uint8_t>& bytes = RunAt(s.Address);
+        for (std::size_t k = 0; k < s.OperandCount; ++k) {
+            const TokenRange op = OperandOf(s, k);
             if (!words && op.size() == 1 && op[0].What == SourceToken::Kind::String) {
                 if (op[0].Text.empty()) {
                     Fail(s, "an empty string gives DB no byte");
@@ -621,8 +644,8 @@ private:
                 bytes.insert(bytes.end(), op[0].Text.begin(), op[0].Text.end());
                 continue;
             }
-            const auto v = words ? Value(s, op, "a word of DW", -32768, 0xFFFF)
-                                 : Value(s, op, "a byte of DB", -128, 0xFF);
+            const auto v = words ? Value(s, op, {"a word of DW", {}}, -32768, 0xFFFF)
+                                 : Value(s, op, {"a byte of DB", {}}, -128, 0xFF);
             if (!v) {
                 return;
             }
@@ -631,19 +654,28 @@ private:
                 bytes.push_back(static_cast<std::uint8_t>(*v >> 8 & 0xFF));
             }
         }
-        Emit(s.Address, bytes);
     }
 
-    void Emit(std::int32_t address, const std::vector<std::uint8_t>& bytes) {
+    // The run of bytes that goes on at address: the last one when it ends
+    // there, else a new one.
+    std::vector<std::uint8_t>& RunAt(std::int32_t address) {
         if (Runs.empty() ||
             Runs.back().first + static_cast<std::int32_t>(Runs.back().second.size()) != address) {
             Runs.emplace_back(address, std::vector<std::uint8_t>{});
         }
-        auto& run = Runs.back().second;
-        run.insert(run.end(), bytes.begin(), bytes.end());
+        return Runs.back().second;
     }
 
     // ---- values ---------------------------------------------------------
+
+    TokenRange TokensOf(const Statement& s) const {
+        return TokenRange(Store).subspan(s.TokenBegin, s.TokenEnd - s.TokenBegin);
+    }
+
+    TokenRange OperandOf(const Statement& s, std::size_t k) const {
+        const auto [from, to] = OperandStore[s.OperandBegin + k];
+        return TokensOf(s).subspan(from, to - from);
+    }
 
     ExpressionValue Evaluate(const Statement& s, TokenRange tokens, bool final = true) const {
         return EvaluateExpression(tokens, {s.Radix, s.Address, this, final});
@@ -651,10 +683,10 @@ private:
 
     // The value of an operand that must lie in [low, high] for the field
     // that what names; empty after an error.
-    std::optional<std::int64_t> Value(Statement& s, TokenRange tokens, const std::string& what,
+    std::optional<std::int64_t> Value(Statement& s, TokenRange tokens, FieldName what,
                                       std::int64_t low, std::int64_t high) {
         if (tokens.empty()) {
-            Fail(s, what + " is missing");
+            Fail(s, what.Text() + " is missing");
             return std::nullopt;
         }
         const ExpressionValue v = Evaluate(s, tokens);
@@ -668,7 +700,7 @@ private:
                 Fail(s, v.SoleNumber + " is " + v.SoleNumber + "h in radix 16: write " + digits +
                             (v.SoleNumber.back() == 'B' ? "Y" : "T") + ", or RADIX 10");
             } else {
-                Fail(s, "value " + HexText(v.Value) + " does not fit " + what);
+                Fail(s, "value " + HexText(v.Value) + " does not fit " + what.Text());
             }
             return std::nullopt;
         }
@@ -677,14 +709,14 @@ private:
     }
 
     // A first-pass value (ORG, DS): every name in it must be defined above.
-    std::optional<std::int64_t> ValueNow(Statement& s, const std::string& what, std::int64_t low,
+    std::optional<std::int64_t> ValueNow(Statement& s, FieldName what, std::int64_t low,
                                          std::int64_t high) {
-        const ExpressionValue v = Evaluate(s, TokenRange(s.Tokens));
+        const ExpressionValue v = Evaluate(s, TokensOf(s));
         if (!v.Undefined.empty()) {
             Fail(s, v.Error + ": " + s.Op + " takes names defined above it");
             return std::nullopt;
         }
-        return Value(s, TokenRange(s.Tokens), what, low, high);
+        return Value(s, TokensOf(s), what, low, high);
     }
 
     void AddNotes(std::int32_t line, const ExpressionValue& v) {
@@ -715,6 +747,8 @@ private:
     const AssemblyOptions& Options;
     bool FullSet;
     std::vector<Statement> Statements;
+    std::vector<SourceToken> Store; // every statement's tokens, one after another
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> OperandStore;
     std::unordered_map<std::string, Symbol> Symbols;
     std::vector<std::size_t> Pending; // EQU statements waiting for a later name
     std::vector<AssemblyError> Errors;

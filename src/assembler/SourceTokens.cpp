@@ -25,8 +25,7 @@ std::string UpperOf(std::string_view text) {
 
 } // namespace
 
-TokenizedLine TokenizeLine(std::string_view line, bool& inComment) {
-    TokenizedLine result;
+std::string TokenizeLine(std::string_view line, bool& inComment, std::vector<SourceToken>& out) {
     const std::size_t n = line.size();
     std::size_t i = 0;
     while (i < n) {
@@ -34,7 +33,7 @@ TokenizedLine TokenizeLine(std::string_view line, bool& inComment) {
         if (inComment) {
             const std::size_t close = line.find("*/", i);
             if (close == std::string_view::npos) {
-                return result;
+                return {};
             }
             inComment = false;
             i = close + 2;
@@ -45,7 +44,7 @@ TokenizedLine TokenizeLine(std::string_view line, bool& inComment) {
             continue;
         }
         if (c == ';' || (c == '/' && i + 1 < n && line[i + 1] == '/')) {
-            return result;
+            return {};
         }
         if (c == '/' && i + 1 < n && line[i + 1] == '*') {
             inComment = true;
@@ -81,8 +80,7 @@ TokenizedLine TokenizeLine(std::string_view line, bool& inComment) {
                 ++i;
             }
             if (!closed) {
-                result.Error = "a quote is not closed: " + std::string(line.substr(start));
-                return result;
+                return "a quote is not closed: " + std::string(line.substr(start));
             }
             token.Upper = token.Text;
         } else {
@@ -91,9 +89,9 @@ TokenizedLine TokenizeLine(std::string_view line, bool& inComment) {
             token.Upper = token.Text;
             ++i;
         }
-        result.Tokens.push_back(std::move(token));
+        out.push_back(std::move(token));
     }
-    return result;
+    return {};
 }
 
 } // namespace pelmora

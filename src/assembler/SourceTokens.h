@@ -25,13 +25,10 @@ struct SourceToken {
     bool IsWord(std::string_view upper) const { return What == Kind::Word && Upper == upper; }
 };
 
-struct TokenizedLine {
-    std::vector<SourceToken> Tokens;
-    std::string Error; // a quote left open; the tokens before it are kept
-};
-
-// Splits line (without its line break) into tokens. inComment carries a
-// "/*" comment that is still open from one line to the next.
-TokenizedLine TokenizeLine(std::string_view line, bool& inComment);
+// Splits line (without its line break) into tokens, appended to out.
+// inComment carries a "/*" comment that is still open from one line to the
+// next. Returns the error when a quote is left open (the tokens before it
+// are appended), else an empty text.
+std::string TokenizeLine(std::string_view line, bool& inComment, std::vector<SourceToken>& out);
 
 } // namespace pelmora

@@ -227,7 +227,7 @@ public:
     SlowRunResult SlowRunCode(Host& host, Observer& observer);
 
     // One instruction, or, when Halted is set, the timing report (0.33 per
-    // T-state) and Reset. Ignores StopRequested; changes no button.
+    // T-state) and Reset. Ignores StopRequested; enters no run phase.
     template <SteppingHost Host> StepResult StepCode(Host& host);
 
     // PC = the program's start (8000h), SP = FFF0h, TStates = 0, DisplayRegs,

@@ -51,6 +51,8 @@ FindBar::FindBar(SourceEditor& editor) : QWidget(editor.parentWidget()), Editor(
     setObjectName(QStringLiteral("fraFind"));
     setAccessibleName(QStringLiteral("Find and replace"));
     setAutoFillBackground(true);
+    // "Replaced 5 matches" speaks of the program that was there before.
+    connect(&editor, &SourceEditor::TextReplaced, this, [this] { SetStatus({}); });
 
     auto* lblFind = new QLabel(QStringLiteral("Find:"), this);
     txtFind = new QLineEdit(this);

@@ -161,6 +161,7 @@ std::string SourceEditor::Text() const {
 void SourceEditor::SetText(std::string_view text) {
     const std::string lines = ToLfText(text);
     setPlainText(QString::fromLatin1(lines.data(), static_cast<qsizetype>(lines.size())));
+    Q_EMIT TextReplaced();
 }
 
 int SourceEditor::TextLength() const {

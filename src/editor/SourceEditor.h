@@ -95,6 +95,9 @@ Q_SIGNALS:
     // After every edit of the text, however made (typing, undo, the
     // commands, SetText), and never for a change of colours alone.
     void TextEdited();
+    // SetText put a whole new text in (a program switch: New, Open, an
+    // example, a recent file), after its TextEdited.
+    void TextReplaced();
     // A breakpoint was toggled or cleared (moving with its line is no change).
     void BreakpointsChanged();
 

@@ -119,6 +119,7 @@ TEST_F(AssembleCommandTest, EveryAssemblyRefreshesTheGridAndThePanel) {
     // A failed assembly: refreshed before its message, the panel too.
     Machine().PC = 0x8123;
     Control<SourceEditor>(w, "txtCode")->SetText("MVI A,");
+    refreshed.clear(); // the new text's own refresh
     int seenRefreshes = -1;
     QString seenPC;
     Tk.OnMessageBox = [&] {
@@ -127,7 +128,7 @@ TEST_F(AssembleCommandTest, EveryAssemblyRefreshesTheGridAndThePanel) {
     };
     Control<QAction>(w, "mnuCompile")->trigger();
     ASSERT_EQ(Tk.Messages.size(), 1);
-    EXPECT_EQ(seenRefreshes, 4);
+    EXPECT_EQ(seenRefreshes, 1);
     EXPECT_EQ(seenPC, QString::fromStdString(FormatHexLong(Machine().PC)));
 }
 

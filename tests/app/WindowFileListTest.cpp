@@ -13,12 +13,15 @@
 #include <QDropEvent>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QUrl>
+#include <functional>
 
 namespace pelmora::testing {
 namespace {
@@ -237,6 +240,56 @@ TEST_F(WindowFileListTest, DialogsStartInTheFolderLastUsedWithTheirFilters) {
     ASSERT_TRUE(QDir(gone).removeRecursively());
     Window.reset();
     EXPECT_EQ(Open().cDialog.InitialFolder, first);
+}
+
+// Another program in the editor (New, Open, an example, a recent file)
+// clears what the window said of the last one: its status line, the find
+// bar's note, the flags' reasons and the red changed-value marks.
+TEST_F(WindowFileListTest, SwitchingProgramsClearsTheLastOnesNotesAndMarks) {
+    Write(File(1), "HLT");
+    Write(File(2), "NOP");
+    MainWindow& w = Assembled("MVI A,05\r\nNOP\r\nNOP\r\nHLT");
+    const QList<QAction*> examples = Control<QMenu>(w, "mnuExamples")->actions();
+    ASSERT_FALSE(examples.isEmpty());
+    struct Switch {
+        const char* Name;
+        std::function<void()> Do;
+    };
+    const Switch switches[] = {
+        {"New", [&] { Control<QAction>(w, "mnuNew")->trigger(); }},
+        {"Open", [&] { OpenByDialog(File(1)); }},
+        {"an example", [&] { examples.first()->trigger(); }},
+        {"a recent file",
+         [&] {
+             RecentItems();
+             Control<QMenu>(w, "mnuRecent")->actions().first()->trigger();
+         }},
+    };
+    auto* a = Control<QLineEdit>(w, "txtA");
+    auto* status = Control<QLabel>(w, "lblRunStatus");
+    auto* findStatus = Control<QLabel>(w, "lblFindStatus");
+    for (const Switch& s : switches) {
+        SCOPED_TRACE(s.Name);
+        Editor().SetText("MVI A,05\r\nNOP\r\nNOP\r\nHLT");
+        Machine().A = 0;
+        Control<CommandButton>(w, "cmdCompile")->click();
+        Control<CommandButton>(w, "cmdSingleStep")->click();
+        ASSERT_EQ(a->accessibleDescription(), QStringLiteral("changed"));
+        ASSERT_FALSE(status->text().isEmpty());
+        Control<QAction>(w, "mnuReplace")->trigger();
+        Control<QLineEdit>(w, "txtFind")->setText(QStringLiteral("NOP"));
+        Control<QLineEdit>(w, "txtReplace")->setText(QStringLiteral("NOP"));
+        Control<QPushButton>(w, "cmdReplaceAll")->click();
+        ASSERT_EQ(findStatus->text(), QStringLiteral("Replaced 2 matches"));
+
+        Tk.MessageAnswers.enqueue(MsgResult::No); // the program is unsaved
+        s.Do();
+        EXPECT_TRUE(status->text().isEmpty()) << status->text().toStdString();
+        EXPECT_TRUE(findStatus->text().isEmpty()) << findStatus->text().toStdString();
+        EXPECT_TRUE(a->accessibleDescription().isEmpty());
+        EXPECT_TRUE(Control<QPushButton>(w, "txtZf")->toolTip().isEmpty());
+        Tk.MessageAnswers.clear();
+    }
 }
 
 TEST_F(WindowFileListTest, AnExampleOpensAsAnUntitledCopy) {

@@ -137,11 +137,11 @@ Header ReadHeader(const std::string& text) {
                 }
                 const bool known = words[i] == "--mem" || words[i] == "--port" ||
                                    words[i] == "--set" || words[i] == "--interrupt" ||
-                                   words[i] == "--sid";
+                                   words[i] == "--sid" || words[i] == "--syntax";
                 if (!known || i + 1 == words.size()) {
                     h.Problems.push_back("the Input line takes --mem, --port, --set, "
-                                         "--full-8085, --interrupt and --sid with their "
-                                         "values, not '" +
+                                         "--full-8085, --interrupt, --sid and --syntax with "
+                                         "their values, not '" +
                                          words[i] + "'");
                     break;
                 }
@@ -316,7 +316,9 @@ TEST_F(ExamplesTest, EachIsTextAsSaveWritesItAndAssemblesUnchanged) {
 
         // Assemble puts a line break after every colon not already followed
         // by one, comments included: an example must not change on Assemble.
-        for (const std::string& line : lines) {
+        // The extended syntax leaves the text as it is.
+        const bool extended = text.find("; Input  --syntax extended") != std::string::npos;
+        for (const std::string& line : extended ? std::vector<std::string>{} : lines) {
             const auto colon = line.find(':');
             if (colon != std::string::npos) {
                 EXPECT_EQ(line.find_first_not_of(' ', colon + 1), std::string::npos)

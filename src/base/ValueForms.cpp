@@ -18,7 +18,7 @@ ValueForms Forms(unsigned value, int bits) {
     f.Unsigned = std::to_string(value);
     const int half = 1 << (bits - 1);
     const int signedValue = static_cast<int>(value) >= half ? static_cast<int>(value) - 2 * half
-                                                           : static_cast<int>(value);
+                                                            : static_cast<int>(value);
     f.Signed = (signedValue > 0 ? "+" : "") + std::to_string(signedValue);
     for (int bit = bits - 1; bit >= 0; --bit) {
         f.Binary += (value >> bit & 1) != 0 ? '1' : '0';

@@ -139,7 +139,8 @@ int ExecutedCycles::TStates() const {
 }
 
 ExecutedCycles CyclesOfStep(const MachineState& before, const MachineState& after) {
-    if (AcceptableInterrupt(before.Int) != NoInterrupt && after.Int.TakenCount != before.Int.TakenCount)
+    if (AcceptableInterrupt(before.Int) != NoInterrupt &&
+        after.Int.TakenCount != before.Int.TakenCount)
         return Acknowledge(before);
     const std::uint8_t opcode = before.Memory[before.PC];
     const Step step{before, after, opcode, before.Memory[Plus(before.PC, 1)],

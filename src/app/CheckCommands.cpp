@@ -23,10 +23,9 @@ std::string FolderOf(const QString& file) {
 
 } // namespace
 
-CheckCommands::CheckCommands(WindowRun& runs, SourceEditor& editor,
-                             SourceFileCommands& sourceFiles, MachineState& machine,
-                             RunScreen& screen, Toolkit& toolkit, WindowCommands& commands,
-                             QWidget* parent)
+CheckCommands::CheckCommands(WindowRun& runs, SourceEditor& editor, SourceFileCommands& sourceFiles,
+                             MachineState& machine, RunScreen& screen, Toolkit& toolkit,
+                             WindowCommands& commands, QWidget* parent)
     : CommandGroup(commands, parent), Runs(runs), Editor(editor), Files(sourceFiles),
       Machine(machine), Screen(screen), Tk(toolkit), Parent(parent) {
     Handle(CommandId::CheckProgram, this, &CheckCommands::mnuCheckProgram_Click);
@@ -51,8 +50,7 @@ void CheckCommands::mnuCheckProgram_Click() {
         const FileContents file = ReadWholeFile(QFile::encodeName(CaseFile.FileName).toStdString());
         if (file.Error != ReadError::None) {
             Tell(QStringLiteral("Cannot read ") + CaseFile.FileName + QStringLiteral(": ") +
-                 QString::fromStdString(file.Reason.empty() ? "not a readable file"
-                                                            : file.Reason));
+                 QString::fromStdString(file.Reason.empty() ? "not a readable file" : file.Reason));
             return;
         }
         read = cli::ReadCases(file.Bytes, FolderOf(CaseFile.FileName));
@@ -89,8 +87,7 @@ void CheckCommands::mnuCheckProgram_Click() {
     }
     if (!Results) {
         Results = new CheckResultWindow(Parent);
-        connect(Results, &CheckResultWindow::LoadInputsRequested, this,
-                &CheckCommands::LoadInputs);
+        connect(Results, &CheckResultWindow::LoadInputsRequested, this, &CheckCommands::LoadInputs);
     }
     Results->SetResults(QStringLiteral("%1 of %2 cases passed").arg(passed).arg(Cases.size()),
                         rows);

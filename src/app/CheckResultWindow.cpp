@@ -33,7 +33,8 @@ CheckResultWindow::CheckResultWindow(QWidget* parent)
     grdCases->setEditTriggers(QAbstractItemView::NoEditTriggers);
 
     auto* buttons = new QDialogButtonBox(this);
-    cmdLoadInputs = buttons->addButton(QStringLiteral("&Load Inputs"), QDialogButtonBox::ActionRole);
+    cmdLoadInputs =
+        buttons->addButton(QStringLiteral("&Load Inputs"), QDialogButtonBox::ActionRole);
     cmdLoadInputs->setObjectName(QStringLiteral("cmdLoadInputs"));
     cmdLoadInputs->setAccessibleDescription(
         QStringLiteral("Puts the chosen case's inputs into the machine, the program at its start"));

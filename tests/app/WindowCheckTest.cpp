@@ -46,7 +46,8 @@ TEST_F(WindowCheckTest, EachCaseShowsItsResultAndLoadInputsPreparesIt) {
     EXPECT_EQ(Cell(grid, 1, 1), QStringLiteral("FAIL"));
     EXPECT_EQ(Cell(grid, 1, 2), QStringLiteral("9002 is 30, expected 31"));
     auto* window = Control<QDialog>(w, "frmCheck");
-    EXPECT_EQ(Control<QLabel>(*window, "lblSummary")->text(), QStringLiteral("1 of 2 cases passed"));
+    EXPECT_EQ(Control<QLabel>(*window, "lblSummary")->text(),
+              QStringLiteral("1 of 2 cases passed"));
     // Checking runs copies: the window's machine is as it was.
     EXPECT_EQ(Machine().Memory[0x9002], 0);
 
@@ -86,7 +87,8 @@ TEST_F(WindowCheckTest, AProgramWithoutCasesIsCheckedAgainstAChosenFile) {
     Tk.FileAnswers.enqueue(cases);
     Control<QAction>(w, "mnuCheckProgram")->trigger();
     ASSERT_EQ(Tk.Messages.size(), 1);
-    EXPECT_TRUE(Tk.Messages[0].Text.startsWith(QStringLiteral("The cases cannot be read: line 1: ")))
+    EXPECT_TRUE(
+        Tk.Messages[0].Text.startsWith(QStringLiteral("The cases cannot be read: line 1: ")))
         << Tk.Messages[0].Text.toStdString();
     EXPECT_EQ(Tk.Messages[0].Title, QStringLiteral("Check Program"));
 }

@@ -2,9 +2,12 @@
 #pragma once
 
 #include "app/CommandGroup.h"
+#include "processor/ProcessorModel.h"
 
+#include <array>
 #include <cstdint>
 
+class QAction;
 class QStatusBar;
 class QTimer;
 class QWidget;
@@ -16,9 +19,11 @@ class CodeAssistantPanel;
 class SourceEditor;
 struct MachineState;
 
-// CPU > Full 8085 Instruction Set (remembered in the settings store, group
-// "InstructionSet") and CPU > Interrupts..., the window of the inputs; and
-// the status bar's note of each interrupt taken.
+// CPU > Processor, the three processor models as radio items (remembered in
+// the settings store, group "InstructionSet", key "Model"), with CPU > Full
+// 8085 Instruction Set as the shortcut to the middle one (checked in it; off
+// is Classic); CPU > Interrupts..., the window of the inputs; and the status
+// bar's note of each interrupt taken.
 class InterruptCommands final : public CommandGroup {
     Q_OBJECT
 public:
@@ -30,12 +35,21 @@ public:
     void mnuFullSet_Toggled(bool on);
     void mnuInterrupts_Click();
 
-    // The option as the settings store has it (off when never set).
+    // The model as the settings store has it: its key "Model", else the
+    // older key "Full" of the full set alone (Classic when never set).
+    static ProcessorModel LoadModel();
+    static void SaveModel(ProcessorModel model);
+    // The full set on or off, as LoadModel and SaveModel see it.
     static bool LoadFullSet();
     static void SaveFullSet(bool on);
 
+Q_SIGNALS:
+    // The model changed: the flag panel shows K and V, or no longer does.
+    void ModelChanged();
+
 private:
-    void Apply(bool on);
+    void Choose(ProcessorModel model);
+    void Apply(ProcessorModel model);
     void NoteTaken();
 
     MachineState& Machine;
@@ -46,6 +60,7 @@ private:
     InterruptsWindow* Inputs = nullptr;
     QTimer* Watch;
     std::uint32_t SeenTaken = 0;
+    std::array<QAction*, 3> ModelItems{};
 };
 
 } // namespace pelmora

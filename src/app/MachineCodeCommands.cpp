@@ -58,6 +58,14 @@ void MachineCodeCommands::ShowErrors(std::span<const AssemblyError> errors) {
 void MachineCodeCommands::Present(const std::string& text) {
     if (!Listing) {
         Listing = new ListingWindow(SourceFont(), Parent);
+        connect(Listing, &ListingWindow::PrintRequested, this, [this] {
+            if (const std::string text = ListingOrTell(); !text.empty())
+                Q_EMIT PrintListingRequested(text);
+        });
+        connect(Listing, &ListingWindow::ExportPdfRequested, this, [this] {
+            if (const std::string text = ListingOrTell(); !text.empty())
+                Q_EMIT ExportListingPdfRequested(text);
+        });
         connect(Listing, &ListingWindow::ExportRequested, this,
                 &MachineCodeCommands::mnuExportListing_Click);
     }

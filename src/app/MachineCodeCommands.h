@@ -38,6 +38,11 @@ public:
     void mnuExportHex_Click();
     void mnuImportHex_Click();
 
+Q_SIGNALS:
+    // The Listing window's Print... and Export PDF..., with the listing.
+    void PrintListingRequested(const std::string& listing);
+    void ExportListingPdfRequested(const std::string& listing);
+
 private:
     // The listing text, or empty (after telling why) before an assembly.
     // text (CR LF rows) in the Listing window, in front.

@@ -19,6 +19,7 @@
 #include "app/InterruptCommands.h"
 #include "app/MachineCodeCommands.h"
 #include "app/MemoryCommands.h"
+#include "app/PrintCommands.h"
 #include "app/RecentFileCommands.h"
 #include "app/RunCommands.h"
 #include "app/SyntaxCommands.h"
@@ -188,8 +189,14 @@ void MainWindow::MakeCommandGroups() {
     Help = new HelpCommands(Tk, c, this);
     About = new AboutCommands(*frmSplash, c, this);
     MachineCode = new MachineCodeCommands(Runs->Program(), *Files, Sim.Machine, *this, Tk, c, this);
+    Printing = new PrintCommands(*txtCode, *Files, *this, Tk, c, this);
+    connect(MachineCode, &MachineCodeCommands::PrintListingRequested, Printing,
+            &PrintCommands::PrintListing);
+    connect(MachineCode, &MachineCodeCommands::ExportListingPdfRequested, Printing,
+            &PrintCommands::ExportListingPdf);
     Interrupts =
         new InterruptCommands(Sim.Machine, *txtCode, *CodeAssistant, *statusBar(), c, this);
+    connect(Interrupts, &InterruptCommands::ModelChanged, this, [this] { DisplayRegs(); });
     Syntax = new SyntaxCommands(*txtCode, *Runs, c, this);
     connect(Runs, &WindowRun::ErrorsFound, MachineCode, &MachineCodeCommands::ShowErrors);
     // A program in the extended syntax starts where it says; the grid

@@ -30,6 +30,7 @@ class HistoryCommands;
 class InterruptCommands;
 class MachineCodeCommands;
 class MemoryCommands;
+class PrintCommands;
 class MemoryPanel;
 class RecentFileCommands;
 class RegisterPanel;
@@ -159,6 +160,7 @@ private:
     DebuggerCommands* Debugger;
     AboutCommands* About;
     MachineCodeCommands* MachineCode;
+    PrintCommands* Printing;
     InterruptCommands* Interrupts;
     SyntaxCommands* Syntax;
 };

@@ -3,6 +3,7 @@
 
 #include "app/RunScreen.h"
 #include "app/WindowCommands.h"
+#include "control/RunTimeNote.h"
 #include "ui/AnnouncementThrottle.h"
 #include "ui/Toolkit.h"
 
@@ -19,6 +20,7 @@ WindowRunHost::WindowRunHost(RunScreen& screen, WindowCommands& commands, Toolki
 }
 
 void WindowRunHost::BeginRun() {
+    InRun = true;
     Clock.restart();
     LastCheck = LastEvents = 0;
     StatusShown = false;
@@ -27,6 +29,7 @@ void WindowRunHost::BeginRun() {
 }
 
 void WindowRunHost::EndRun() {
+    InRun = false;
     Questions.StopListening();
     if (StatusShown)
         Screen.ClearRunStatus();
@@ -106,6 +109,15 @@ void WindowRunHost::ShowTimingReport(const TimingReport& report) {
     // The report comes while the run's buttons are still off.
     ShowPendingPhase();
     const std::string separator = QLocale().decimalPoint().toStdString();
+    // A long run (an interrupt lab's minutes of button presses) is told in
+    // seconds too; the line stays after the run.
+    if (InRun) {
+        if (const std::string note = RunTimeNote(report, Clock.nsecsElapsed(), separator);
+            !note.empty()) {
+            Screen.ShowStatus(QString::fromStdString(note));
+            StatusShown = false;
+        }
+    }
     Tk.MessageBox(QString::fromStdString(report.Text(separator)), MsgButtons::Ok,
                   MsgIcon::Information);
 }

@@ -69,6 +69,7 @@ private:
     std::int64_t LastEvents = 0;
     std::int64_t LastStatus = 0;
     bool StatusShown = false;
+    bool InRun = false;                   // between BeginRun and EndRun: Clock times the run
     std::optional<RunPhase> PendingPhase; // a run's phase not shown yet
 };
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "about/AppIcon.h"
 #include "app/MainWindow.h"
+#include "app/PdfExport.h"
 #include "app/StartFile.h"
 #include "control/Simulator.h"
 #include "ui/ProgramSettings.h"
@@ -23,6 +24,9 @@ FILE, an 8085 program, is opened at start.
 Options:
   -h, --help     show this help and exit
   --version      show the version and exit
+  --export-pdf SOURCE OUT.pdf [--listing] [--black-and-white]
+                 write SOURCE (or with --listing its listing) to OUT.pdf as
+                 File > Export PDF... does, without a window, and exit
 
 Qt's standard options, such as -platform NAME, are accepted as well.
 )";
@@ -55,6 +59,9 @@ std::optional<int> AnswerInfoOption(int argc, char* argv[]) {
 
 int main(int argc, char* argv[]) {
     if (const std::optional<int> status = AnswerInfoOption(argc, argv)) {
+        return *status;
+    }
+    if (const std::optional<int> status = pelmora::ExportPdfFromCommandLine(argc, argv)) {
         return *status;
     }
     QApplication app(argc, argv);

@@ -23,7 +23,7 @@ void CaptureClassic(AssembledProgram& program, const MachineState& machine,
     // entries this assembly wrote.
     for (std::int32_t address = AssembledProgram::Start; address < end;) {
         const int opcodeLength =
-            InfoFor(machine.Int.Full, machine.Memory[static_cast<std::size_t>(address)]).Length;
+            InfoFor(machine.Int, machine.Memory[static_cast<std::size_t>(address)]).Length;
         const auto length = static_cast<std::uint8_t>(std::clamp(opcodeLength, 1, end - address));
         program.Instructions.push_back({state.LineMap[static_cast<std::size_t>(address)],
                                         static_cast<std::uint16_t>(address), length});
@@ -102,6 +102,7 @@ AssembledProgram CaptureProgram(std::string source, const MachineState& machine,
     AssembledProgram program;
     program.Source = std::move(source);
     program.FullSet = machine.Int.Full;
+    program.ChipSet = machine.Int.Chip;
     program.Syntax = state.Syntax;
     program.Entry = state.StartAddress;
     if (state.Syntax == AssemblySyntax::Extended) {

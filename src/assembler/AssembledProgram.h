@@ -40,6 +40,7 @@ struct AssembledProgram {
     // By address. In the classic syntax that is also by line.
     std::vector<AssembledInstruction> Instructions;
     bool FullSet = false; // assembled for the whole documented 8085
+    bool ChipSet = false; // ... and for the chip, with its undocumented opcodes
     AssemblySyntax Syntax = AssemblySyntax::Classic;
     std::uint16_t Entry = Start; // where a run starts
     // The extended syntax's own account of every line, its origins and notes

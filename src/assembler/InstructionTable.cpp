@@ -44,12 +44,15 @@ std::uint64_t Pack6(std::string_view s) {
 // The full table's text begins with the default one, so a position means the
 // same row in both and the row readers serve both.
 struct TableIndex {
-    std::string Text; // the full table
+    std::string Text; // the chip's table, which begins with the full one
+    std::string FullText;
     std::string DefaultText;
     std::vector<std::pair<std::uint64_t, std::vector<int>>> RowsByKey; // sorted by key
 
-    TableIndex() : Text(BuildFullInstructionTable()), DefaultText(BuildInstructionTable()) {
-        for (int r = 0; r < FullTableRowCount; ++r) {
+    TableIndex()
+        : Text(BuildChipInstructionTable()), FullText(BuildFullInstructionTable()),
+          DefaultText(BuildInstructionTable()) {
+        for (int r = 0; r < ChipTableRowCount; ++r) {
             const std::uint64_t k = Pack6(std::string_view(Text).substr(r * TableRowStride + 2, 6));
             auto it = std::find_if(RowsByKey.begin(), RowsByKey.end(),
                                    [k](const auto& e) { return e.first == k; });
@@ -128,6 +131,24 @@ const std::string& InstructionTable() {
 }
 
 const std::string& FullInstructionTable() {
+    return Index().FullText;
+}
+
+std::string BuildChipInstructionTable() {
+    std::string text = BuildFullInstructionTable();
+    for (unsigned op = 0; op < 256; ++op)
+        if (Describe(op).FirstSet == OpcodeSet::Chip)
+            AppendRow(text, op);
+    // The other published names of JNK and JK: K is also called X5.
+    for (const auto& [op, name] : {std::pair{0xDDu, "JNX5 "}, std::pair{0xFDu, "JX5  "}}) {
+        std::string row;
+        AppendRow(row, op);
+        text += row.replace(3, 5, name);
+    }
+    return text;
+}
+
+const std::string& ChipInstructionTable() {
     return Index().Text;
 }
 
@@ -146,11 +167,17 @@ int FindTableRow(std::string_view key, int start) {
 }
 
 int FindTableRow(std::string_view key, int start, bool full) {
+    return FindTableRow(key, start, full ? OpcodeSet::WholeDocumented : OpcodeSet::Classic);
+}
+
+int FindTableRow(std::string_view key, int start, OpcodeSet set) {
     if (key.empty()) {
         return 0;
     }
     const TableIndex& index = Index();
-    const int rows = full ? FullTableRowCount : TableRowCount;
+    const int rows = set == OpcodeSet::Chip              ? ChipTableRowCount
+                     : set == OpcodeSet::WholeDocumented ? FullTableRowCount
+                                                         : TableRowCount;
     const std::string_view text =
         std::string_view(index.Text).substr(0, static_cast<std::size_t>(rows * TableRowStride));
     const auto matchesAt = [&](int p) {
@@ -190,24 +217,24 @@ int FindTableRow(std::string_view key, int start, bool full) {
 }
 
 int TableRowOpcode(int p) {
-    const std::string& text = FullInstructionTable();
+    const std::string& text = ChipInstructionTable();
     return HexDigitValue(text[p - 3]) * 16 + HexDigitValue(text[p - 2]);
 }
 
 std::string_view TableRowMnemonic(int p) {
-    return std::string_view(FullInstructionTable()).substr(p, 5);
+    return std::string_view(ChipInstructionTable()).substr(p, 5);
 }
 
 std::string_view TableRowOperand1(int p) {
-    return std::string_view(FullInstructionTable()).substr(p + 5, 4);
+    return std::string_view(ChipInstructionTable()).substr(p + 5, 4);
 }
 
 std::string_view TableRowOperand2(int p) {
-    return std::string_view(FullInstructionTable()).substr(p + 9, 4);
+    return std::string_view(ChipInstructionTable()).substr(p + 9, 4);
 }
 
 char TableRowGroup(int p) {
-    return FullInstructionTable()[p + 13];
+    return ChipInstructionTable()[p + 13];
 }
 
 } // namespace pelmora

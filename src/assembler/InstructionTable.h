@@ -25,6 +25,9 @@ inline constexpr int TableRowCount = 234;
 // the digit), RIM, SIM, DI and EI. Appended, so that every key finds in it
 // the row it finds in the default table.
 inline constexpr int FullTableRowCount = TableRowCount + 12;
+// The chip: the same rows again, then its ten undocumented instructions by
+// opcode, and JNX5 and JX5, the other names of JNK and JK.
+inline constexpr int ChipTableRowCount = FullTableRowCount + 12;
 inline constexpr int TableRowWidth = 19;
 inline constexpr int TableRowStride = TableRowWidth + 2; // with CR LF
 
@@ -36,6 +39,9 @@ const std::string& InstructionTable();
 
 std::string BuildFullInstructionTable();
 const std::string& FullInstructionTable();
+
+std::string BuildChipInstructionTable();
+const std::string& ChipInstructionTable();
 
 // One space, the mnemonic, then spaces up to six characters: the key covers
 // columns 3 to 8 of a row. A mnemonic longer than five characters has no key
@@ -49,6 +55,8 @@ std::string MnemonicKey(std::string_view mnemonic);
 int FindTableRow(std::string_view key, int start = 1);
 // The same search in the full table when full is set.
 int FindTableRow(std::string_view key, int start, bool full);
+// The same search in the table of a set.
+int FindTableRow(std::string_view key, int start, OpcodeSet set);
 
 // Fields of the row found at position p (a result of FindTableRow, in
 // either table).

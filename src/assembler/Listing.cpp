@@ -59,7 +59,7 @@ void AppendRow(std::string& out, const AssembledProgram& program,
     out += Gap;
     const std::size_t tStatesAt = out.size();
     const OpcodeInfo& info =
-        InfoFor(program.FullSet, program.ByteAt(instruction.Address).value_or(0));
+        InfoFor(program.FullSet, program.ChipSet, program.ByteAt(instruction.Address).value_or(0));
     out += std::to_string(info.TStates);
     if (info.Conditional()) {
         out.push_back('/');

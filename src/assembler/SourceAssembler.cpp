@@ -50,7 +50,9 @@ bool ParseNumber(std::string_view s, std::uint32_t max, std::uint32_t& value) {
 class Assembler {
 public:
     Assembler(std::string_view text, MachineState& machine, AssemblerState& state, bool fullSet)
-        : Text(text), Machine(machine), State(state), FullSet(fullSet) {}
+        : Text(text), Machine(machine), State(state), Set(machine.Int.Chip ? OpcodeSet::Chip
+                                                          : fullSet ? OpcodeSet::WholeDocumented
+                                                                    : OpcodeSet::Classic) {}
 
     // The address after the last byte written.
     std::int32_t Run() {
@@ -165,7 +167,7 @@ private:
         LastLine = Line;
 
         const std::string mnemonicKey = MnemonicKey(Mnemonic);
-        int p = FindTableRow(mnemonicKey, 1, FullSet);
+        int p = FindTableRow(mnemonicKey, 1, Set);
         if (p == 0) {
             Fail("Bad opcode - " + std::string(Mnemonic), Line);
         }
@@ -190,8 +192,7 @@ private:
             StoreNumber(Operand1, 0xFFFF);
             break;
         default:
-            p = Operand1.empty() ? 0
-                                 : FindTableRow(mnemonicKey + std::string(Operand1), 1, FullSet);
+            p = Operand1.empty() ? 0 : FindTableRow(mnemonicKey + std::string(Operand1), 1, Set);
             if (p == 0) {
                 Fail("Bad operand - " + std::string(Operand1), LineBefore(Address));
             }
@@ -214,7 +215,7 @@ private:
             p = Operand2.empty()
                     ? 0
                     : FindTableRow(mnemonicKey + Operand1.front() + "   " + std::string(Operand2),
-                                   1, FullSet);
+                                   1, Set);
             if (p == 0) {
                 Fail("Bad operand - " + std::string(Operand2), LineBefore(Address));
             }
@@ -297,7 +298,7 @@ private:
     std::string_view Text;
     MachineState& Machine;
     AssemblerState& State;
-    bool FullSet;
+    OpcodeSet Set; // the rows searched: the chip's with its model on
     std::int32_t Address = StartAddress;
     std::int16_t Line = 0;
     std::int16_t LastLine = 0;

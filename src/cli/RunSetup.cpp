@@ -104,7 +104,7 @@ std::variant<std::vector<std::string>, InputFault> ReadLoadFiles(const RunnerOpt
 std::variant<PreparedRun, AssemblyFault, InputFault>
 PrepareRun(const RunnerOptions& o, const RunFiles& files, Simulator& sim) {
     MachineState& m = sim.Machine;
-    SetFullInstructionSet(m, o.Full8085);
+    SetProcessorModel(m, o.Model);
 
     // Line breaks as File Open reads them, so lines match the window's.
     std::string crlf = ToCrLfText(files.Source);

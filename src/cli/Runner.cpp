@@ -160,7 +160,11 @@ void PrintText(std::FILE* out, const FinalState& s, const std::optional<TimingRe
                const Explained& explained) {
     std::fprintf(out, "A=%02X F=%02X B=%02X C=%02X D=%02X E=%02X H=%02X L=%02X SP=%04X PC=%04X\n",
                  s.A, s.GetFlags(), s.B, s.C, s.D, s.E, s.H, s.L, s.SP, s.PC);
-    std::fprintf(out, "S=%d Z=%d AC=%d P=%d CY=%d\n", s.S, s.Z, s.AC, s.P, s.CY);
+    std::fprintf(out, "S=%d Z=%d AC=%d P=%d CY=%d", s.S, s.Z, s.AC, s.P, s.CY);
+    if (s.Int.Chip) { // the chip's own two flags
+        std::fprintf(out, " K=%d V=%d", s.K, s.V);
+    }
+    std::fprintf(out, "\n");
     std::fprintf(out, "T-states: %lld\n", static_cast<long long>(s.TStates));
     if (s.Int.Full) {
         const InterruptState& i = s.Int;
@@ -264,6 +268,9 @@ void PrintJson(std::FILE* out, const FinalState& s, RunEnd end, int breakpointLi
         {"S", s.S}, {"Z", s.Z}, {"AC", s.AC}, {"P", s.P}, {"CY", s.CY}};
     for (const auto& [name, value] : flags) {
         j.Key(name).Number(value ? "1" : "0");
+    }
+    if (s.Int.Chip) {
+        j.Key("K").Number(s.K ? "1" : "0").Key("V").Number(s.V ? "1" : "0");
     }
     j.Close('}');
     j.Key("SP").String(Hex(s.SP, 4)).Key("PC").String(Hex(s.PC, 4));

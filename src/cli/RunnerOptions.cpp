@@ -75,6 +75,13 @@ Options:
                           and SIM assemble and run, and interrupts come in;
                           the state printed adds IE, the masks, the pending
                           inputs and SID/SOD
+  --cpu classic|full|intel
+                          the processor model: classic (the default, the
+                          classic set and flag rules), full (the same as
+                          --full-8085) or intel (the 8085 as the chip: all
+                          256 opcodes, the undocumented ten included, AC as
+                          the chip computes it, and its flags V and K,
+                          which the state printed adds)
   --interrupt NAME@N      with --full-8085: raise an interrupt input before
                           instruction N (decimal, from 1; an acknowledge
                           counts as one): TRAP, RST7.5 (an edge), RST6.5 or
@@ -425,6 +432,15 @@ std::optional<UsageError> ParseSyntax(std::string_view value, RunnerOptions& o) 
     return std::nullopt;
 }
 
+std::optional<UsageError> ParseCpu(std::string_view value, RunnerOptions& o) {
+    const std::optional<ProcessorModel> model = ParseModelName(value);
+    if (!model) {
+        return Bad("--cpu", value, "the processor must be classic, full or intel");
+    }
+    o.Model = *model;
+    return std::nullopt;
+}
+
 std::optional<UsageError> ParseRadix(std::string_view value, RunnerOptions& o) {
     if (value != "10" && value != "16") {
         return Bad("--radix", value, "the radix must be 10 or 16");
@@ -450,6 +466,7 @@ std::variant<RunnerOptions, UsageError> ParseArguments(const std::vector<std::st
     bool backSeen = false;
     bool radixSeen = false;
     bool optionsEnded = false;
+    bool fullSet = false; // --full-8085 seen (it sets o.Model)
 
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
@@ -480,9 +497,12 @@ std::variant<RunnerOptions, UsageError> ParseArguments(const std::vector<std::st
              : name == "--trace"     ? o.Trace
              : name == "--listing"   ? o.Listing
              : name == "--explain"   ? o.Explain
-             : name == "--full-8085" ? o.Full8085
+             : name == "--full-8085" ? fullSet
              : name == "--check"     ? o.Check
                                      : o.NoRun) = true;
+            if (name == "--full-8085") {
+                o.Model = ProcessorModel::WholeDocumented;
+            }
             if (name != "--check" && name != "--json") {
                 o.CaseBase.push_back(name);
             }
@@ -517,6 +537,8 @@ std::variant<RunnerOptions, UsageError> ParseArguments(const std::vector<std::st
             parse = ParseSid;
         } else if (name == "--syntax") {
             parse = ParseSyntax;
+        } else if (name == "--cpu") {
+            parse = ParseCpu;
         } else if (name == "--radix") {
             radixSeen = true;
             parse = ParseRadix;
@@ -596,7 +618,7 @@ std::variant<RunnerOptions, UsageError> ParseArguments(const std::vector<std::st
     if (radixSeen && o.Assembly.Syntax != AssemblySyntax::Extended) {
         return UsageError{"option --radix needs --syntax extended"};
     }
-    if (!o.Full8085 && (!o.Interrupts.empty() || o.Sid)) {
+    if (o.Model == ProcessorModel::Classic && (!o.Interrupts.empty() || o.Sid)) {
         return UsageError{std::string("option ") + (o.Sid ? "--sid" : "--interrupt") +
                           " needs --full-8085"};
     }

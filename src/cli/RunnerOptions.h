@@ -4,6 +4,7 @@
 #include "assembler/AssemblyOptions.h"
 #include "control/InterruptInputs.h"
 #include "datafiles/core/DataFile.h"
+#include "processor/ProcessorModel.h"
 
 #include <cstdint>
 #include <optional>
@@ -80,7 +81,8 @@ struct RunnerOptions {
     std::vector<int> BreakLines;       // --break-line N, lines of SOURCE
     std::int64_t MaxSteps = DefaultMaxSteps;
     std::int64_t Back = 0; // --back N
-    bool Full8085 = false;
+    // --cpu classic|full|intel; --full-8085 is --cpu full.
+    ProcessorModel Model = ProcessorModel::Classic;
     AssemblyOptions Assembly;                   // --syntax, --radix
     std::vector<ScheduledInterrupt> Interrupts; // in the order given
     std::optional<bool> Sid;

@@ -3,10 +3,13 @@
 
 #include "control/InstructionText.h"
 #include "processor/Alu.h"
+#include "processor/Executor.h"
 #include "processor/InstructionSet.h"
+#include "processor/OpcodeDescription.h"
 #include "processor/OpcodeTable.h"
 
 #include <cstdio>
+#include <memory>
 #include <optional>
 #include <string_view>
 
@@ -209,6 +212,113 @@ std::string FlagExplanation::Line() const {
     return line;
 }
 
+namespace {
+
+// The chip model's explanation: the flags as its rules leave them (the
+// instruction run on a copy of the registers), each worded by its own rule;
+// AC as the carry out of bit 3, with the low digits added in decimal
+// ("AC=1 carry out of bit 3 (9 + 8 = 17)").
+FlagExplanation ExplainChip(const MachineState& m, FlagExplanation e) {
+    const std::uint8_t op = m.Memory[m.PC];
+    const std::uint8_t f = m.GetFlags();
+    auto after = std::make_unique<MachineState>(m);
+    after->Halted = false;
+    ExecuteInstruction(*after);
+    e.FlagsAfter = after->GetFlags();
+    const OpcodeDescription& d = Describe(op);
+    // The operand of an 8-bit operation on A, and whether it is a subtraction.
+    const auto reg = [&m](int code) -> std::uint8_t {
+        switch (code) {
+        case RegB:
+            return m.B;
+        case RegC:
+            return m.C;
+        case RegD:
+            return m.D;
+        case RegE:
+            return m.E;
+        case RegH:
+            return m.H;
+        case RegL:
+            return m.L;
+        case RegM:
+            return m.Memory[m.HL()];
+        default:
+            return m.A;
+        }
+    };
+    std::string ac;
+    const std::uint8_t x = (op & 0xC6) == 0x04 ? reg(op >> 3 & 7) : m.A;
+    const bool alu = (op & 0xC0) == 0x80 || (op & 0xC7) == 0xC6;
+    const int operation = op >> 3 & 7;
+    const std::uint8_t v =
+        (op & 0xC0) == 0x80 ? reg(op & 7) : m.Memory[static_cast<std::uint16_t>(m.PC + 1)];
+    const bool carryIn = (operation == 1 || operation == 3) && m.CY;
+    const auto digits = [](int a, int b, int c) {
+        std::string t = std::to_string(a) + " + " + std::to_string(b);
+        if (c != 0)
+            t += " + 1";
+        return t + " = " + std::to_string(a + b + c);
+    };
+    if (alu && operation < 2)
+        ac = "carry out of bit 3 (" + digits(x & 15, v & 15, carryIn ? 1 : 0) + ")";
+    else if ((alu && (operation == 2 || operation == 3 || operation == 7)))
+        ac = "carry out of bit 3 of A + the complement (" +
+             digits(x & 15, ~v & 15, carryIn ? 0 : 1) + ")";
+    else if ((op & 0xC7) == 0x04)
+        ac = "carry out of bit 3 (" + digits(x & 15, 1, 0) + ")";
+    else if ((op & 0xC7) == 0x05)
+        ac =
+            "carry out of bit 3 of the value + the complement of 1 (" + digits(x & 15, 14, 1) + ")";
+    else if (alu && operation == 4)
+        ac = "always set by ANA";
+    else if (alu)
+        ac = "always cleared by " + std::string(d.Mnemonic);
+    else if (op == 0x27)
+        ac = "carry out of bit 3 of the correction";
+    else
+        ac = "bit 4 of the flag byte";
+    for (std::size_t i = 0; i < ExplainedFlagOrder.size(); ++i) {
+        const std::uint8_t flag = ExplainedFlagOrder[i];
+        const bool was = (f & flag) != 0;
+        const bool now = (e.FlagsAfter & flag) != 0;
+        if ((d.Flags & flag) == 0 && was == now)
+            continue; // "unchanged", as the parts start
+        std::string t = std::string(FlagName(flag)) + (now ? "=1 " : "=0 ");
+        switch (flag) {
+        case FlagZ:
+            t += now ? "result 0" : "result not 0";
+            break;
+        case FlagS:
+            t += now ? "bit 7 set" : "bit 7 clear";
+            break;
+        case FlagP:
+            t += now ? "even number of 1 bits" : "odd number of 1 bits";
+            break;
+        case FlagAC:
+            t += ac;
+            break;
+        default:
+            t += alu && operation < 2 ? (now ? "carry out of bit 7" : "no carry out of bit 7")
+                 : alu && (operation == 2 || operation == 3 || operation == 7)
+                     ? (now ? "borrow" : "no borrow")
+                 : alu && operation >= 4 ? "always cleared by " + std::string(d.Mnemonic)
+                 : now                   ? "set"
+                                         : "clear";
+            break;
+        }
+        e.Parts[i] = t;
+        e.ChangesFlags = true;
+    }
+    const auto bit = [](bool on) { return on ? '1' : '0'; };
+    e.Summary = e.Instruction + ": K=" + bit(after->K) + " V=" + bit(after->V);
+    if (!e.ChangesFlags)
+        e.Summary += "; flags unchanged";
+    return e;
+}
+
+} // namespace
+
 FlagExplanation ExplainInstruction(const MachineState& m) {
     const std::uint8_t op = m.Memory[m.PC];
     const std::uint8_t low = m.Memory[static_cast<std::uint16_t>(m.PC + 1)];
@@ -220,12 +330,14 @@ FlagExplanation ExplainInstruction(const MachineState& m) {
     for (std::size_t i = 0; i < ExplainedFlagOrder.size(); ++i) {
         e.Parts[i] = std::string(FlagName(ExplainedFlagOrder[i])) + " unchanged";
     }
-    if (!InfoFor(m.Int.Full, op).Implemented) {
+    if (!InfoFor(m.Int, op).Implemented) {
         e.Instruction = "opcode " + Byte(op);
         e.Summary = e.Instruction + ", not implemented: flags unchanged";
         return e;
     }
-    e.Instruction = InstructionText(op, low, high, m.Int.Full);
+    e.Instruction = InstructionText(op, low, high, m.Int.Full, m.Int.Chip);
+    if (m.Int.Chip)
+        return ExplainChip(m, std::move(e));
     Wording wording{std::string_view(e.Instruction).substr(0, e.Instruction.find(' '))};
 
     // Register code 6 is M, the byte at HL.

@@ -35,9 +35,10 @@ std::string OperandText(unsigned op, Operand operand, std::uint8_t low, std::uin
 
 } // namespace
 
-std::string InstructionText(std::uint8_t opcode, std::uint8_t low, std::uint8_t high, bool full) {
+std::string InstructionText(std::uint8_t opcode, std::uint8_t low, std::uint8_t high, bool full,
+                            bool chip) {
     const OpcodeDescription& d = Describe(opcode);
-    if (!d.In(full ? OpcodeSet::WholeDocumented : OpcodeSet::Classic))
+    if (!d.In(chip ? OpcodeSet::Chip : full ? OpcodeSet::WholeDocumented : OpcodeSet::Classic))
         return {};
     std::string text(d.Mnemonic);
     if (d.First != Operand::None) {

@@ -14,7 +14,8 @@ namespace pelmora {
 // are ignored. An opcode without a row (RIM, SIM, EI, DI, RST and the
 // undocumented ones) gives an empty text; with full, only the undocumented
 // ones do ("RST 1", "EI").
+// With chip, the chip's undocumented ten are named too.
 std::string InstructionText(std::uint8_t opcode, std::uint8_t low, std::uint8_t high,
-                            bool full = false);
+                            bool full = false, bool chip = false);
 
 } // namespace pelmora

@@ -59,15 +59,22 @@ ListingWindow::ListingWindow(const QFont& font, QWidget* parent)
     auto* buttons = new QDialogButtonBox(this);
     cmdCopy = buttons->addButton(QStringLiteral("&Copy"), QDialogButtonBox::ActionRole);
     cmdExport = buttons->addButton(QStringLiteral("&Export..."), QDialogButtonBox::ActionRole);
+    cmdPrint = buttons->addButton(QStringLiteral("&Print..."), QDialogButtonBox::ActionRole);
+    cmdExportPdf =
+        buttons->addButton(QStringLiteral("Export P&DF..."), QDialogButtonBox::ActionRole);
     cmdClose = buttons->addButton(QDialogButtonBox::Close);
+    cmdPrint->setObjectName(QStringLiteral("cmdPrint"));
+    cmdExportPdf->setObjectName(QStringLiteral("cmdExportPdf"));
     cmdCopy->setObjectName(QStringLiteral("cmdCopy"));
     cmdExport->setObjectName(QStringLiteral("cmdExport"));
     cmdClose->setObjectName(QStringLiteral("cmdClose"));
     // Enter in the text must not press a button and close the window.
-    for (QPushButton* button : {cmdCopy, cmdExport, cmdClose})
+    for (QPushButton* button : {cmdCopy, cmdExport, cmdPrint, cmdExportPdf, cmdClose})
         button->setAutoDefault(false);
     connect(cmdCopy, &QPushButton::clicked, this, &ListingWindow::CopyListing);
     connect(cmdExport, &QPushButton::clicked, this, &ListingWindow::ExportRequested);
+    connect(cmdPrint, &QPushButton::clicked, this, &ListingWindow::PrintRequested);
+    connect(cmdExportPdf, &QPushButton::clicked, this, &ListingWindow::ExportPdfRequested);
     connect(cmdClose, &QPushButton::clicked, this, &QDialog::reject);
 
     auto* layout = new QVBoxLayout(this);

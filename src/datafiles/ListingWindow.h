@@ -14,7 +14,8 @@ namespace pelmora {
 // editor's font: read-only, but selectable and copyable with mouse and keys.
 // Column headings stand above the text, outside it, so copying leaves them
 // out. Modeless, so that it can stay open beside the source; Escape and
-// Close close it, Copy copies the selection (or all), Export asks for a file.
+// Close close it, Copy copies the selection (or all), Export asks for a file,
+// Print and Export PDF make a lab record of it.
 class ListingWindow final : public QDialog {
     Q_OBJECT
 
@@ -32,6 +33,9 @@ public:
 Q_SIGNALS:
     // Export... was pressed: the window's Export Listing command does the rest.
     void ExportRequested();
+    // Print... and Export PDF...: the window's print commands do the rest.
+    void PrintRequested();
+    void ExportPdfRequested();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -42,7 +46,7 @@ private:
 
     QPlainTextEdit* txtListing;
     QHeaderView* Header;
-    QPushButton *cmdCopy, *cmdExport, *cmdClose;
+    QPushButton *cmdCopy, *cmdExport, *cmdPrint, *cmdExportPdf, *cmdClose;
 };
 
 } // namespace pelmora

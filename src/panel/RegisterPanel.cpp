@@ -200,8 +200,37 @@ void RegisterPanel::ApplyScheme(const ColourScheme& scheme) {
     }
 }
 
+// Bits 5 and 1 hold the chip's K and V in its model, and no flag in the
+// others: their labels, accessible names and buttons follow the model.
+void RegisterPanel::ShowModelBits() {
+    const bool chip = Machine.Int.Chip;
+    if (chip == ShownChipBits)
+        return;
+    ShownChipBits = chip;
+    struct Bit {
+        std::size_t Index;
+        const char* Label;
+        const char* Accessible;
+        bool MachineState::*Flag;
+    };
+    const Bit bits[] = {
+        {2, chip ? " K" : " -", chip ? "Flag K" : "Flag bit 5", chip ? &MachineState::K : nullptr},
+        {6, chip ? " V" : " -", chip ? "Flag V" : "Flag bit 1", chip ? &MachineState::V : nullptr}};
+    for (const Bit& bit : bits) {
+        const QString accessible = QString::fromLatin1(bit.Accessible);
+        FlagLabels[bit.Index]->setText(QString::fromLatin1(bit.Label));
+        FlagLabels[bit.Index]->setAccessibleName(accessible);
+        FlagButtons[bit.Index]->setAccessibleName(accessible);
+        Flags[bit.Index] = bit.Flag;
+        Reasons[bit.Index].clear();
+        if (!chip)
+            ShowFlag(bit.Index, false, false);
+    }
+}
+
 void RegisterPanel::DisplayRegs() {
     const MachineState& m = Machine;
+    ShowModelBits();
     for (int i = 0; i < ByteBoxes; ++i) {
         const Box& box = Boxes[static_cast<std::size_t>(i)];
         ShowText(box.Edit, ToQt(FormatHexByte(i == BoxF ? m.GetFlags() : m.*box.Register)));
@@ -391,6 +420,14 @@ void RegisterPanel::txtCyf_Click() {
     ToggleFlag(&MachineState::CY);
 }
 void RegisterPanel::txtUndef_Click() {
+    // K and V turn over in the chip model; bit 3, and bits 5 and 1 in the
+    // others, stay 0.
+    for (const std::size_t i : {std::size_t{2}, std::size_t{6}}) {
+        if (Flags[i] != nullptr && sender() == FlagButtons[i]) {
+            ToggleFlag(Flags[i]);
+            return;
+        }
+    }
     if (!std::exchange(ToggledByKey, false))
         ReturnFocus();
 }

@@ -61,6 +61,7 @@ private:
     static constexpr int ByteBoxes = 8; // A, F, B, C, D, E, H, L; then PC, SP, T-states
     static constexpr int FlagCount = 8;
 
+    void ShowModelBits();
     void ShowFlag(std::size_t i, bool value, bool changed);
     void ShowFlagChange(QLabel* label, bool changed);
     void ShowBoxChanges();
@@ -86,6 +87,7 @@ private:
     std::array<QLabel*, FlagCount> FlagLabels{};
     std::array<bool MachineState::*, FlagCount> Flags{};
     // Why each flag is what it is, for its button (empty: no reason known).
+    bool ShownChipBits = false; // bits 5 and 1 labelled K and V
     std::array<QString, FlagCount> Reasons{};
     const StopChanges* Changes = nullptr;
     bool ToggledByKey = false;

@@ -56,8 +56,11 @@ struct ChipSet {
 inline const OpcodeInfo& InfoFor(bool full, unsigned op) {
     return full ? FullOpcodeTable[op] : OpcodeTable[op];
 }
+inline const OpcodeInfo& InfoFor(bool full, bool chip, unsigned op) {
+    return chip ? ChipOpcodeTable[op] : InfoFor(full, op);
+}
 inline const OpcodeInfo& InfoFor(const InterruptState& set, unsigned op) {
-    return set.Chip ? ChipOpcodeTable[op] : InfoFor(set.Full, op);
+    return InfoFor(set.Full, set.Chip, op);
 }
 
 } // namespace pelmora

@@ -10,6 +10,9 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QUrl>
@@ -159,6 +162,20 @@ bool QtToolkit::ShowOpen(FileDialogState& dialog) {
 bool QtToolkit::ShowSave(FileDialogState& dialog) {
     // The system's chooser asks before replacing a file; users expect that on Linux.
     return RunFileDialog(DialogParent, dialog, QFileDialog::AcceptSave);
+}
+
+bool QtToolkit::ShowPrint(QPrinter& printer) {
+    QPrintDialog dialog(&printer, DialogParent);
+    dialog.setWindowTitle(QStringLiteral("Print"));
+    return dialog.exec() == QDialog::Accepted;
+}
+
+void QtToolkit::ShowPrintPreview(QPrinter& printer, const std::function<void(QPrinter&)>& paint) {
+    QPrintPreviewDialog preview(&printer, DialogParent);
+    preview.setWindowTitle(QStringLiteral("Print Preview"));
+    QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
+                     [&paint](QPrinter* p) { paint(*p); });
+    preview.exec();
 }
 
 void QtToolkit::ProcessEvents() {

@@ -28,6 +28,8 @@ public:
     QString FindProgram(const QString& name) override;
     bool OpenUrl(const QUrl& url) override;
     QString Now() override;
+    bool ShowPrint(QPrinter& printer) override;
+    void ShowPrintPreview(QPrinter& printer, const std::function<void(QPrinter&)>& paint) override;
     void Quit() override;
 };
 

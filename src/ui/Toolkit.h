@@ -3,9 +3,12 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 class QUrl;
 class QWidget;
+
+class QPrinter;
 
 namespace pelmora {
 
@@ -54,6 +57,17 @@ public:
     virtual QString Now() = 0;
     // Ends the program: all windows close and no further handler runs.
     virtual void Quit() = 0;
+    // The print dialog for printer; false when cancelled. Scripted doubles
+    // answer false unless they choose otherwise.
+    virtual bool ShowPrint(QPrinter& printer) {
+        static_cast<void>(printer);
+        return false;
+    }
+    // The print preview of what paint draws onto a printer, until closed.
+    virtual void ShowPrintPreview(QPrinter& printer, const std::function<void(QPrinter&)>& paint) {
+        static_cast<void>(printer);
+        static_cast<void>(paint);
+    }
 
     // Parent for the modal dialogs; the main window sets itself here.
     void SetDialogParent(QWidget* parent) { DialogParent = parent; }

@@ -210,10 +210,11 @@ TEST_F(MainWindowTest, MenuBarItems) {
                                   "&About"}));
     EXPECT_EQ(Control<QAction>(w, "mnuAbout")->menu(), nullptr);
 
-    EXPECT_EQ(
-        Items(Control<QMenu>(w, "mnuFile")),
-        (QStringList{"&New|Ctrl+N", "-", "&Open...|Ctrl+O", "&Save|Ctrl+S", "Save &As...|", "-",
-                     "&Recent Files|", "&Examples|", "-", "Export &Listing...|", "-", "Exit|"}));
+    EXPECT_EQ(Items(Control<QMenu>(w, "mnuFile")),
+              (QStringList{"&New|Ctrl+N", "-", "&Open...|Ctrl+O", "&Save|Ctrl+S", "Save &As...|",
+                           "-", "&Recent Files|", "&Examples|", "-", "Export &Listing...|", "-",
+                           "&Print...|Ctrl+P", "Print Pre&view...|", "Export P&DF...|",
+                           "Print in &Colour|", "-", "Exit|"}));
     EXPECT_EQ(Items(Control<QMenu>(w, "mnuEdit")),
               (QStringList{"&Undo|Ctrl+Z", "&Redo|Ctrl+Shift+Z", "-", "Cu&t|Ctrl+X", "&Copy|Ctrl+C",
                            "&Paste|Ctrl+V", "-", "&Select All|Ctrl+A", "-", "&Find...|Ctrl+F",
@@ -244,6 +245,7 @@ TEST_F(MainWindowTest, MenuBarItems) {
                            "-",
                            "Lis&ting|Ctrl+L",
                            "-",
+                           "&Processor|",
                            "&Full 8085 Instruction Set|",
                            "&Interrupts...|"}));
     EXPECT_EQ(Items(Control<QMenu>(w, "mnuTools")),

@@ -6,6 +6,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QRegularExpression>
+#include <QThread>
+#include <utility>
 #include <vector>
 
 namespace pelmora::testing {
@@ -65,6 +68,33 @@ TEST_F(RunCommandsTest, ReportUsesTheLocaleDecimalSeparator) {
     Control<CommandButton>(w, "cmdRun")->click();
     QLocale::setDefault(before);
     EXPECT_EQ(Tk.LastMessage(), Report("5,2", 16));
+}
+
+// A run that takes over a second of real time (here the first hand-over of
+// events takes it) adds the 8085's time and the real time in seconds to the
+// status bar; the report itself stays as it is.
+TEST_F(RunCommandsTest, ARunOverASecondTellsItsTimesInSeconds) {
+    // 32 x 65536 passes of a 24-T-state loop: long enough to hand events on.
+    MainWindow& w = Assembled("MVI C,20\r\nOUTER: LXI H,0000\r\nINNER: DCX H\r\nMOV A,H\r\n"
+                              "ORA L\r\nJNZ INNER\r\nDCR C\r\nJNZ OUTER\r\nHLT");
+    bool slept = false;
+    Tk.OnProcessEvents = [&] {
+        if (!std::exchange(slept, true))
+            QThread::msleep(1100);
+    };
+    QString whileReported;
+    Tk.OnMessageBox = [&] { whileReported = Control<QLabel>(w, "lblRunStatus")->text(); };
+    Control<CommandButton>(w, "cmdRun")->click();
+    ASSERT_TRUE(slept) << "the run never handed events on";
+    ASSERT_EQ(Tk.Messages.size(), 1);
+    EXPECT_TRUE(Tk.LastMessage().startsWith(QStringLiteral("End of code encountered.")));
+    const QString status = Control<QLabel>(w, "lblRunStatus")->text();
+    const QRegularExpression note(
+        QStringLiteral("^([0-9]+\\.[0-9]) s of 8085 time in ([0-9]+\\.[0-9]) s$"));
+    const QRegularExpressionMatch match = note.match(status);
+    ASSERT_TRUE(match.hasMatch()) << status.toStdString();
+    EXPECT_GE(match.captured(2).toDouble(), 1.1);
+    EXPECT_EQ(whileReported, status);
 }
 
 TEST_F(RunCommandsTest, StopEndsAnEndlessLoopWithoutReportAndRunContinues) {

@@ -808,6 +808,43 @@ TEST_F(RunnerTest, FullSetListingAndExplanationKnowTheFiveMnemonics) {
     EXPECT_NE(explained.Out.find("Explanation: RST 1"), std::string::npos) << explained.Out;
 }
 
+// --cpu intel: the undocumented instructions assemble, list and run with
+// the chip's timing, and the state adds K and V; the other models refuse
+// them, and --full-8085 is --cpu full.
+TEST_F(RunnerTest, CpuChoosesTheProcessorModel) {
+    const std::string src =
+        Write("chip.asm", "START: LXI B,0001\nLXI H,0000\nDSUB\nLDHI 05\nMVI A,7F\nINR A\n"
+                          "JX5 START\n");
+    const Outcome text = Run({"--cpu", "intel", src});
+    EXPECT_EQ(text.Exit, 0) << text.Err;
+    EXPECT_NE(text.Out.find("A=80 F=93 B=00 C=01 D=00 E=04 H=FF L=FF"), std::string::npos)
+        << text.Out;
+    EXPECT_NE(text.Out.find("S=1 Z=0 AC=1 P=0 CY=1 K=0 V=1\n"), std::string::npos) << text.Out;
+    EXPECT_NE(text.Out.find("T-states: 58"), std::string::npos) << text.Out;
+
+    const Outcome json = Run({"--cpu=intel", "--json", src});
+    EXPECT_NE(json.Out.find(R"("CY":1,"K":0,"V":1})"), std::string::npos) << json.Out;
+    const Outcome listing = Run({"--cpu", "intel", "--listing", "--no-run", src});
+    EXPECT_NE(listing.Out.find("8006  08        10"), std::string::npos) << listing.Out;
+    EXPECT_NE(listing.Out.find("800C  FD 00 80  10/7"), std::string::npos) << listing.Out;
+
+    for (const char* model : {"classic", "full"}) {
+        const Outcome refused = Run({"--cpu", model, src});
+        EXPECT_EQ(refused.Exit, 1) << model;
+        EXPECT_NE(refused.Err.find("Bad opcode - DSUB"), std::string::npos) << refused.Err;
+    }
+    const std::string rst = Write("rst.asm", "RST 1\n");
+    EXPECT_EQ(Run({"--cpu", "full", "--listing", "--no-run", rst}).Out,
+              Run({"--full-8085", "--listing", "--no-run", rst}).Out);
+    EXPECT_EQ(Run({"--full-8085", "--cpu", "classic", rst}).Exit, 1);
+    const Outcome bad = Run({"--cpu", "z80", src});
+    EXPECT_EQ(bad.Exit, 2);
+    EXPECT_NE(bad.Err.find("the processor must be classic, full or intel"), std::string::npos)
+        << bad.Err;
+    const Outcome plain = Run({src});
+    EXPECT_EQ(plain.Out.find("K="), std::string::npos) << plain.Out;
+}
+
 TEST_F(RunnerTest, FullSetOptionsAreChecked) {
     const std::string src = Write("n.asm", "NOP\n");
     struct Bad {

@@ -17,6 +17,10 @@ enum class CommandId : std::uint8_t {
     RecentFiles,
     Examples,
     ExportListing,
+    Print,
+    PrintPreview,
+    ExportPdf,
+    PrintInColour,
     Exit,
     // Edit
     Undo,
@@ -48,6 +52,7 @@ enum class CommandId : std::uint8_t {
     StepBack,
     RunBack,
     Listing,
+    Processor,
     FullSet,
     Interrupts,
     // Tools

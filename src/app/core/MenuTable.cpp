@@ -27,7 +27,11 @@ constexpr MenuRow Rows[] = {
     {RecentFiles,      File,   2, S, "mnuRecent",           "&Recent Files",             {}},
     {Examples,         File,   2, S, "mnuExamples",         "&Examples",                 {}},
     {ExportListing,    File,   3, I, "mnuExportListing",    "Export &Listing...",        {}},
-    {Exit,             File,   4, I, "mnuExit",             "Exit",                      {}},
+    {Print,            File,   4, I, "mnuPrint",            "&Print...",                 {"Ctrl+P"}},
+    {PrintPreview,     File,   4, I, "mnuPrintPreview",     "Print Pre&view...",         {}},
+    {ExportPdf,        File,   4, I, "mnuExportPdf",        "Export P&DF...",            {}},
+    {PrintInColour,    File,   4, T, "mnuPrintInColour",    "Print in &Colour",          {}},
+    {Exit,             File,   5, I, "mnuExit",             "Exit",                      {}},
 
     {Undo,             Edit,   0, I, "mnuUndo",             "&Undo",                     {"Ctrl+Z"}},
     {Redo,             Edit,   0, I, "mnuRedo",             "&Redo",                     {"Ctrl+Shift+Z", "Ctrl+Y"}},
@@ -60,6 +64,7 @@ constexpr MenuRow Rows[] = {
     {StepBack,         Cpu,    5, I, "mnuStepBack",         "Step &Back",                {"F7"}},
     {RunBack,          Cpu,    5, I, "mnuRunBack",          "R&un Back",                 {"Shift+F7"}},
     {Listing,          Cpu,    6, I, "mnuListing",          "Lis&ting",                  {"Ctrl+L"}},
+    {Processor,        Cpu,    7, S, "mnuProcessor",        "&Processor",                {}},
     {FullSet,          Cpu,    7, T, "mnuFullSet",          "&Full 8085 Instruction Set", {}},
     {Interrupts,       Cpu,    7, I, "mnuInterrupts",       "&Interrupts...",            {}},
 

@@ -77,8 +77,8 @@ void Ppi8255::Write(std::uint8_t port, std::uint8_t value) {
     }
     // Bit set/reset: bits 3-1 pick the bit of port C, bit 0 is its value.
     const auto bit = static_cast<std::uint8_t>(1u << ((value >> 1) & 7));
-    State.LatchC = static_cast<std::uint8_t>((value & 1) ? (State.LatchC | bit)
-                                                         : (State.LatchC & ~bit));
+    State.LatchC =
+        static_cast<std::uint8_t>((value & 1) ? (State.LatchC | bit) : (State.LatchC & ~bit));
 }
 
 } // namespace pelmora

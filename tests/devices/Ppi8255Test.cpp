@@ -40,11 +40,7 @@ TEST(Ppi8255, ModeZeroDirectionsLatchesAndBitSetReset) {
         // output only if written after the mode word.
         {"latch of an input port", {{3, 0x9B}, {0, 0x77}}, PinsA, PinsB, PinsC},
         // Bit set/reset: 0Fh sets PC7, 01h sets PC0, 06h resets PC3.
-        {"BSR set and reset",
-         {{3, 0x80}, {2, 0x08}, {3, 0x0F}, {3, 0x01}, {3, 0x06}},
-         0,
-         0,
-         0x81},
+        {"BSR set and reset", {{3, 0x80}, {2, 0x08}, {3, 0x0F}, {3, 0x01}, {3, 0x06}}, 0, 0, 0x81},
         // BSR leaves the mode and the other latches alone.
         {"BSR keeps the mode", {{3, 0x90}, {1, 0x22}, {3, 0x0B}}, PinsA, 0x22, 0x20},
     };

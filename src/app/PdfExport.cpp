@@ -77,8 +77,7 @@ std::optional<int> ExportPdfFromCommandLine(int argc, char* argv[]) {
             return 1;
         }
         text = PrintCommands::ListingText(
-            name, FormatListing(CaptureProgram(split.Text, sim->Machine, sim->Assembler)),
-            colours);
+            name, FormatListing(CaptureProgram(split.Text, sim->Machine, sim->Assembler)), colours);
     } else {
         text.Name = name;
         text.Date = PrintDate();

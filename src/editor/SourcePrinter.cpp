@@ -17,7 +17,6 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
-
 #include <algorithm>
 #include <vector>
 
@@ -85,7 +84,8 @@ int PaintPrintedText(QPagedPaintDevice& device, const PrintedText& text) {
                 .c_str());
     }
     const auto formats = LineFormats(lines, text.Highlight);
-    const int digits = static_cast<int>(QString::number(std::max<qsizetype>(1, lines.size())).size());
+    const int digits =
+        static_cast<int>(QString::number(std::max<qsizetype>(1, lines.size())).size());
     const double gutter = text.LineNumbers ? (digits + 2) * charWidth : 0;
     const double top = rowHeight * (text.Headings.isEmpty() ? 2.0 : 3.2);
     const int columns = std::max(1, static_cast<int>((page.width() - gutter) / charWidth));
@@ -109,8 +109,8 @@ int PaintPrintedText(QPagedPaintDevice& device, const PrintedText& text) {
         painter.setFont(font);
         painter.drawText(heading, Qt::AlignHCenter | Qt::AlignVCenter, text.Date);
         painter.drawText(heading, Qt::AlignRight | Qt::AlignVCenter,
-                         QString::fromStdString(PageOfPages(static_cast<int>(p) + 1,
-                                                            static_cast<int>(pages.size()))));
+                         QString::fromStdString(
+                             PageOfPages(static_cast<int>(p) + 1, static_cast<int>(pages.size()))));
         painter.drawLine(QPointF(0, rowHeight * 1.3), QPointF(page.width(), rowHeight * 1.3));
         if (!text.Headings.isEmpty()) {
             painter.setFont(bold);
@@ -143,8 +143,9 @@ int PaintPrintedText(QPagedPaintDevice& device, const PrintedText& text) {
                 painter.setFont(runFont);
                 const bool coloured = text.Colours && f.hasProperty(QTextFormat::ForegroundBrush);
                 painter.setPen(coloured ? f.foreground().color() : ink);
-                painter.drawText(QPointF(gutter + (c - row.Start) * charWidth, y + metrics.ascent()),
-                                 line.mid(c, end - c));
+                painter.drawText(
+                    QPointF(gutter + (c - row.Start) * charWidth, y + metrics.ascent()),
+                    line.mid(c, end - c));
                 c = end;
             }
             y += rowHeight;

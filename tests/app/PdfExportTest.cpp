@@ -37,8 +37,8 @@ protected:
     void TearDown() override { fs::remove_all(Dir); }
 
     int Exec(const std::string& program, const std::vector<std::string>& args) {
-        const int status = pelmora::test::ExecProgram(program, args, (Dir / "out").c_str(),
-                                                      (Dir / "err").c_str());
+        const int status =
+            pelmora::test::ExecProgram(program, args, (Dir / "out").c_str(), (Dir / "err").c_str());
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
 
@@ -119,8 +119,8 @@ TEST_F(PdfExportTest, TheSourceHasItsHeadingLineNumbersAndColours) {
 TEST_F(PdfExportTest, TheListingHasAddressesBytesAndTStates) {
     const fs::path source = Dir / "five.asm";
     std::ofstream(source, std::ios::binary) << "MVI A,05\r\nHLT\r\n";
-    ASSERT_EQ(Exec(PELMORA_APP_PATH, {"--export-pdf", source.string(), (Dir / "l.pdf").string(),
-                                      "--listing"}),
+    ASSERT_EQ(Exec(PELMORA_APP_PATH,
+                   {"--export-pdf", source.string(), (Dir / "l.pdf").string(), "--listing"}),
               0)
         << Slurp(Dir / "err");
     const std::string text = Text(Dir / "l.pdf");
@@ -129,12 +129,12 @@ TEST_F(PdfExportTest, TheListingHasAddressesBytesAndTStates) {
     EXPECT_TRUE(Holds(text, R"(8000 +3E 05 +7 +MVI A,05)")) << text;
 
     std::ofstream(source, std::ios::binary) << "MVI A\r\n";
-    EXPECT_EQ(Exec(PELMORA_APP_PATH, {"--export-pdf", source.string(), (Dir / "x.pdf").string(),
-                                      "--listing"}),
+    EXPECT_EQ(Exec(PELMORA_APP_PATH,
+                   {"--export-pdf", source.string(), (Dir / "x.pdf").string(), "--listing"}),
               1);
     EXPECT_FALSE(fs::exists(Dir / "x.pdf"));
-    EXPECT_EQ(Exec(PELMORA_APP_PATH, {"--export-pdf", (Dir / "none.asm").string(),
-                                      (Dir / "x.pdf").string()}),
+    EXPECT_EQ(Exec(PELMORA_APP_PATH,
+                   {"--export-pdf", (Dir / "none.asm").string(), (Dir / "x.pdf").string()}),
               2);
     EXPECT_EQ(Exec(PELMORA_APP_PATH, {"--export-pdf", source.string()}), 2);
 }

@@ -16,7 +16,8 @@ namespace {
 
 QString PdfText(const QString& pdf) {
     QProcess reader;
-    reader.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    reader.start(QStringLiteral("pdftotext"),
+                 {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
     if (!reader.waitForFinished(30000))
         return QStringLiteral("<pdftotext did not finish>");
     return QString::fromUtf8(reader.readAllStandardOutput());
@@ -52,7 +53,8 @@ TEST_F(WindowPrintTest, ExportPdfWritesTheSourceAndTheListingWindowItsListing) {
     Tk.FileAnswers.enqueue(Path("listing.pdf"));
     Control<QPushButton>(*listing, "cmdExportPdf")->click();
     const QString listed = PdfText(Path("listing.pdf"));
-    EXPECT_TRUE(listed.contains(QRegularExpression(QStringLiteral("8003 +C2 02 80 +10/7 +JNZ LOOP"))))
+    EXPECT_TRUE(
+        listed.contains(QRegularExpression(QStringLiteral("8003 +C2 02 80 +10/7 +JNZ LOOP"))))
         << listed.toStdString();
     EXPECT_TRUE(listed.contains(QStringLiteral("7 bytes, 8000h-8006h")));
 }
@@ -62,7 +64,8 @@ TEST_F(WindowPrintTest, AnUnwritablePdfIsToldAndLeavesNothing) {
     Tk.FileAnswers.enqueue(Path("missing-folder/lab.pdf"));
     Control<QAction>(w, "mnuExportPdf")->trigger();
     ASSERT_EQ(Tk.Messages.size(), 1);
-    EXPECT_TRUE(Tk.Messages[0].Text.startsWith(QStringLiteral("Cannot write "))) << Tk.Messages[0].Text.toStdString();
+    EXPECT_TRUE(Tk.Messages[0].Text.startsWith(QStringLiteral("Cannot write ")))
+        << Tk.Messages[0].Text.toStdString();
     EXPECT_EQ(Tk.Messages[0].Title, QStringLiteral("Export PDF"));
 }
 

@@ -36,8 +36,7 @@ std::string ExpandTabs(std::string_view line, int width) {
     out.reserve(line.size());
     for (const char c : line) {
         if (c == '\t') {
-            out.append(static_cast<std::size_t>(width - static_cast<int>(out.size()) % width),
-                       ' ');
+            out.append(static_cast<std::size_t>(width - static_cast<int>(out.size()) % width), ' ');
         } else {
             out += c;
         }

@@ -11,9 +11,9 @@
 namespace pelmora {
 
 struct PrintedRow {
-    int Line = 0;    // index of the text's line, from 0
+    int Line = 0;      // index of the text's line, from 0
     bool First = true; // the line's first row, which carries its number
-    int Start = 0;   // the row's first character in the line
+    int Start = 0;     // the row's first character in the line
     int Length = 0;
 };
 

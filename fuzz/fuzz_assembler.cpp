@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Any bytes as an editor text: label split, preparation and assembly must
 // neither crash nor hang, and a success must leave the machine ready to run
-// and give a listing whose every instruction has a row.
+// and give a listing whose every instruction has a row; the same in the
+// extended syntax.
 #include "assembler/AssembledProgram.h"
 #include "assembler/AssemblyText.h"
 #include "assembler/Listing.h"
@@ -47,6 +48,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             std::abort();
         }
         FormatListing(program);
+    }
+
+    // The extended syntax: a success starts where it says, a failure lists
+    // every error and changes nothing in memory.
+    const auto before = machine->Memory;
+    const bool extended =
+        AssembleEditorText(text, *machine, *state, split, {AssemblySyntax::Extended, 16});
+    if (extended && (machine->PC != state->StartAddress || !split.InsertPositions.empty())) {
+        std::abort();
+    }
+    if (!extended && (state->Extended.Errors.empty() || machine->Memory != before)) {
+        std::abort();
+    }
+    if (extended) {
+        FormatListing(CaptureProgram(split.Text, *machine, *state));
     }
 
     // The raw bytes straight into the assembler as well.

@@ -6,6 +6,7 @@
 #include "app/AboutCommands.h"
 #include "app/AccessMenuBar.h"
 #include "app/ButtonRow.h"
+#include "app/CheckCommands.h"
 #include "app/ClientLayout.h"
 #include "app/CommandButton.h"
 #include "app/DebuggerCommands.h"
@@ -190,6 +191,7 @@ void MainWindow::MakeCommandGroups() {
     About = new AboutCommands(*frmSplash, c, this);
     MachineCode = new MachineCodeCommands(Runs->Program(), *Files, Sim.Machine, *this, Tk, c, this);
     Printing = new PrintCommands(*txtCode, *Files, *this, Tk, c, this);
+    Checking = new CheckCommands(*Runs, *txtCode, *Files, Sim.Machine, *this, Tk, c, this);
     connect(MachineCode, &MachineCodeCommands::PrintListingRequested, Printing,
             &PrintCommands::PrintListing);
     connect(MachineCode, &MachineCodeCommands::ExportListingPdfRequested, Printing,

@@ -30,6 +30,7 @@ class HistoryCommands;
 class InterruptCommands;
 class MachineCodeCommands;
 class MemoryCommands;
+class CheckCommands;
 class PrintCommands;
 class MemoryPanel;
 class RecentFileCommands;
@@ -161,6 +162,7 @@ private:
     AboutCommands* About;
     MachineCodeCommands* MachineCode;
     PrintCommands* Printing;
+    CheckCommands* Checking;
     InterruptCommands* Interrupts;
     SyntaxCommands* Syntax;
 };

@@ -11,11 +11,20 @@ namespace pelmora {
 
 namespace {
 
-// Values stay well inside 64 bits, so that no product or shift overflows.
+// Values are kept far beyond any 8085 field and far inside 64 bits: sums
+// of two cannot overflow, and a product that would is held at the limit.
 constexpr std::int64_t Limit = std::int64_t{1} << 40;
 
 std::int64_t Bounded(std::int64_t v) {
     return std::clamp(v, -Limit, Limit);
+}
+
+std::int64_t Times(std::int64_t a, std::int64_t b) {
+    std::int64_t product = 0;
+    if (__builtin_mul_overflow(a, b, &product)) {
+        return (a < 0) != (b < 0) ? -Limit : Limit;
+    }
+    return Bounded(product);
 }
 
 bool AllHexDigits(std::string_view text) {
@@ -69,9 +78,9 @@ private:
         std::int64_t v = And();
         for (;;) {
             if (TakeWord("OR")) {
-                v |= And();
+                v = Bounded(v | And());
             } else if (TakeWord("XOR")) {
-                v ^= And();
+                v = Bounded(v ^ And());
             } else {
                 return v;
             }
@@ -81,14 +90,14 @@ private:
     std::int64_t And() {
         std::int64_t v = Not();
         while (TakeWord("AND")) {
-            v &= Not();
+            v = Bounded(v & Not());
         }
         return v;
     }
 
     std::int64_t Not() {
         if (TakeWord("NOT")) {
-            return ~Not();
+            return Bounded(~Not());
         }
         return Sum();
     }
@@ -110,7 +119,7 @@ private:
         std::int64_t v = Unary();
         for (;;) {
             if (TakeMark('*')) {
-                v = Bounded(v * Unary());
+                v = Times(v, Unary());
             } else if (TakeMark('/') || TakeWord("MOD")) {
                 const bool mod = Tokens[At - 1].What == SourceToken::Kind::Word;
                 const std::int64_t d = Unary();
@@ -121,7 +130,7 @@ private:
                 v = mod ? v % d : v / d;
             } else if (TakeWord("SHL")) {
                 const std::int64_t n = Unary();
-                v = n < 0 || n > 40 ? 0 : Bounded(v * (std::int64_t{1} << n));
+                v = n < 0 || n > 40 ? 0 : Times(v, std::int64_t{1} << n);
             } else if (TakeWord("SHR")) {
                 // A logical shift of the 16-bit value, as the 8085's words are.
                 const std::int64_t n = Unary();

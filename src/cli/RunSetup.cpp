@@ -101,6 +101,33 @@ std::variant<std::vector<std::string>, InputFault> ReadLoadFiles(const RunnerOpt
     return loads;
 }
 
+std::optional<InputFault> ApplyInputs(const RunnerOptions& o, const std::vector<std::string>& loads,
+                                      MachineState& m) {
+    for (std::size_t i = 0; i < loads.size() && i < o.Loads.size(); ++i) {
+        const std::string& path = o.Loads[i].Path;
+        if (o.Loads[i].Kind == MemoryLoad::Format::IntelHex) {
+            if (const std::string fault = LoadIntelHex(loads[i], m); !fault.empty()) {
+                return InputFault{"cannot load Intel HEX file " + TerminalText(path) + ": " +
+                                  fault};
+            }
+        } else if (!LoadDataFile(loads[i], m)) {
+            return InputFault{"cannot load data file " + TerminalText(path) +
+                              ": it is not in the right format (a byte beyond FFFF or a number "
+                              "too large)"};
+        }
+    }
+    for (const MemoryPatch& p : o.Memory) {
+        std::copy(p.Bytes.begin(), p.Bytes.end(), m.Memory.begin() + p.Address);
+    }
+    for (const PortPatch& p : o.Ports) {
+        m.Ports[p.Port] = p.Value;
+    }
+    for (const StateSetting& s : o.Settings) {
+        ApplySetting(m, s);
+    }
+    return std::nullopt;
+}
+
 std::variant<PreparedRun, AssemblyFault, InputFault>
 PrepareRun(const RunnerOptions& o, const RunFiles& files, Simulator& sim) {
     MachineState& m = sim.Machine;
@@ -121,27 +148,8 @@ PrepareRun(const RunnerOptions& o, const RunFiles& files, Simulator& sim) {
     }
     AssembledProgram program = CaptureProgram(split.Text, m, sim.Assembler);
 
-    for (std::size_t i = 0; i < files.Loads.size() && i < o.Loads.size(); ++i) {
-        const std::string& path = o.Loads[i].Path;
-        if (o.Loads[i].Kind == MemoryLoad::Format::IntelHex) {
-            if (const std::string fault = LoadIntelHex(files.Loads[i], m); !fault.empty()) {
-                return InputFault{"cannot load Intel HEX file " + TerminalText(path) + ": " +
-                                  fault};
-            }
-        } else if (!LoadDataFile(files.Loads[i], m)) {
-            return InputFault{"cannot load data file " + TerminalText(path) +
-                              ": it is not in the right format (a byte beyond FFFF or a number "
-                              "too large)"};
-        }
-    }
-    for (const MemoryPatch& p : o.Memory) {
-        std::copy(p.Bytes.begin(), p.Bytes.end(), m.Memory.begin() + p.Address);
-    }
-    for (const PortPatch& p : o.Ports) {
-        m.Ports[p.Port] = p.Value;
-    }
-    for (const StateSetting& s : o.Settings) {
-        ApplySetting(m, s);
+    if (auto fault = ApplyInputs(o, files.Loads, m)) {
+        return *fault;
     }
     if (auto fault = AttachDevices(o, m)) {
         return *fault;

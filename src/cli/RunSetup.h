@@ -11,6 +11,7 @@
 #include "cli/SourceLines.h"
 #include "control/Simulator.h"
 
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -41,6 +42,11 @@ struct AssemblyFault {
 std::variant<std::string, InputFault> ReadInputFile(const std::string& path, const char* what);
 // The --load and --load-hex files.
 std::variant<std::vector<std::string>, InputFault> ReadLoadFiles(const RunnerOptions& o);
+
+// The inputs alone, into an assembled machine: --load and --load-hex (their
+// texts in loads), --mem, --port and --set; what went wrong, if anything.
+std::optional<InputFault> ApplyInputs(const RunnerOptions& o, const std::vector<std::string>& loads,
+                                      MachineState& m);
 
 // The program assembled at 8000h and ready to run.
 struct PreparedRun {

@@ -9,6 +9,7 @@
 #include "cli/RunSetup.h"
 #include "cli/ShownText.h"
 #include "control/Breakpoints.h"
+#include "control/BusCycles.h"
 #include "control/ExecutionControl.h"
 #include "control/FlagExplanation.h"
 #include "control/History.h"
@@ -55,14 +56,15 @@ FinalState Capture(const MachineState& m) {
 class RunnerHost {
 public:
     RunnerHost(Simulator& sim, const SourceLines& lines, std::FILE* trace,
-               InterruptSchedule& interrupts)
-        : Sim(sim), Lines(lines), TraceOut(trace), Interrupts(interrupts) {}
+               InterruptSchedule& interrupts, bool onePerPoll = false)
+        : Sim(sim), Lines(lines), TraceOut(trace), Interrupts(interrupts),
+          PollLimit(onePerPoll ? 1 : std::int64_t{1} << 20) {}
 
     // A poll is where the inputs of --interrupt come in, as the window's
     // buttons do during its polls.
     std::int64_t PollEvents() {
         Done += Asked;
-        Asked = Interrupts.RaiseDue(Sim.Machine, Done, std::int64_t{1} << 20);
+        Asked = Interrupts.RaiseDue(Sim.Machine, Done, PollLimit);
         return Asked;
     }
     void DisplayRegs() {}
@@ -98,6 +100,7 @@ private:
     const SourceLines& Lines;
     std::FILE* TraceOut;
     InterruptSchedule& Interrupts;
+    std::int64_t PollLimit;
     std::int64_t Done = 0;  // instructions before the poll that asked for Asked
     std::int64_t Asked = 1; // the loop polls first after one instruction
     std::optional<TimingReport> Shown;
@@ -137,6 +140,58 @@ public:
 private:
     std::unique_ptr<MachineState> Latest, Previous;
     std::int64_t LatestSteps = 0, PreviousSteps = 0;
+};
+
+// --cycles: the host polls after every instruction, so each poll sees the
+// machine after one step; the state after the poll (with the inputs it
+// raised) is the one the next step starts from.
+class CycleWatch {
+public:
+    CycleWatch(const MachineState& start, std::FILE* text)
+        : Before(std::make_unique<MachineState>(start)), Text(text) {}
+
+    void BeforePoll(const MachineState& m, std::int64_t steps) { Record(m, steps); }
+    void AfterPoll(const MachineState& m, std::int64_t) { *Before = m; }
+    void RunEnded(const MachineState& m, std::int64_t steps) { Record(m, steps); }
+
+    // The JSON array, when no text stream was given.
+    std::string JsonArray() const { return Json + "]"; }
+
+private:
+    void Record(const MachineState& m, std::int64_t steps) {
+        if (steps <= Seen)
+            return;
+        Seen = steps;
+        const ExecutedCycles c = CyclesOfStep(*Before, m);
+        if (Text != nullptr) {
+            std::fprintf(Text, "%04X  %-10s %s\n", c.Address, c.Text.c_str(),
+                         FormatCycles(c).c_str());
+            return;
+        }
+        Json += Json.size() > 1 ? "," : "";
+        Json += "{\"address\":\"" + Hex(c.Address, 4) + "\",\"instruction\":" + JsonString(c.Text) +
+                ",\"tstates\":" + std::to_string(c.TStates());
+        if (c.Conditional)
+            Json += std::string(",\"taken\":") + (c.Taken ? "true" : "false");
+        Json += ",\"cycles\":[";
+        for (std::size_t i = 0; i < c.Cycles.size(); ++i) {
+            const BusCycle& b = c.Cycles[i];
+            Json += i > 0 ? "," : "";
+            Json += std::string("{\"cycle\":\"") + CycleLabel(b.Kind) +
+                    "\",\"tstates\":" + std::to_string(b.TStates);
+            if (b.HasAddress)
+                Json += ",\"address\":\"" + Hex(b.Address, 4) + "\"";
+            if (b.HasData)
+                Json += ",\"data\":\"" + Hex(b.Data, 2) + "\"";
+            Json += "}";
+        }
+        Json += "]}";
+    }
+
+    std::unique_ptr<MachineState> Before;
+    std::FILE* Text;
+    std::int64_t Seen = 0;
+    std::string Json = "[";
 };
 
 // --explain's line: asked for or not, and none when no instruction ran.
@@ -254,7 +309,7 @@ private:
 
 void PrintJson(std::FILE* out, const FinalState& s, RunEnd end, int breakpointLine,
                const MachineState& m, const std::vector<DumpRange>& dumps,
-               const Explained& explained) {
+               const Explained& explained, const std::optional<std::string>& cycles) {
     JsonWriter j;
     j.Open('{').Key("registers").Open('{');
     const std::pair<const char*, std::uint8_t> regs[] = {
@@ -309,6 +364,9 @@ void PrintJson(std::FILE* out, const FinalState& s, RunEnd end, int breakpointLi
         } else {
             j.Number("null");
         }
+    }
+    if (cycles) {
+        j.Key("cycles").Number(*cycles);
     }
     j.Key("dumps").Open('[');
     for (const DumpRange& r : dumps) {
@@ -529,13 +587,35 @@ int RunnerMainUnchecked(const std::vector<std::string>& args, std::FILE* out, st
     }
 
     std::FILE* trace = o.Trace ? (o.Json ? err : out) : nullptr;
-    RunnerHost host(*sim, lines, trace, interrupts);
+    RunnerHost host(*sim, lines, trace, interrupts, o.Cycles);
     ExecutionControl control(*sim);
     control.SetBreakpoints(BreakAddresses(o, program, lines, err));
     History history(*sim, control); // kept for --back only
     RunResult result;
     Explained explained{o.Explain, std::nullopt};
-    if (o.Back > 0) {
+    std::optional<std::string> cycles;
+    if (o.Cycles) {
+        // Each step is seen, so the last one is explained from it too.
+        CycleWatch watch(m, o.Json ? nullptr : out);
+        LastStepWatch last(m);
+        struct Both {
+            CycleWatch& Cycles;
+            LastStepWatch& Last;
+            void BeforePoll(const MachineState& s, std::int64_t n) { Cycles.BeforePoll(s, n); }
+            void AfterPoll(const MachineState& s, std::int64_t n) {
+                Cycles.AfterPoll(s, n);
+                Last.AfterPoll(s, n);
+            }
+            void RunEnded(const MachineState& s, std::int64_t n) { Cycles.RunEnded(s, n); }
+        } both{watch, last};
+        result = control.RunCode(host, host.Request(o.MaxSteps), both);
+        if (o.Explain) {
+            explained.Line = last.Explain(result.Steps);
+        }
+        if (o.Json) {
+            cycles = watch.JsonArray();
+        }
+    } else if (o.Back > 0) {
         history.Start();
         result = history.RunCode(host, host.Request(o.MaxSteps));
     } else if (o.Explain) {
@@ -569,7 +649,7 @@ int RunnerMainUnchecked(const std::vector<std::string>& args, std::FILE* out, st
     }
 
     if (o.Json) {
-        PrintJson(out, shown, end, breakpointLine, m, o.Dumps, explained);
+        PrintJson(out, shown, end, breakpointLine, m, o.Dumps, explained, cycles);
     } else {
         PrintText(out, shown, report, m, o.Dumps, explained);
     }

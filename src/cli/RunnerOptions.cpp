@@ -103,6 +103,13 @@ Options:
   --trace                 before each instruction, print its address, its
                           source line number and that line's text
                           (on standard error with --json)
+  --cycles                after each instruction, print its machine cycles
+                          with the address and data on the bus in each:
+                          "8003  STA 9000   OF 8003 32 | MR 8004 00 |
+                          MR 8005 90 | MW 9000 3C" (OF opcode fetch, MR/MW
+                          memory read/write, IOR/IOW I/O read/write, BI bus
+                          idle, INA interrupt acknowledge); with --json the
+                          array cycles
   --explain               after the state, say why each flag is what it is
                           after the last instruction executed: a line
                           "Explanation: ADD B: 3A + C6 = 100h, A = 00; Z=1
@@ -487,7 +494,7 @@ std::variant<RunnerOptions, UsageError> ParseArguments(const std::vector<std::st
 
         if (name == "--help" || name == "--version" || name == "--json" || name == "--trace" ||
             name == "--listing" || name == "--no-run" || name == "--explain" ||
-            name == "--full-8085" || name == "--check") {
+            name == "--full-8085" || name == "--check" || name == "--cycles") {
             if (inlineValue) {
                 return UsageError{"option " + name + " takes no value"};
             }
@@ -499,6 +506,7 @@ std::variant<RunnerOptions, UsageError> ParseArguments(const std::vector<std::st
              : name == "--explain"   ? o.Explain
              : name == "--full-8085" ? fullSet
              : name == "--check"     ? o.Check
+             : name == "--cycles"    ? o.Cycles
                                      : o.NoRun) = true;
             if (name == "--full-8085") {
                 o.Model = ProcessorModel::WholeDocumented;
@@ -596,12 +604,17 @@ std::variant<RunnerOptions, UsageError> ParseArguments(const std::vector<std::st
     }
     if (o.Check) {
         // A check prints its cases' results, nothing of one run.
-        const std::pair<bool, const char*> outputs[] = {
-            {o.Listing, "--listing"},           {o.NoRun, "--no-run"},
-            {!o.Dumps.empty(), "--dump"},       {!o.HexOutputs.empty(), "--hex-out"},
-            {!o.PortLog.empty(), "--port-log"}, {o.Trace, "--trace"},
-            {o.Explain, "--explain"},           {backSeen, "--back"},
-            {!o.Breaks.empty(), "--break"},     {!o.BreakLines.empty(), "--break-line"}};
+        const std::pair<bool, const char*> outputs[] = {{o.Listing, "--listing"},
+                                                        {o.NoRun, "--no-run"},
+                                                        {!o.Dumps.empty(), "--dump"},
+                                                        {!o.HexOutputs.empty(), "--hex-out"},
+                                                        {!o.PortLog.empty(), "--port-log"},
+                                                        {o.Trace, "--trace"},
+                                                        {o.Cycles, "--cycles"},
+                                                        {o.Explain, "--explain"},
+                                                        {backSeen, "--back"},
+                                                        {!o.Breaks.empty(), "--break"},
+                                                        {!o.BreakLines.empty(), "--break-line"}};
         for (const auto& [given, option] : outputs) {
             if (given) {
                 return UsageError{std::string("option ") + option +
@@ -611,6 +624,10 @@ std::variant<RunnerOptions, UsageError> ParseArguments(const std::vector<std::st
     }
     if (o.NoRun && backSeen) {
         return UsageError{"option --back cannot be combined with --no-run"};
+    }
+    if (o.Cycles && (o.NoRun || backSeen)) {
+        return UsageError{std::string("option --cycles cannot be combined with ") +
+                          (o.NoRun ? "--no-run" : "--back")};
     }
     if (o.Explain && o.NoRun) {
         return UsageError{"option --explain cannot be combined with --no-run"};

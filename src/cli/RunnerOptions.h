@@ -88,6 +88,7 @@ struct RunnerOptions {
     std::optional<bool> Sid;
     bool Json = false;
     bool Trace = false;
+    bool Cycles = false; // --cycles: each instruction's machine cycles
     bool Explain = false;
     bool Listing = false;
     bool NoRun = false;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "panel/MemoryGridModel.h"
 
+#include "base/ValueForms.h"
 #include "control/StopChanges.h"
 #include "panel/core/PanelFormat.h"
 #include "processor/MachineState.h"
@@ -81,10 +82,20 @@ QVariant MemoryGridModel::data(const QModelIndex& index, int role) const {
         return address ? AddressBackground : DataBackground;
     case Qt::ForegroundRole:
         return !address && CellChanged(Target(index)) ? ChangedText : Text;
-    case Qt::AccessibleDescriptionRole:
-        if (!address && CellChanged(Target(index)))
-            return QStringLiteral("changed");
-        return {};
+    case Qt::ToolTipRole:
+    case Qt::AccessibleDescriptionRole: {
+        if (address)
+            return {};
+        // The byte in every base, and for memory the word it starts; the
+        // change mark comes first for a screen reader, as on the panel.
+        const CellByte cell = Target(index);
+        const std::uint8_t byte = ReadCellByte(Machine, cell);
+        const std::string forms =
+            cell.Port ? DescribeByte(byte)
+                      : DescribeByteAndWord(byte, Machine.Memory[(cell.Index + 1) & 0xFFFF]);
+        const bool changed = role == Qt::AccessibleDescriptionRole && CellChanged(cell);
+        return QString::fromStdString((changed ? "changed, " : "") + forms);
+    }
     default:
         return {};
     }
@@ -135,14 +146,16 @@ bool MemoryGridModel::setData(const QModelIndex& index, const QVariant& value, i
     if (!byte)
         return false;
     WriteCellByte(Machine, Target(index), *byte);
-    Q_EMIT dataChanged(index, index, {Qt::DisplayRole, Qt::EditRole, Qt::AccessibleTextRole});
+    Q_EMIT dataChanged(index, index,
+                       {Qt::DisplayRole, Qt::EditRole, Qt::AccessibleTextRole, Qt::ToolTipRole,
+                        Qt::AccessibleDescriptionRole});
     return true;
 }
 
 void MemoryGridModel::Refresh() {
     Q_EMIT dataChanged(index(0, 0), index(GridRows - 1, columnCount() - 1),
                        {Qt::DisplayRole, Qt::EditRole, Qt::AccessibleTextRole, Qt::ForegroundRole,
-                        Qt::AccessibleDescriptionRole});
+                        Qt::AccessibleDescriptionRole, Qt::ToolTipRole});
 }
 
 ColumnList::AddResult MemoryGridModel::AddColumn(const QString& answer) {

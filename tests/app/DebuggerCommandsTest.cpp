@@ -277,12 +277,16 @@ TEST_F(DebuggerCommandsTest, WhatAStopChangedIsShownUntilTheNextStop) {
     EXPECT_EQ(b->palette().color(QPalette::Text), black);
     EXPECT_TRUE(b->accessibleDescription().isEmpty());
     EXPECT_EQ(z->accessibleDescription(), QStringLiteral("0, Z unchanged"));
-    EXPECT_FALSE(cell.data(Qt::AccessibleDescriptionRole).isValid());
+    EXPECT_FALSE(cell.data(Qt::AccessibleDescriptionRole).toString().startsWith("changed"));
 
     Control<CommandButton>(w, "cmdSingleStep")->click(); // STA 8050
     EXPECT_EQ(a->palette().color(QPalette::Text), black) << "A is as at the last stop";
     EXPECT_TRUE(a->accessibleDescription().isEmpty());
-    EXPECT_EQ(cell.data(Qt::AccessibleDescriptionRole).toString(), QStringLiteral("changed"));
+    // The mark, then the byte in every base and the word it starts.
+    EXPECT_EQ(cell.data(Qt::AccessibleDescriptionRole).toString(),
+              QStringLiteral("changed, 05h = 5 = +5 = 0000 0101b; word 0005h = 5"));
+    EXPECT_EQ(cell.data(Qt::ToolTipRole).toString(),
+              QStringLiteral("05h = 5 = +5 = 0000 0101b; word 0005h = 5"));
     EXPECT_NE(cell.data(Qt::ForegroundRole).value<QBrush>().color(), black);
     EXPECT_EQ(grid.index(0x51, 1).data(Qt::ForegroundRole).value<QBrush>().color(), black);
 
@@ -290,7 +294,7 @@ TEST_F(DebuggerCommandsTest, WhatAStopChangedIsShownUntilTheNextStop) {
     z->click();
     EXPECT_EQ(z->accessibleDescription(), QStringLiteral("1"));
     Control<CommandButton>(w, "cmdSingleStep")->click(); // NOP
-    EXPECT_FALSE(cell.data(Qt::AccessibleDescriptionRole).isValid());
+    EXPECT_FALSE(cell.data(Qt::AccessibleDescriptionRole).toString().startsWith("changed"));
     EXPECT_EQ(z->accessibleDescription(), QStringLiteral("1, changed, Z unchanged"));
     EXPECT_NE(Control<QLabel>(w, "lblZf")->palette().color(QPalette::WindowText), black);
 

@@ -249,7 +249,8 @@ TEST_F(MainWindowTest, MenuBarItems) {
                            "&Full 8085 Instruction Set|",
                            "&Interrupts...|"}));
     EXPECT_EQ(Items(Control<QMenu>(w, "mnuTools")),
-              (QStringList{"C&alculator|", "&Delay Designer|", "&Code Assistant|"}));
+              (QStringList{"C&alculator|", "&Delay Designer|", "&Code Assistant|", "-",
+                           "Check &Program|"}));
     EXPECT_EQ(Items(Control<QMenu>(w, "mnuMemory")),
               (QStringList{"&Clear|", "&Add Column|", "&Remove Column|", "-", "&Load Data File|",
                            "&Save To Data File...|", "-", "&Export Intel HEX...|",

@@ -181,6 +181,9 @@ INSTANTIATE_TEST_SUITE_P(Mistakes, ExtendedErrors, ::testing::Values(
     ErrorCase{"bad_number", {"DB 12G"}, 1, "12G is not a number"},
     ErrorCase{"unclosed_quote", {"DB 'abc"}, 1, "a quote is not closed: 'abc"},
     ErrorCase{"division_by_zero", {"DB 1/0"}, 1, "division by zero"},
+    // Held at a limit far beyond any field, never overflowing.
+    ErrorCase{"huge_product", {"DB 0FFFFFFFFFFH * 0FFFFFFFFFFH * 0FFFFFFFFFFH"}, 1,
+              "value 10000000000h does not fit a byte of DB"},
     ErrorCase{"radix_other", {"RADIX 8"}, 1, "RADIX takes 10 or 16"},
     ErrorCase{"equ_without_name", {"EQU 5"}, 1, "EQU needs a name before it: COUNT EQU 10"},
     ErrorCase{"org_forward", {"ORG LATER", "LATER: NOP"}, 1,
@@ -266,6 +269,18 @@ TEST_F(ExtendedFixture, MoreThanAHundredLabels) {
     }
     ASSERT_TRUE(Assemble(source)) << Errors();
     EXPECT_EQ(MemoryAt(0x8000 + 149 * 3, 3), (Bytes{0xC3, 0x00, 0x80}));
+}
+
+TEST_F(ExtendedFixture, CodeMapHoldsLinesUpTo32767AndDataMayFollow) {
+    Lines source(LastCodeLine, "; a comment");
+    source.push_back("DB 1, 2");
+    ASSERT_TRUE(Assemble(source)) << Errors();
+    EXPECT_EQ(MemoryAt(0x8000, 2), (Bytes{1, 2}));
+    source.push_back("NOP");
+    ASSERT_FALSE(Assemble(source));
+    EXPECT_EQ(State->Extended.Errors.front().Line, LastCodeLine + 2);
+    // The editor's selection takes 16-bit lines: the last one it can reach.
+    EXPECT_EQ(State->AsmErrorLine, LastCodeLine);
 }
 
 TEST(ExtendedEditorText, LeavesLabelsOnTheirLinesAndStartsAtTheProgram) {

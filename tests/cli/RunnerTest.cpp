@@ -872,14 +872,8 @@ TEST_F(RunnerTest, FullSetOptionsAreChecked) {
     EXPECT_EQ(intr.Exit, 0) << intr.Err;
 }
 
-} // namespace
-
-namespace {
-
 // Switches on 8255 port A copied to the LEDs on port B.
 constexpr const char* SwitchesToLeds = "MVI A,90\nOUT 83\nIN 80\nOUT 81\nHLT\n";
-
-} // namespace
 
 TEST_F(RunnerTest, PortLogHasEveryInAndOutWithItsTimeAndDevice) {
     const std::string src = Write("copy.asm", SwitchesToLeds);
@@ -933,3 +927,33 @@ TEST_F(RunnerTest, DevicesThatCannotBeAttachedAreRefusedWithStatus2) {
     }
     EXPECT_EQ(Slurp(src), SwitchesToLeds);
 }
+
+// Each instruction's cycles with the values on the bus, as text before the
+// state and as the JSON array cycles; a conditional one as it went.
+TEST_F(RunnerTest, CyclesGivesEachInstructionsBusValues) {
+    const std::string src =
+        Write("sta.asm", "START: MVI A,3C\r\nSTA 9000\r\nCPI 3C\r\nJNZ START\r\nHLT\r\n");
+    const Outcome o = Run({"--cycles", src});
+    EXPECT_EQ(o.Exit, 0) << o.Err;
+    EXPECT_EQ(o.Out.substr(0, o.Out.find("A=")),
+              "8000  MVI A,3C   OF 8000 3E | MR 8001 3C\n"
+              "8002  STA 9000   OF 8002 32 | MR 8003 00 | MR 8004 90 | MW 9000 3C\n"
+              "8005  CPI 3C     OF 8005 FE | MR 8006 3C\n"
+              "8007  JNZ 8000   OF 8007 C2 | MR 8008 00\n"
+              "800A  HLT        OF 800A 76 | BI\n");
+
+    const Outcome j = Run({"--cycles", "--json", src});
+    EXPECT_EQ(j.Exit, 0) << j.Err;
+    EXPECT_NE(j.Out.find(R"("cycles":[{"address":"8000","instruction":"MVI A,3C","tstates":7,)"
+                         R"("cycles":[{"cycle":"OF","tstates":4,"address":"8000","data":"3E"},)"
+                         R"({"cycle":"MR","tstates":3,"address":"8001","data":"3C"}]},)"),
+              std::string::npos)
+        << j.Out;
+    EXPECT_NE(j.Out.find(R"("instruction":"JNZ 8000","tstates":7,"taken":false,)"),
+              std::string::npos);
+    EXPECT_NE(j.Out.find(R"({"cycle":"BI","tstates":1}]}])"), std::string::npos);
+
+    EXPECT_EQ(Run({"--cycles", "--back", "1", src}).Exit, 2);
+}
+
+} // namespace

@@ -59,6 +59,7 @@ enum class CommandId : std::uint8_t {
     Calculator,
     DelayDesigner,
     CodeAssistant,
+    CheckProgram,
     // Memory
     MemoryClear,
     AddColumn,

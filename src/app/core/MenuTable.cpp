@@ -71,6 +71,7 @@ constexpr MenuRow Rows[] = {
     {Calculator,       Tools,  0, I, "mnuCalculator",       "C&alculator",               {}},
     {DelayDesigner,    Tools,  0, I, "mnuDelay",            "&Delay Designer",           {}},
     {CodeAssistant,    Tools,  0, I, "mnuCodeAssistant",    "&Code Assistant",           {}},
+    {CheckProgram,     Tools,  1, I, "mnuCheckProgram",     "Check &Program",            {}},
 
     {MemoryClear,      Memory, 0, I, "mnuMemoryClear",      "&Clear",                    {}},
     {AddColumn,        Memory, 0, I, "mnuMemoryAdd",        "&Add Column",               {}},

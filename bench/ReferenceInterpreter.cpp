@@ -139,28 +139,28 @@ void ReferenceRun(MachineState& m, std::int64_t steps) {
 // Register code r of an opcode: B C D E H L M A.
 #define MOV_ROW(base, dst)                                                                         \
     case base + 0:                                                                                 \
-        dst = b;                                                                                   \
+        (dst) = b;                                                                                 \
         ONE(4);                                                                                    \
     case base + 1:                                                                                 \
-        dst = c;                                                                                   \
+        (dst) = c;                                                                                 \
         ONE(4);                                                                                    \
     case base + 2:                                                                                 \
-        dst = d;                                                                                   \
+        (dst) = d;                                                                                 \
         ONE(4);                                                                                    \
     case base + 3:                                                                                 \
-        dst = e;                                                                                   \
+        (dst) = e;                                                                                 \
         ONE(4);                                                                                    \
     case base + 4:                                                                                 \
-        dst = h;                                                                                   \
+        (dst) = h;                                                                                 \
         ONE(4);                                                                                    \
     case base + 5:                                                                                 \
-        dst = l;                                                                                   \
+        (dst) = l;                                                                                 \
         ONE(4);                                                                                    \
     case base + 6:                                                                                 \
-        dst = mem[HL];                                                                             \
+        (dst) = mem[HL];                                                                           \
         ONE(7);                                                                                    \
     case base + 7:                                                                                 \
-        dst = a;                                                                                   \
+        (dst) = a;                                                                                 \
         ONE(4)
 #define ALU_ROW(base, OP)                                                                          \
     case base + 0:                                                                                 \
@@ -195,11 +195,11 @@ void ReferenceRun(MachineState& m, std::int64_t steps) {
 #define XRA1(v) LOGIC(a ^ (v))
 #define ORA1(v) LOGIC(a | (v))
 #define INR(r)                                                                                     \
-    r = U8(r + 1);                                                                                 \
+    (r) = U8((r) + 1);                                                                             \
     SZP(r);                                                                                        \
     ONE(4)
 #define DCR(r)                                                                                     \
-    r = U8(r - 1);                                                                                 \
+    (r) = U8((r)-1);                                                                               \
     SZP(r);                                                                                        \
     ONE(4)
 

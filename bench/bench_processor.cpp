@@ -17,6 +17,7 @@
 #include "ReferenceInterpreter.h"
 #include "ThreadedReference.h"
 #include "assembler/AssemblyText.h"
+#include "control/InterruptInputs.h"
 #include "control/Simulator.h"
 #include "processor/Burst.h"
 #include "processor/Executor.h"
@@ -112,7 +113,8 @@ double Seconds(Clock::duration d) {
 }
 
 double Median(std::vector<double> values) {
-    std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
+    std::nth_element(values.begin(),
+                     values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2), values.end());
     return values[values.size() / 2];
 }
 
@@ -128,9 +130,13 @@ void BM_Family(benchmark::State& state, const Family& family) {
     auto step = std::make_unique<MachineState>(start);
 
     auto threaded = std::make_unique<MachineState>(start);
+    // The same program on the chip model, for its cost against the classic one.
+    auto chipStart = std::make_unique<MachineState>(start);
+    SetProcessorModel(*chipStart, ProcessorModel::Chip);
+    auto chip = std::make_unique<MachineState>(*chipStart);
 
     Clock::duration refTime{}, threadedTime{}, fastTime{}, stepTime{};
-    std::vector<double> ratios, threadedRatios;
+    std::vector<double> ratios, threadedRatios, chipRatios;
     bool agree = true;
     bool endedEarly = false;
     std::int64_t runs = 0;
@@ -139,7 +145,8 @@ void BM_Family(benchmark::State& state, const Family& family) {
         *threaded = start;
         *fast = start;
         *step = start;
-        Clock::duration r{}, th{}, f{}, s{};
+        *chip = *chipStart;
+        Clock::duration r{}, th{}, f{}, s{}, c{};
         const auto timeRef = [&] {
             const auto t0 = Clock::now();
             bench::ReferenceRun(*ref, StepsPerRun);
@@ -155,6 +162,13 @@ void BM_Family(benchmark::State& state, const Family& family) {
             const BurstResult b = RunBurst(*fast, StepsPerRun, *p.Stops);
             f = Clock::now() - t0;
             endedEarly |= b.Steps != StepsPerRun;
+        };
+        const auto timeChip = [&] {
+            const auto t0 = Clock::now();
+            std::int64_t left = StepsPerRun;
+            while (left > 0)
+                left -= RunBurst(*chip, left, *p.Stops).Steps;
+            c = Clock::now() - t0;
         };
         const auto timeStep = [&] {
             const auto t0 = Clock::now();
@@ -177,6 +191,7 @@ void BM_Family(benchmark::State& state, const Family& family) {
             timeStep(), timeRef(), timeThreaded(), timeFast();
             break;
         }
+        timeChip();
         agree &= *ref == *fast && *fast == *step && *threaded == *fast;
         refTime += r;
         threadedTime += th;
@@ -184,6 +199,7 @@ void BM_Family(benchmark::State& state, const Family& family) {
         stepTime += s;
         ratios.push_back(Seconds(r) / Seconds(f));
         threadedRatios.push_back(Seconds(th) / Seconds(f));
+        chipRatios.push_back(Seconds(f) / Seconds(c));
         state.SetIterationTime(Seconds(f));
         ++runs;
     }
@@ -199,6 +215,7 @@ void BM_Family(benchmark::State& state, const Family& family) {
     state.counters["step_ips"] = total / Seconds(stepTime);
     state.counters["fast_vs_ref"] = Median(ratios);
     state.counters["fast_vs_threaded"] = Median(threadedRatios);
+    state.counters["chip_vs_classic"] = Median(chipRatios);
 }
 
 void RegisterFamilies() {

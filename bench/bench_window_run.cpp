@@ -215,7 +215,8 @@ void WindowAgainstBare(benchmark::State& state, const char* source) {
         state.SkipWithError("a run did not end with its report");
         return;
     }
-    std::nth_element(ratios.begin(), ratios.begin() + ratios.size() / 2, ratios.end());
+    std::nth_element(ratios.begin(),
+                     ratios.begin() + static_cast<std::ptrdiff_t>(ratios.size() / 2), ratios.end());
     state.counters["instructions/run"] = static_cast<double>(perRun);
     state.counters["window_ips"] = static_cast<double>(perRun * runs) / Seconds(windowTime);
     state.counters["bare_ips"] = static_cast<double>(perRun * runs) / Seconds(bareTime);
@@ -234,7 +235,8 @@ void BM_LongWindowRun(benchmark::State& state) {
 BENCHMARK(BM_LongWindowRun)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 double Median(std::vector<double> values) {
-    std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
+    std::nth_element(values.begin(),
+                     values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2), values.end());
     return values[values.size() / 2];
 }
 

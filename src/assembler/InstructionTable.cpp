@@ -105,7 +105,7 @@ void AppendRow(std::string& text, unsigned op) {
 
 std::string BuildInstructionTable() {
     std::string text;
-    text.reserve(TableRowCount * TableRowStride);
+    text.reserve(std::size_t{TableRowCount} * TableRowStride);
     for (unsigned i = 0; i < 256; ++i) {
         const unsigned op = (0x7C + i) & 0xFF;
         if (Describe(op).FirstSet == OpcodeSet::Classic)

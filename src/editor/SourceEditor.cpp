@@ -424,6 +424,7 @@ void SourceEditor::keyPressEvent(QKeyEvent* event) {
         LastKey = 0;
         event->accept();
         // The plain text edit keeps the focus from its own Tab handling.
+        // NOLINTNEXTLINE(bugprone-parent-virtual-call): past that handling on purpose
         QAbstractScrollArea::focusNextPrevChild(key == Qt::Key_Tab &&
                                                 !(event->modifiers() & Qt::ShiftModifier));
         return;

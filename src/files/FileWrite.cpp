@@ -64,7 +64,7 @@ constexpr std::string_view TemporaryEnd = ".tmp";
 // A temporary of a process still running is left alone unless older; one of
 // the earlier naming ".NAME.NUMBER.tmp", which names no process, only when
 // older and of the file being saved (other programs use such names too).
-constexpr std::time_t StaleSeconds = 60 * 60;
+constexpr std::time_t StaleSeconds = std::time_t{60} * 60;
 
 // A new name beside the target; O_EXCL makes sure nothing else had it.
 int CreateTemporary(const std::string& target, mode_t mode, std::string& name) {

@@ -4,6 +4,7 @@
 #include "processor/Alu.h"
 #include "processor/FlagByte.h"
 
+#include <array>
 #include <cstdint>
 
 // The arithmetic of the 8085 as the chip computes it (the chip model), as
@@ -23,11 +24,22 @@
 
 namespace pelmora::alu::chip {
 
-// S, Z and P of r, V as given, K = V xor S; AC and CY clear.
+namespace detail {
+// S, Z, P and K = S of each value: its flags when there is no overflow.
+constexpr std::array<std::uint8_t, 256> BuildSignZeroParityK() {
+    std::array<std::uint8_t, 256> table{};
+    for (unsigned v = 0; v < 256; ++v)
+        table[v] = static_cast<std::uint8_t>(alu::detail::SignZeroParity[v] |
+                                             ((v & 0x80) != 0 ? FlagK : 0));
+    return table;
+}
+inline constexpr std::array<std::uint8_t, 256> SignZeroParityK = BuildSignZeroParityK();
+} // namespace detail
+
+// S, Z and P of r, V as given, K = V xor S; AC and CY clear. An overflow
+// sets V and turns K over: one lookup and one xor.
 constexpr std::uint8_t Arithmetic(std::uint8_t r, bool overflow) {
-    const bool sign = (r & 0x80) != 0;
-    return static_cast<std::uint8_t>(detail::SignZeroParity[r] | (overflow ? FlagV : 0) |
-                                     (overflow != sign ? FlagK : 0));
+    return static_cast<std::uint8_t>(detail::SignZeroParityK[r] ^ (overflow ? FlagV | FlagK : 0));
 }
 
 constexpr std::uint8_t Bit(bool on, std::uint8_t flag) {
@@ -114,11 +126,12 @@ constexpr std::uint8_t DoubleAddFlags(std::uint16_t hl, std::uint16_t v, std::ui
 }
 
 // INX and DCX: K set exactly when the pair wraps, the other flags kept.
+// (The carry out of bit 15, or the borrow, shifted into bit 5: no branch.)
 constexpr std::uint8_t IncrementPairFlags(std::uint16_t before, std::uint8_t f) {
-    return static_cast<std::uint8_t>((f & ~FlagK) | Bit(before == 0xFFFF, FlagK));
+    return static_cast<std::uint8_t>((f & ~FlagK) | ((before + 1) >> 11 & FlagK));
 }
 constexpr std::uint8_t DecrementPairFlags(std::uint16_t before, std::uint8_t f) {
-    return static_cast<std::uint8_t>((f & ~FlagK) | Bit(before == 0x0000, FlagK));
+    return static_cast<std::uint8_t>((f & ~FlagK) | ((before - 1) >> 11 & FlagK));
 }
 
 struct PairResult16 {

@@ -772,7 +772,7 @@ TEST_F(HistoryTest, EditsPastTheirBudgetForgetTheOldestPart) {
     }
     Step();
     // The snapshots, the known state, a spare and a working one, and the edits.
-    EXPECT_LE(Past->Log.MemoryBytes(), 11 * sizeof(MachineState) + 2 * 4096);
+    EXPECT_LE(Past->Log.MemoryBytes(), 11 * sizeof(MachineState) + std::size_t{2} * 4096);
     const std::int64_t start = Past->Log.StartPosition();
     EXPECT_GT(start, 0);
     while (Past->Log.Position() > start) {

@@ -134,7 +134,7 @@ protected:
         Write("class/cid.8085", "LDA 9000\r\nMVI A\r\nHLT\r\n");
         Write("class/dan.asm", "AGAIN:\r\nJMP AGAIN\r\n");
         Write("class/eve.asm", std::string("\x7F"
-                                           "ELF\0\0\0\x01\x02",
+                                           "ELF\0\0\0\x01\x02\0",
                                            10));
         Write("class/frank/lab1.asm", program);
         Write("class/gus.asm", "   \r\n");

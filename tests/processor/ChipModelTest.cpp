@@ -225,19 +225,22 @@ struct Model {
     static bool Parity(unsigned v) {
         int n = 0;
         for (int i = 0; i < 8; ++i)
-            n += (v >> i) & 1;
+            n += static_cast<int>((v >> i) & 1U);
         return n % 2 == 0;
     }
     std::uint16_t Pair(int p) const {
-        return p == 3 ? SP : static_cast<std::uint16_t>(R[2 * p] << 8 | R[2 * p + 1]);
+        return p == 3 ? SP
+                      : static_cast<std::uint16_t>(R[2 * static_cast<std::size_t>(p)] << 8 |
+                                                   R[2 * static_cast<std::size_t>(p) + 1]);
     }
     void SetPair(int p, unsigned v) {
         if (p == 3) {
             SP = static_cast<std::uint16_t>(v);
             return;
         }
-        R[2 * p] = static_cast<std::uint8_t>(v >> 8);
-        R[2 * p + 1] = static_cast<std::uint8_t>(v);
+        const auto at = 2 * static_cast<std::size_t>(p);
+        R[at] = static_cast<std::uint8_t>(v >> 8);
+        R[at + 1] = static_cast<std::uint8_t>(v);
     }
     std::uint8_t& Reg(int code) { return code == 6 ? Mem[Pair(2)] : R[code]; }
     std::uint8_t Fetch(int offset) const { return Mem[static_cast<std::uint16_t>(PC + offset)]; }
@@ -284,7 +287,8 @@ struct Model {
     // One instruction: its length and its cost, or a branch that set PC.
     void Step() {
         const unsigned op = Mem[PC];
-        const int d = op >> 3 & 7, s = op & 7, p = op >> 4 & 3;
+        const int d = static_cast<int>(op >> 3 & 7), s = static_cast<int>(op & 7),
+                  p = static_cast<int>(op >> 4 & 3);
         int len = 1, t = 4;
         auto jump = [&](bool take, int yes, int no) {
             if (take) {

@@ -28,7 +28,8 @@ std::map<int, Row> RowsOfTheText() {
     std::map<int, Row> rows;
     const std::string& text = InstructionTable();
     for (int k = 0; k < TableRowCount; ++k) {
-        const std::string_view row(text.data() + k * TableRowStride, TableRowWidth);
+        const std::string_view row(text.data() + static_cast<std::ptrdiff_t>(k) * TableRowStride,
+                                   TableRowWidth);
         const int opcode = std::stoi(std::string(row.substr(0, 2)), nullptr, 16);
         EXPECT_TRUE(rows.count(opcode) == 0) << "two rows for " << std::hex << opcode;
         rows[opcode] = {Trimmed(row.substr(3, 5)), Trimmed(row.substr(8, 4)),

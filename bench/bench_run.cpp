@@ -136,6 +136,7 @@ void BM_RunCodeWithBreakpoints(benchmark::State& state) {
     auto sim = LoopProgram();
     ExecutionControl control(*sim);
     std::vector<std::uint16_t> breakpoints;
+    breakpoints.reserve(100);
     for (int i = 0; i < 100; ++i)
         breakpoints.push_back(static_cast<std::uint16_t>(0x9000 + 3 * i));
     control.SetBreakpoints(breakpoints);

@@ -62,7 +62,7 @@ private:
 };
 
 std::string BoundText(Bound b, std::int64_t n) {
-    const std::string value = std::to_string(n);
+    std::string value = std::to_string(n);
     switch (b) {
     case Bound::Equal:
         return value;

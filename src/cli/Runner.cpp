@@ -14,6 +14,7 @@
 #include "control/FlagExplanation.h"
 #include "control/History.h"
 #include "control/InterruptInputs.h"
+#include "control/StackNotes.h"
 #include "datafiles/core/DataFile.h"
 #include "datafiles/core/IntelHex.h"
 #include "editor/core/SourceText.h"
@@ -142,13 +143,19 @@ private:
     std::int64_t LatestSteps = 0, PreviousSteps = 0;
 };
 
-// --cycles: the host polls after every instruction, so each poll sees the
-// machine after one step; the state after the poll (with the inputs it
-// raised) is the one the next step starts from.
+// --cycles and --stack: the host polls after every instruction, so each
+// poll sees the machine after one step; the state after the poll (with the
+// inputs it raised) is the one the next step starts from.
 class CycleWatch {
 public:
-    CycleWatch(const MachineState& start, std::FILE* text)
-        : Before(std::make_unique<MachineState>(start)), Text(text) {}
+    struct Outputs {
+        std::FILE* Text = nullptr; // --cycles lines
+        bool Json = false;         // --cycles as the JSON array
+        StackNotes* Notes = nullptr;
+    };
+    CycleWatch(const MachineState& start, Outputs outputs, const Simulator& sim,
+               const SourceLines& lines)
+        : Before(std::make_unique<MachineState>(start)), Out(outputs), Sim(sim), Lines(lines) {}
 
     void BeforePoll(const MachineState& m, std::int64_t steps) { Record(m, steps); }
     void AfterPoll(const MachineState& m, std::int64_t) { *Before = m; }
@@ -163,9 +170,14 @@ private:
             return;
         Seen = steps;
         const ExecutedCycles c = CyclesOfStep(*Before, m);
-        if (Text != nullptr) {
-            std::fprintf(Text, "%04X  %-10s %s\n", c.Address, c.Text.c_str(),
+        if (Out.Notes != nullptr) {
+            Out.Notes->Record(*Before, m, c, Lines.FileLine(Sim.Assembler.LineMap[c.Address]));
+        }
+        if (Out.Text != nullptr) {
+            std::fprintf(Out.Text, "%04X  %-10s %s\n", c.Address, c.Text.c_str(),
                          FormatCycles(c).c_str());
+        }
+        if (!Out.Json) {
             return;
         }
         Json += Json.size() > 1 ? "," : "";
@@ -189,7 +201,9 @@ private:
     }
 
     std::unique_ptr<MachineState> Before;
-    std::FILE* Text;
+    Outputs Out;
+    const Simulator& Sim;
+    const SourceLines& Lines;
     std::int64_t Seen = 0;
     std::string Json = "[";
 };
@@ -208,6 +222,19 @@ std::string DumpLine(const MachineState& m, const DumpRange& r) {
         line += ' ';
     }
     return line;
+}
+
+// --stack N: the words from SP as the run left it, with their notes.
+struct StackShown {
+    std::vector<StackWord> Words;
+};
+
+void PrintStackText(std::FILE* out, const StackShown& stack) {
+    for (std::size_t i = 0; i < stack.Words.size(); ++i) {
+        const StackWord& w = stack.Words[i];
+        std::fprintf(out, "%-4s %04X  %04X%s%s\n", i == 0 ? "SP" : "", w.Address, w.Value,
+                     w.Note.empty() ? "" : "  ", w.Note.c_str());
+    }
 }
 
 void PrintText(std::FILE* out, const FinalState& s, const std::optional<TimingReport>& report,
@@ -309,7 +336,8 @@ private:
 
 void PrintJson(std::FILE* out, const FinalState& s, RunEnd end, int breakpointLine,
                const MachineState& m, const std::vector<DumpRange>& dumps,
-               const Explained& explained, const std::optional<std::string>& cycles) {
+               const Explained& explained, const std::optional<std::string>& cycles,
+               const std::optional<StackShown>& stack) {
     JsonWriter j;
     j.Open('{').Key("registers").Open('{');
     const std::pair<const char*, std::uint8_t> regs[] = {
@@ -367,6 +395,18 @@ void PrintJson(std::FILE* out, const FinalState& s, RunEnd end, int breakpointLi
     }
     if (cycles) {
         j.Key("cycles").Number(*cycles);
+    }
+    if (stack) {
+        j.Key("stack").Open('[');
+        for (const StackWord& w : stack->Words) {
+            j.Open('{').Key("address").String(Hex(w.Address, 4));
+            j.Key("value").String(Hex(w.Value, 4));
+            if (!w.Note.empty()) {
+                j.Key("note").String(w.Note);
+            }
+            j.Close('}');
+        }
+        j.Close(']');
     }
     j.Key("dumps").Open('[');
     for (const DumpRange& r : dumps) {
@@ -587,16 +627,20 @@ int RunnerMainUnchecked(const std::vector<std::string>& args, std::FILE* out, st
     }
 
     std::FILE* trace = o.Trace ? (o.Json ? err : out) : nullptr;
-    RunnerHost host(*sim, lines, trace, interrupts, o.Cycles);
+    RunnerHost host(*sim, lines, trace, interrupts, o.Cycles || o.Stack > 0);
     ExecutionControl control(*sim);
     control.SetBreakpoints(BreakAddresses(o, program, lines, err));
     History history(*sim, control); // kept for --back only
     RunResult result;
     Explained explained{o.Explain, std::nullopt};
     std::optional<std::string> cycles;
-    if (o.Cycles) {
+    StackNotes stackNotes;
+    if (o.Cycles || o.Stack > 0) {
         // Each step is seen, so the last one is explained from it too.
-        CycleWatch watch(m, o.Json ? nullptr : out);
+        CycleWatch watch(m,
+                         {o.Cycles && !o.Json ? out : nullptr, o.Cycles && o.Json,
+                          o.Stack > 0 ? &stackNotes : nullptr},
+                         *sim, lines);
         LastStepWatch last(m);
         struct Both {
             CycleWatch& Cycles;
@@ -612,7 +656,7 @@ int RunnerMainUnchecked(const std::vector<std::string>& args, std::FILE* out, st
         if (o.Explain) {
             explained.Line = last.Explain(result.Steps);
         }
-        if (o.Json) {
+        if (o.Cycles && o.Json) {
             cycles = watch.JsonArray();
         }
     } else if (o.Back > 0) {
@@ -648,10 +692,18 @@ int RunnerMainUnchecked(const std::vector<std::string>& args, std::FILE* out, st
         }
     }
 
+    std::optional<StackShown> stack;
+    if (o.Stack > 0) {
+        // SP as the run left it: the Reset after the report moves it.
+        stack = StackShown{stackNotes.Read(m, shown.SP, o.Stack)};
+    }
     if (o.Json) {
-        PrintJson(out, shown, end, breakpointLine, m, o.Dumps, explained, cycles);
+        PrintJson(out, shown, end, breakpointLine, m, o.Dumps, explained, cycles, stack);
     } else {
         PrintText(out, shown, report, m, o.Dumps, explained);
+        if (stack) {
+            PrintStackText(out, *stack);
+        }
     }
     int code = ExitEnded;
     if (result.End == RunEnd::StepLimit) {

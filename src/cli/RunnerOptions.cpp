@@ -110,6 +110,11 @@ Options:
                           memory read/write, IOR/IOW I/O read/write, BI bus
                           idle, INA interrupt acknowledge); with --json the
                           array cycles
+  --stack N               after the state, print the N words from SP up,
+                          each with what put it there when the run saw it:
+                          return address of CALL at 8000h (line 1), PUSH B
+                          at 8020h (line 19) and so on; with --json the
+                          array stack
   --explain               after the state, say why each flag is what it is
                           after the last instruction executed: a line
                           "Explanation: ADD B: 3A + C6 = 100h, A = 00; Z=1
@@ -466,6 +471,23 @@ std::optional<UsageError> ParseBack(std::string_view value, RunnerOptions& o) {
 
 } // namespace
 
+namespace {
+
+std::optional<UsageError> ParseStack(std::string_view value, RunnerOptions& o) {
+    int n = 0;
+    for (const char c : value) {
+        if (c < '0' || c > '9' || n > 32768)
+            return UsageError{"option --stack needs a number of words from 1 to 32768"};
+        n = n * 10 + (c - '0');
+    }
+    if (value.empty() || n < 1 || n > 32768)
+        return UsageError{"option --stack needs a number of words from 1 to 32768"};
+    o.Stack = n;
+    return std::nullopt;
+}
+
+} // namespace
+
 std::variant<RunnerOptions, UsageError> ParseArguments(const std::vector<std::string>& args) {
     RunnerOptions o;
     std::vector<std::string> sources;
@@ -564,6 +586,8 @@ std::variant<RunnerOptions, UsageError> ParseArguments(const std::vector<std::st
             parse = ParseBack;
         } else if (name == "--cases") {
             parse = ParseCases;
+        } else if (name == "--stack") {
+            parse = ParseStack;
         } else if (name != "--load" && name != "--load-hex") {
             return UsageError{"unknown option " + name};
         }
@@ -625,9 +649,9 @@ std::variant<RunnerOptions, UsageError> ParseArguments(const std::vector<std::st
     if (o.NoRun && backSeen) {
         return UsageError{"option --back cannot be combined with --no-run"};
     }
-    if (o.Cycles && (o.NoRun || backSeen)) {
-        return UsageError{std::string("option --cycles cannot be combined with ") +
-                          (o.NoRun ? "--no-run" : "--back")};
+    if ((o.Cycles || o.Stack > 0) && (o.NoRun || backSeen)) {
+        return UsageError{std::string("option ") + (o.Cycles ? "--cycles" : "--stack") +
+                          " cannot be combined with " + (o.NoRun ? "--no-run" : "--back")};
     }
     if (o.Explain && o.NoRun) {
         return UsageError{"option --explain cannot be combined with --no-run"};

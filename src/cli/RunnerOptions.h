@@ -89,6 +89,7 @@ struct RunnerOptions {
     bool Json = false;
     bool Trace = false;
     bool Cycles = false; // --cycles: each instruction's machine cycles
+    int Stack = 0;       // --stack N: the words from SP after the run
     bool Explain = false;
     bool Listing = false;
     bool NoRun = false;

@@ -61,7 +61,7 @@ bool FitsEightBits(const QString& text) {
 // Source files hold one byte per character: a character beyond that goes in
 // as "?" at once, so the editor never shows what a save would not keep.
 QString SourceCharacters(const QString& text) {
-    const QString lines = NormalizeBreaks(text);
+    QString lines = NormalizeBreaks(text);
     if (FitsEightBits(lines))
         return lines;
     QString out;

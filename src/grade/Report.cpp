@@ -213,7 +213,7 @@ std::string SummaryText(const std::vector<Grade>& grades, std::size_t total) {
     fileWidth = std::min<std::size_t>(fileWidth, 32);
     auto line = [&](const std::string& student, const std::string& file, const std::string& score,
                     const std::string& failure) {
-        auto pad = [](std::string text, std::size_t width) {
+        auto pad = [](const std::string& text, std::size_t width) {
             return text.size() < width ? text + std::string(width - text.size(), ' ') : text;
         };
         const std::string right =

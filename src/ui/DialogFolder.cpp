@@ -20,10 +20,10 @@ const QString Key = QStringLiteral("folder");
 QString DialogStartFolder() {
     QSettings settings = ProgramSettings();
     settings.beginGroup(Group);
-    const QString last = settings.value(Key).toString();
+    QString last = settings.value(Key).toString();
     if (!last.isEmpty() && QFileInfo(last).isDir())
         return last;
-    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     if (!documents.isEmpty() && QFileInfo(documents).isDir())
         return documents;
     return QDir::homePath();

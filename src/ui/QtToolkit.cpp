@@ -57,7 +57,7 @@ QString FilterSuffix(const QString& filter) {
     const QString first = patterns.section(QLatin1Char(' '), 0, 0, QString::SectionSkipEmpty);
     if (!first.startsWith(QLatin1String("*.")))
         return {};
-    const QString suffix = first.mid(2);
+    QString suffix = first.mid(2);
     // Only a plain extension: "*.*" or "*.h?x" are patterns, not names.
     for (const QChar c : suffix)
         if (!c.isLetterOrNumber())

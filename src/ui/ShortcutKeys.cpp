@@ -16,7 +16,7 @@ constexpr auto KeepsKeys = "pelmoraKeepsEditKeys";
 
 } // namespace
 
-ShortcutKeys::ShortcutKeys(QWidget* window, QList<QAction*> actions, QObject* parent)
+ShortcutKeys::ShortcutKeys(QWidget* window, const QList<QAction*>& actions, QObject* parent)
     : QObject(parent), Window(window) {
     for (QAction* action : actions)
         Actions.append(action);

@@ -18,7 +18,7 @@ namespace pelmora {
 class ShortcutKeys : public QObject {
     Q_OBJECT
 public:
-    ShortcutKeys(QWidget* window, QList<QAction*> actions, QObject* parent);
+    ShortcutKeys(QWidget* window, const QList<QAction*>& actions, QObject* parent);
 
     // A text field of its own (the find bar's) keeps these keys for itself.
     static void LeaveKeysTo(QWidget* field);

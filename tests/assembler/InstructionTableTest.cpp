@@ -35,6 +35,7 @@ TEST(InstructionTable, ShapeAndEnds) {
 TEST(InstructionTable, RowsInBindingOrderWithTheRightHoles) {
     const std::string& t = InstructionTable();
     std::vector<int> opcodes;
+    opcodes.reserve(TableRowCount);
     for (int r = 0; r < TableRowCount; ++r) {
         opcodes.push_back(
             std::stoi(t.substr(static_cast<std::size_t>(r * TableRowStride), 2), nullptr, 16));

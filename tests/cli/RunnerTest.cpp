@@ -957,3 +957,30 @@ TEST_F(RunnerTest, CyclesGivesEachInstructionsBusValues) {
 }
 
 } // namespace
+
+namespace {
+
+// The words from SP as the run left it, each with what put it there.
+TEST_F(RunnerTest, StackShowsTheWordsFromSpWithWhatPutThem) {
+    const std::string src = Write("stack.asm", "LXI B,1234\nPUSH B\nCALL SUB\nHLT\n"
+                                               "SUB: PUSH PSW\nPOP PSW\nPUSH D\nHLT\n");
+    const Outcome o = Run({"--stack", "4", src});
+    EXPECT_EQ(o.Exit, 0) << o.Err;
+    EXPECT_NE(o.Out.find("(79 T-States)\n"
+                         "SP   FFEA  0000  PUSH D at 800Ah (line 7)\n"
+                         "     FFEC  8007  return address of CALL at 8004h (line 3)\n"
+                         "     FFEE  1234  PUSH B at 8003h (line 2)\n"
+                         "     FFF0  0000\n"),
+              std::string::npos)
+        << o.Out;
+    const Outcome j = Run({"--stack=2", "--json", src});
+    EXPECT_NE(j.Out.find(R"x("stack":[{"address":"FFEA","value":"0000","note":"PUSH D at )x"
+                         R"x(800Ah (line 7)"},{"address":"FFEC","value":"8007","note":)x"
+                         R"x("return address of CALL at 8004h (line 3)"}])x"),
+              std::string::npos)
+        << j.Out;
+    for (const char* bad : {"0", "x", "40000"})
+        EXPECT_EQ(Run({"--stack", bad, src}).Exit, 2) << bad;
+}
+
+} // namespace

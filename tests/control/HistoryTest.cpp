@@ -222,7 +222,7 @@ protected:
         Expected->Edited(M);
     }
     // During a poll: the timeline sees the instructions, then the edit.
-    void EditDuringPolls(std::function<void(int poll)> edit) {
+    void EditDuringPolls(const std::function<void(int poll)>& edit) {
         Host.OnPoll = [this, edit] {
             Expected->Ran(M);
             edit(Host.Polls);

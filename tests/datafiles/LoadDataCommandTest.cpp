@@ -17,7 +17,7 @@ constexpr auto FormatMessage = "There was some problem with opening the data fil
 class LoadDataCommand : public ::testing::Test {
 protected:
     QString Write(const QString& name, const QByteArray& content) {
-        const QString path = Dir.filePath(name);
+        QString path = Dir.filePath(name);
         QFile file(path);
         EXPECT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(content);

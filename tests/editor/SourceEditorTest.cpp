@@ -26,7 +26,7 @@ TEST(SourceEditor, IsTheFixedSourceControl) {
     EXPECT_EQ(editor.horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
     EXPECT_EQ(editor.verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
     // The selection looks the same with and without the focus.
-    const QPalette colours = editor.palette();
+    const QPalette& colours = editor.palette();
     EXPECT_EQ(colours.color(QPalette::Inactive, QPalette::Highlight),
               colours.color(QPalette::Active, QPalette::Highlight));
     EXPECT_EQ(colours.color(QPalette::Inactive, QPalette::HighlightedText),

@@ -281,7 +281,7 @@ protected:
     void TearDown() override { fs::remove_all(Scratch); }
 
     fs::path Write(const std::string& name, const std::string& text) {
-        const fs::path path = Scratch / name;
+        fs::path path = Scratch / name;
         std::ofstream(path, std::ios::binary) << text;
         return path;
     }

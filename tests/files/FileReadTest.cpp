@@ -28,7 +28,7 @@ protected:
     }
     // Sparse, so a file of some MiB costs no disk.
     std::string Sized(const std::string& name, std::uintmax_t size) {
-        const std::string path = Write(name, "");
+        std::string path = Write(name, "");
         fs::resize_file(path, size);
         return path;
     }

@@ -240,7 +240,8 @@ std::vector<std::string> Walk(const std::string& mnemonic) {
 TEST(CodeAssistant, EveryMnemonicOffersWhatTheTableHolds) {
     const std::string regs = "A B C D E H L M";
     std::map<std::string, std::vector<std::string>> expected;
-    auto put = [&](std::initializer_list<const char*> names, std::vector<std::string> steps) {
+    auto put = [&](std::initializer_list<const char*> names,
+                   const std::vector<std::string>& steps) {
         for (const char* name : names)
             expected[name] = steps;
     };

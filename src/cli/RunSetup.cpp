@@ -6,10 +6,13 @@
 #include "control/InterruptInputs.h"
 #include "datafiles/core/DataFile.h"
 #include "datafiles/core/IntelHex.h"
+#include "devices/DeviceKinds.h"
+#include "devices/Ppi8255.h"
 #include "editor/core/SourceText.h"
 #include "files/FileRead.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <optional>
 #include <string_view>
 
@@ -33,6 +36,41 @@ void ApplySetting(MachineState& m, const StateSetting& s) {
     for (const auto& [name, reg] : Named)
         if (s.Name[0] == name)
             m.*reg = s.Value;
+}
+
+// --device and then --switches: a refusal is the message to show.
+std::optional<InputFault> AttachDevices(const RunnerOptions& o, MachineState& m) {
+    m.Devices.DetachAll();
+    for (const DeviceChoice& choice : o.Devices) {
+        const std::string refusal =
+            m.Devices.Attach(MakeDevice(choice.Kind, choice.Base), m.TStates);
+        if (!refusal.empty()) {
+            return InputFault{"--device " + TerminalText(choice.Given) + ": " + refusal};
+        }
+    }
+    for (const PortPatch& s : o.Switches) {
+        const Device* claimed = m.Devices.Claiming(s.Port);
+        if (claimed == nullptr) {
+            m.Ports[s.Port] = s.Value;
+            continue;
+        }
+        const unsigned offset = s.Port - claimed->Ports().First;
+        // Claiming gives the device read-only; the machine's own list holds it.
+        Ppi8255* ppi = nullptr;
+        for (std::size_t i = 0; i < m.Devices.Count(); ++i) {
+            if (&m.Devices.At(i) == claimed) {
+                ppi = dynamic_cast<Ppi8255*>(&m.Devices.At(i));
+            }
+        }
+        if (ppi == nullptr || offset > 2) {
+            char port[8];
+            std::snprintf(port, sizeof port, "%02X", s.Port);
+            return InputFault{"--switches " + std::string(port) + "=...: port " + port +
+                              "h belongs to the " + claimed->Name() + " and has no switches"};
+        }
+        ppi->SetInputs(static_cast<Ppi8255::Port>(offset), s.Value);
+    }
+    return std::nullopt;
 }
 
 } // namespace
@@ -111,6 +149,9 @@ PrepareRun(const RunnerOptions& o, const RunFiles& files, Simulator& sim) {
     AssembledProgram program = CaptureProgram(split.Text, m, sim.Assembler);
 
     if (auto fault = ApplyInputs(o, files.Loads, m)) {
+        return *fault;
+    }
+    if (auto fault = AttachDevices(o, m)) {
         return *fault;
     }
     m.ResetForRun(sim.Assembler.StartAddress);

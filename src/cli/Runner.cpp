@@ -5,6 +5,7 @@
 #include "assembler/AssemblyText.h"
 #include "assembler/Listing.h"
 #include "cli/CheckCommand.h"
+#include "cli/PortLog.h"
 #include "cli/RunSetup.h"
 #include "cli/ShownText.h"
 #include "control/Breakpoints.h"
@@ -435,22 +436,29 @@ void PrintListing(std::FILE* out, std::string_view listing) {
     std::fwrite(text.data(), 1, text.size(), out);
 }
 
-// Before anything runs: no --hex-out may replace the source (also through a
-// link) or a file that is read-only, a folder or no regular file.
-bool HexOutputsMayBeWritten(const std::vector<HexOutput>& outputs, const std::string& source,
-                            std::FILE* err) {
+// Before anything runs: no --hex-out or --port-log may replace the source
+// (also through a link) or a file that is read-only, a folder or no regular
+// file.
+bool OutputsMayBeWritten(const RunnerOptions& o, std::FILE* err) {
     struct stat sourceInfo {};
-    const bool sourceKnown = ::stat(source.c_str(), &sourceInfo) == 0;
-    for (const HexOutput& output : outputs) {
-        std::string refusal = WriteRefusal(output.Path);
+    const bool sourceKnown = ::stat(o.Source.c_str(), &sourceInfo) == 0;
+    std::vector<std::string> paths;
+    for (const HexOutput& output : o.HexOutputs) {
+        paths.push_back(output.Path);
+    }
+    if (!o.PortLog.empty()) {
+        paths.push_back(o.PortLog);
+    }
+    for (const std::string& path : paths) {
+        std::string refusal = WriteRefusal(path);
         struct stat info {};
-        if (refusal.empty() && sourceKnown && ::stat(output.Path.c_str(), &info) == 0 &&
+        if (refusal.empty() && sourceKnown && ::stat(path.c_str(), &info) == 0 &&
             info.st_dev == sourceInfo.st_dev && info.st_ino == sourceInfo.st_ino) {
             refusal = "it is the source file";
         }
         if (!refusal.empty()) {
-            std::fprintf(err, "%s: cannot write %s: %s\n", Program,
-                         TerminalText(output.Path).c_str(), TerminalText(refusal).c_str());
+            std::fprintf(err, "%s: cannot write %s: %s\n", Program, TerminalText(path).c_str(),
+                         TerminalText(refusal).c_str());
             return false;
         }
     }
@@ -569,7 +577,7 @@ int RunnerMainUnchecked(const std::vector<std::string>& args, std::FILE* out, st
         std::fprintf(err, "%s: %s\n", Program, fault->Message.c_str());
         return ExitUsage;
     }
-    if (!HexOutputsMayBeWritten(o.HexOutputs, o.Source, err)) {
+    if (!OutputsMayBeWritten(o, err)) {
         return ExitUsage;
     }
     auto loads = ReadLoadFiles(o);
@@ -606,6 +614,16 @@ int RunnerMainUnchecked(const std::vector<std::string>& args, std::FILE* out, st
             std::fprintf(out, "%s\n", DumpLine(m, r).c_str());
         }
         return WriteHexOutputs(o.HexOutputs, program, m, err) ? ExitEnded : ExitUsage;
+    }
+
+    PortLog portLog;
+    if (!o.PortLog.empty()) {
+        if (const std::string fault = portLog.Open(o.PortLog); !fault.empty()) {
+            std::fprintf(err, "%s: cannot write %s: %s\n", Program, TerminalText(o.PortLog).c_str(),
+                         fault.c_str());
+            return ExitUsage;
+        }
+        m.Devices.SetWatch(&portLog);
     }
 
     std::FILE* trace = o.Trace ? (o.Json ? err : out) : nullptr;
@@ -651,6 +669,12 @@ int RunnerMainUnchecked(const std::vector<std::string>& args, std::FILE* out, st
     } else {
         NoRunObserver observer;
         result = control.RunCode(host, host.Request(o.MaxSteps), observer);
+    }
+    m.Devices.SetWatch(nullptr);
+    if (const std::string fault = portLog.Close(); !fault.empty()) {
+        std::fprintf(err, "%s: cannot write %s: %s\n", Program, TerminalText(o.PortLog).c_str(),
+                     fault.c_str());
+        return ExitUsage;
     }
     const int breakpointLine = lines.FileLine(LineOfAddress(program.Instructions, host.Final().PC));
     FinalState shown = host.Final();

@@ -2,6 +2,7 @@
 #include "cli/RunnerOptions.h"
 
 #include "datafiles/core/DataFile.h"
+#include "devices/DeviceKinds.h"
 
 #include <algorithm>
 #include <cctype>
@@ -31,6 +32,17 @@ Options:
                           is checked before any byte is stored)
   --mem ADDR=HH[,HH...]   store bytes into memory from ADDR on
   --port NN=HH            set I/O port NN to HH
+  --device KIND@NN        attach a chip with its first port at NN: 8255
+                          (PPI: port A, B, C and control at NN to NN+3);
+                          repeatable; two chips that would share a port,
+                          or a chip whose ports run past FF, are refused
+  --switches NN=HH        set the switches on input port NN to HH: an 8255
+                          port's pins (A, B or C), or else the plain port
+  --port-log FILE         write every IN and OUT of the run to FILE as CSV,
+                          one line each: tstates,port,value,device,access
+                          (T-states before the instruction, port and value
+                          in hexadecimal, the chip's name or nothing for a
+                          plain port, IN or OUT)
   --set R=HH              set register R (A, B, C, D, E, H or L)
   --set FLAG=0|1          set flag FLAG (S, Z, AC, P or CY)
   --max-steps N           run at most N instructions (decimal; default 100000000)
@@ -233,6 +245,41 @@ std::optional<UsageError> ParsePort(std::string_view value, RunnerOptions& o) {
         return Bad("--port", value, "expected NN=HH, both 0 to FF in hexadecimal");
     }
     o.Ports.push_back({*port, *byte});
+    return std::nullopt;
+}
+
+std::optional<UsageError> ParseDevice(std::string_view value, RunnerOptions& o) {
+    const auto at = SplitAt(value, '@');
+    const auto base = at ? ParseHexByte(at->second) : std::nullopt;
+    if (!at || !base) {
+        return Bad("--device", value, "expected KIND@NN, NN 0 to FF in hexadecimal");
+    }
+    if (!MakeDevice(at->first, *base)) {
+        return Bad("--device", value, "the kind must be one of " + std::string(DeviceKindList));
+    }
+    o.Devices.push_back({std::string(at->first), *base, std::string(value)});
+    return std::nullopt;
+}
+
+std::optional<UsageError> ParseSwitches(std::string_view value, RunnerOptions& o) {
+    const auto kv = SplitAt(value, '=');
+    const auto port = kv ? ParseHexByte(kv->first) : std::nullopt;
+    const auto byte = kv ? ParseHexByte(kv->second) : std::nullopt;
+    if (!port || !byte) {
+        return Bad("--switches", value, "expected NN=HH, both 0 to FF in hexadecimal");
+    }
+    o.Switches.push_back({*port, *byte});
+    return std::nullopt;
+}
+
+std::optional<UsageError> ParsePortLog(std::string_view value, RunnerOptions& o) {
+    if (value.empty()) {
+        return UsageError{"option --port-log needs a file name"};
+    }
+    if (!o.PortLog.empty()) {
+        return UsageError{"option --port-log given more than once"};
+    }
+    o.PortLog = value;
     return std::nullopt;
 }
 
@@ -498,6 +545,12 @@ std::variant<RunnerOptions, UsageError> ParseArguments(const std::vector<std::st
             parse = ParseMem;
         } else if (name == "--port") {
             parse = ParsePort;
+        } else if (name == "--device") {
+            parse = ParseDevice;
+        } else if (name == "--switches") {
+            parse = ParseSwitches;
+        } else if (name == "--port-log") {
+            parse = ParsePortLog;
         } else if (name == "--set") {
             parse = ParseSet;
         } else if (name == "--dump") {
@@ -575,12 +628,17 @@ std::variant<RunnerOptions, UsageError> ParseArguments(const std::vector<std::st
     }
     if (o.Check) {
         // A check prints its cases' results, nothing of one run.
-        const std::pair<bool, const char*> outputs[] = {
-            {o.Listing, "--listing"},       {o.NoRun, "--no-run"},
-            {!o.Dumps.empty(), "--dump"},   {!o.HexOutputs.empty(), "--hex-out"},
-            {o.Trace, "--trace"},           {o.Cycles, "--cycles"},
-            {o.Explain, "--explain"},       {backSeen, "--back"},
-            {!o.Breaks.empty(), "--break"}, {!o.BreakLines.empty(), "--break-line"}};
+        const std::pair<bool, const char*> outputs[] = {{o.Listing, "--listing"},
+                                                        {o.NoRun, "--no-run"},
+                                                        {!o.Dumps.empty(), "--dump"},
+                                                        {!o.HexOutputs.empty(), "--hex-out"},
+                                                        {!o.PortLog.empty(), "--port-log"},
+                                                        {o.Trace, "--trace"},
+                                                        {o.Cycles, "--cycles"},
+                                                        {o.Explain, "--explain"},
+                                                        {backSeen, "--back"},
+                                                        {!o.Breaks.empty(), "--break"},
+                                                        {!o.BreakLines.empty(), "--break-line"}};
         for (const auto& [given, option] : outputs) {
             if (given) {
                 return UsageError{std::string("option ") + option +

@@ -57,6 +57,13 @@ struct ScheduledInterrupt {
     std::int64_t Before = 1;
 };
 
+// --device KIND@NN: a chip of that kind with its first port at NN.
+struct DeviceChoice {
+    std::string Kind;
+    unsigned Base = 0;
+    std::string Given; // as written, for messages
+};
+
 inline constexpr std::int64_t DefaultMaxSteps = 100000000;
 
 struct RunnerOptions {
@@ -64,6 +71,9 @@ struct RunnerOptions {
     std::vector<MemoryLoad> Loads;
     std::vector<MemoryPatch> Memory;
     std::vector<PortPatch> Ports;
+    std::vector<DeviceChoice> Devices; // in the order given
+    std::vector<PortPatch> Switches;   // --switches NN=HH
+    std::string PortLog;               // --port-log FILE
     std::vector<StateSetting> Settings;
     std::vector<DumpRange> Dumps;
     std::vector<HexOutput> HexOutputs;

@@ -42,7 +42,10 @@ AttachedDevices& AttachedDevices::operator=(const AttachedDevices& other) {
             return *this;
         }
     }
-    return *this = AttachedDevices(other);
+    PortWatch* const watch = Watch;
+    *this = AttachedDevices(other);
+    Watch = watch;
+    return *this;
 }
 
 AttachedDevices::~AttachedDevices() = default;
@@ -78,14 +81,23 @@ const Device* AttachedDevices::Claiming(std::uint8_t port) const {
 }
 
 std::uint8_t AttachedDevices::In(std::uint8_t port, std::int64_t now, const PortLatches& latches) {
-    if (Owner[port] == 0)
+    if (Owner[port] == 0) {
+        if (Watch != nullptr)
+            Watch->Accessed(false, port, latches[port], now, nullptr);
         return latches[port];
+    }
     CatchUp(now);
-    return List[Owner[port] - 1]->Read(port);
+    Device& device = *List[Owner[port] - 1];
+    const std::uint8_t value = device.Read(port);
+    if (Watch != nullptr)
+        Watch->Accessed(false, port, value, now, &device);
+    return value;
 }
 
 void AttachedDevices::Out(std::uint8_t port, std::uint8_t value, std::int64_t now,
                           PortLatches& latches) {
+    if (Watch != nullptr)
+        Watch->Accessed(true, port, value, now, Claiming(port));
     if (Owner[port] == 0) {
         latches[port] = value;
         return;

@@ -24,6 +24,16 @@
 
 namespace pelmora {
 
+// Sees every IN and OUT of the runs while it is set (pelmora-run
+// --port-log): the T-state count, the port, the byte and the device that
+// claims the port (null for a plain one).
+class PortWatch {
+public:
+    virtual ~PortWatch() = default;
+    virtual void Accessed(bool isOut, std::uint8_t port, std::uint8_t value, std::int64_t now,
+                          const Device* device) = 0;
+};
+
 class AttachedDevices {
 public:
     AttachedDevices() = default;
@@ -41,7 +51,8 @@ public:
     [[nodiscard]] std::string Attach(std::unique_ptr<Device> device, std::int64_t now);
     void DetachAll();
 
-    bool Empty() const { return List.empty(); }
+    // True when the plain bus will do: nothing attached and no watch.
+    bool Empty() const { return List.empty() && Watch == nullptr; }
     std::size_t Count() const { return List.size(); }
     const Device& At(std::size_t index) const { return *List[index]; }
     Device& At(std::size_t index) { return *List[index]; }
@@ -54,6 +65,10 @@ public:
     void CatchUp(std::int64_t now);
     std::int64_t TickedTo() const { return Ticked; }
 
+    // The watch is no part of the state: a copy has none, and a restore
+    // keeps the one that is set.
+    void SetWatch(PortWatch* watch) { Watch = watch; }
+
     bool operator==(const AttachedDevices& other) const;
 
 private:
@@ -62,6 +77,7 @@ private:
     // for a plain port.
     std::array<std::uint16_t, 256> Owner{};
     std::int64_t Ticked = 0;
+    PortWatch* Watch = nullptr;
 };
 
 // The bus of a burst with devices attached; PlainPorts is the one without.

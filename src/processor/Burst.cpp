@@ -13,13 +13,9 @@
 // every instruction, and a store into Memory cannot force them to be read
 // back (as it must when they live beside Memory in the MachineState).
 
-// The bursts are one function of 256 handlers that keep the 8085's registers
-// in machine registers; GCC's default allocator, weighing every handler
-// alike, spills the flags or a register pair in some of them. Its priority
-// algorithm keeps more of them in registers (bench_processor shows it).
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC optimize("ira-algorithm=priority")
-#endif
+// GCC's priority register allocator ("ira-algorithm=priority") was tried here:
+// it doubles MOV chains but, with the port bus, keeps SP in memory and halves
+// PUSH/POP and CALL/RET, so the default allocator stays (bench_processor).
 
 namespace pelmora {
 namespace {

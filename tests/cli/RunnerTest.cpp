@@ -872,9 +872,61 @@ TEST_F(RunnerTest, FullSetOptionsAreChecked) {
     EXPECT_EQ(intr.Exit, 0) << intr.Err;
 }
 
-} // namespace
+// Switches on 8255 port A copied to the LEDs on port B.
+constexpr const char* SwitchesToLeds = "MVI A,90\nOUT 83\nIN 80\nOUT 81\nHLT\n";
 
-namespace {
+TEST_F(RunnerTest, PortLogHasEveryInAndOutWithItsTimeAndDevice) {
+    const std::string src = Write("copy.asm", SwitchesToLeds);
+    const std::string log = (Dir / "ports.csv").string();
+    const Outcome o = Run({"--device", "8255@80", "--switches", "80=A5", "--port-log", log, src});
+    EXPECT_EQ(o.Exit, 0) << o.Err;
+    EXPECT_THAT(o.Out, ::testing::StartsWith("A=A5 "));
+    EXPECT_EQ(Slurp(log), "tstates,port,value,device,access\n"
+                          "7,83,90,8255 PPI,OUT\n"
+                          "17,80,A5,8255 PPI,IN\n"
+                          "27,81,A5,8255 PPI,OUT\n");
+    // Without the device the same ports are plain latches; --switches sets one.
+    const Outcome plain = Run({"--switches", "80=3C", "--port-log", log, src});
+    EXPECT_EQ(plain.Exit, 0) << plain.Err;
+    EXPECT_EQ(Slurp(log), "tstates,port,value,device,access\n"
+                          "7,83,90,,OUT\n"
+                          "17,80,3C,,IN\n"
+                          "27,81,3C,,OUT\n");
+}
+
+TEST_F(RunnerTest, DevicesThatCannotBeAttachedAreRefusedWithStatus2) {
+    const std::string src = Write("copy.asm", SwitchesToLeds);
+    const struct {
+        std::vector<std::string> Args;
+        std::string Err;
+    } cases[] = {
+        {{"--device", "8255@80", "--device", "8255@82"},
+         "pelmora-run: --device 8255@82: 8255 PPI (82h-85h) and 8255 PPI (80h-83h) both claim "
+         "port 82h\n"},
+        {{"--device", "8255@FE"},
+         "pelmora-run: --device 8255@FE: 8255 PPI at FEh needs ports up to 101h: the last port "
+         "is FFh\n"},
+        {{"--device", "8255@80", "--switches", "83=01"},
+         "pelmora-run: --switches 83=...: port 83h belongs to the 8255 PPI and has no "
+         "switches\n"},
+        {{"--device", "6502@80"},
+         "pelmora-run: invalid --device '6502@80': the kind must be one of 8255\n"
+         "Try 'pelmora-run --help' for more information.\n"},
+        {{"--device", "8255"},
+         "pelmora-run: invalid --device '8255': expected KIND@NN, NN 0 to FF in hexadecimal\n"
+         "Try 'pelmora-run --help' for more information.\n"},
+        {{"--port-log", src}, "pelmora-run: cannot write " + src + ": it is the source file\n"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args = c.Args;
+        args.push_back(src);
+        const Outcome o = Run(args);
+        EXPECT_EQ(o.Exit, 2) << c.Err;
+        EXPECT_EQ(o.Err, c.Err);
+        EXPECT_EQ(o.Out, "");
+    }
+    EXPECT_EQ(Slurp(src), SwitchesToLeds);
+}
 
 // Each instruction's cycles with the values on the bus, as text before the
 // state and as the JSON array cycles; a conditional one as it went.

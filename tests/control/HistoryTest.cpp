@@ -3,6 +3,7 @@
 
 #include "control/InterruptInputs.h"
 #include "datafiles/core/DataFile.h"
+#include "devices/Ppi8255.h"
 #include "processor/Executor.h"
 #include "processor/InstructionSet.h"
 #include "processor/OpcodeTable.h"
@@ -601,6 +602,39 @@ TEST_F(HistoryTest, StepBackRestoresTheDevicesOnThePorts) {
     }
     EXPECT_EQ(counter().Outs, 0u);
     EXPECT_EQ(counter().Ticks, 0);
+}
+
+// The kit's LEDs on an 8255 port go back with each Step Back of an OUT, and
+// so does the mode word that cleared them.
+TEST_F(HistoryTest, StepBackUndoesEachWriteToAn8255) {
+    // MVI A,80 / OUT 83 / MVI A,01 / OUT 80 / MVI A,02 / OUT 80 / MVI A,90 / OUT 83 / HLT
+    Load({{0x3E, 0x80},
+          {0xD3, 0x83},
+          {0x3E, 0x01},
+          {0xD3, 0x80},
+          {0x3E, 0x02},
+          {0xD3, 0x80},
+          {0x3E, 0x90},
+          {0xD3, 0x83},
+          {0x76}});
+    ASSERT_EQ(M.Devices.Attach(std::make_unique<Ppi8255>(0x80), M.TStates), "");
+    const auto ppi = [this]() -> const Ppi8255& {
+        return dynamic_cast<const Ppi8255&>(M.Devices.At(0));
+    };
+    Begin();
+    for (int i = 0; i < 8; ++i)
+        Step();
+    ASSERT_EQ(ppi().Now().Control, 0x90);
+    ASSERT_EQ(ppi().Now().LatchA, 0x00);
+    // Position after each step back: the port A latch and the mode word.
+    const std::vector<std::pair<std::uint8_t, std::uint8_t>> want = {
+        {0x02, 0x80}, {0x02, 0x80}, {0x01, 0x80}, {0x01, 0x80},
+        {0x00, 0x80}, {0x00, 0x80}, {0x00, 0x9B}};
+    for (const auto& [latchA, control] : want) {
+        ASSERT_EQ(Past->StepBackCode(Host), BackResult::SteppedBack);
+        EXPECT_EQ(ppi().Now().LatchA, latchA) << "at position " << Past->Log.Position();
+        EXPECT_EQ(ppi().Now().Control, control) << "at position " << Past->Log.Position();
+    }
 }
 
 TEST_F(HistoryTest, RunBackStopsAtEachEarlierBreakpointHitThenAtTheStart) {

@@ -18,16 +18,16 @@ namespace std {
 
 inline to_chars_result to_chars(char* first, char* last, double value, chars_format format,
                                 int precision) {
-    const char* spec = format == chars_format::scientific ? "%.*e"
-                       : format == chars_format::fixed    ? "%.*f"
-                                                          : "%.*g";
+    const char* pattern = format == chars_format::scientific ? "%.*e"
+                          : format == chars_format::fixed    ? "%.*f"
+                                                             : "%.*g";
     const auto room = static_cast<std::size_t>(last - first);
-    const int n = std::snprintf(nullptr, 0, spec, precision, value);
+    const int n = std::snprintf(nullptr, 0, pattern, precision, value);
     if (n < 0 || static_cast<std::size_t>(n) > room) {
         return {last, errc::value_too_large};
     }
     std::string text(static_cast<std::size_t>(n) + 1, '\0');
-    std::snprintf(text.data(), text.size(), spec, precision, value);
+    std::snprintf(text.data(), text.size(), pattern, precision, value);
     text.copy(first, static_cast<std::size_t>(n));
     return {first + n, errc()};
 }

@@ -4,6 +4,7 @@
 #include "assembler/AssembledProgram.h"
 #include "assembler/AssemblyText.h"
 #include "assembler/Listing.h"
+#include "cli/CaseCheck.h"
 #include "cli/CheckCommand.h"
 #include "cli/PortLog.h"
 #include "cli/RunSetup.h"
@@ -268,26 +269,6 @@ void PrintText(std::FILE* out, const FinalState& s, const std::optional<TimingRe
     }
 }
 
-const char* EndName(RunEnd end) {
-    switch (end) {
-    case RunEnd::Halted:
-        return "halt";
-    case RunEnd::LeftCode:
-        return "end of code";
-    case RunEnd::Stopped:
-        return "stopped";
-    case RunEnd::StepLimit:
-        return "step limit";
-    case RunEnd::Breakpoint:
-        return "breakpoint";
-    case RunEnd::TemporaryStop:
-        return "temporary stop";
-    case RunEnd::Returned:
-        return "returned";
-    }
-    return "";
-}
-
 // Builds the one-line JSON object; keys are the runner's own, string values
 // are escaped.
 class JsonWriter {
@@ -361,7 +342,7 @@ void PrintJson(std::FILE* out, const FinalState& s, RunEnd end, int breakpointLi
     j.Key("microseconds")
         .Number(
             FormatSignificant15(TimingReport{s.TStates, RunMicrosecondsPerTState}.Microseconds()));
-    j.Key("end").String(EndName(end));
+    j.Key("end").String(EndWord(end));
     if (s.Int.Full) {
         const InterruptState& i = s.Int;
         const std::pair<const char*, bool> bits[] = {{"IE", i.IE || i.EnablePending},

@@ -35,6 +35,9 @@ enum class CommandId : std::uint8_t {
     ZoomIn,
     ZoomOut,
     ZoomReset,
+    ValuesView,
+    StackView,
+    WatchView,
     // CPU
     Assemble,
     ExtendedSyntax,

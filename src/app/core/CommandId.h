@@ -36,8 +36,6 @@ enum class CommandId : std::uint8_t {
     ZoomOut,
     ZoomReset,
     ValuesView,
-    StackView,
-    WatchView,
     // CPU
     Assemble,
     ExtendedSyntax,

@@ -23,8 +23,7 @@ class MachineViewCommands final : public CommandGroup {
     Q_OBJECT
 public:
     MachineViewCommands(MachineState& machine, WindowRun& run, MachineDisplay& display,
-                        AnnouncementThrottle& throttle, WindowCommands& commands,
-                        QWidget* parent);
+                        AnnouncementThrottle& throttle, WindowCommands& commands, QWidget* parent);
 
     void mnuValues_Click();
 

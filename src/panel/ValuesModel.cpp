@@ -87,8 +87,7 @@ bool ValuesModel::setData(const QModelIndex& index, const QVariant& value, int r
     const ValueColumn column = ColumnOf(index.column());
     if (!ValueCellEditable(row, column))
         return false;
-    const auto parsed =
-        ParseValueCell(value.toString().toStdString(), column, ValueRowBits(row));
+    const auto parsed = ParseValueCell(value.toString().toStdString(), column, ValueRowBits(row));
     if (!parsed)
         return false;
     WriteValue(Machine, row, *parsed);

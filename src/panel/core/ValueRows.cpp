@@ -150,8 +150,7 @@ std::string ValueCell(const MachineState& m, ValueRow row, ValueColumn column) {
         return std::string(ValueRowName(row));
     const std::uint16_t value = ReadValue(m, row);
     const bool word = ValueRowBits(row) == 16;
-    const ValueForms f =
-        word ? FormsOfWord(value) : FormsOfByte(static_cast<std::uint8_t>(value));
+    const ValueForms f = word ? FormsOfWord(value) : FormsOfByte(static_cast<std::uint8_t>(value));
     switch (column) {
     case ValueColumn::Hex:
         return f.Hex;

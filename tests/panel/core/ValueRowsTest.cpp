@@ -49,18 +49,28 @@ struct Typed {
 
 TEST(ValueRowsTest, PlainDigitsAreReadInTheColumnsBaseAndEveryFormAnywhere) {
     const Typed cases[] = {
-        {"3D", ValueColumn::Hex, 8, 0x3D},      {"10B", ValueColumn::Hex, 16, 0x10B},
-        {"9000", ValueColumn::Hex, 16, 0x9000}, {"60", ValueColumn::Unsigned, 8, 60},
-        {"-4", ValueColumn::Signed, 8, 0xFC},   {"-1", ValueColumn::Signed, 16, 0xFFFF},
-        {"128", ValueColumn::Signed, 8, 128},   {"0011 1100", ValueColumn::Binary, 8, 0x3C},
-        {"<", ValueColumn::Ascii, 8, '<'},      {"'<'", ValueColumn::Ascii, 8, '<'},
-        {"3Ch", ValueColumn::Unsigned, 8, 0x3C}, {"60d", ValueColumn::Hex, 16, 0x60D},
+        {"3D", ValueColumn::Hex, 8, 0x3D},
+        {"10B", ValueColumn::Hex, 16, 0x10B},
+        {"9000", ValueColumn::Hex, 16, 0x9000},
+        {"60", ValueColumn::Unsigned, 8, 60},
+        {"-4", ValueColumn::Signed, 8, 0xFC},
+        {"-1", ValueColumn::Signed, 16, 0xFFFF},
+        {"128", ValueColumn::Signed, 8, 128},
+        {"0011 1100", ValueColumn::Binary, 8, 0x3C},
+        {"<", ValueColumn::Ascii, 8, '<'},
+        {"'<'", ValueColumn::Ascii, 8, '<'},
+        {"3Ch", ValueColumn::Unsigned, 8, 0x3C},
+        {"60d", ValueColumn::Hex, 16, 0x60D},
         {" 7F ", ValueColumn::Hex, 8, 0x7F},
         // Nothing that does not fit or is no number: the machine keeps its value.
-        {"100", ValueColumn::Hex, 8, std::nullopt}, {"256", ValueColumn::Unsigned, 8, std::nullopt},
-        {"-129", ValueColumn::Signed, 8, std::nullopt}, {"012", ValueColumn::Binary, 8, std::nullopt},
-        {"", ValueColumn::Hex, 8, std::nullopt},    {"xyz", ValueColumn::Unsigned, 8, std::nullopt},
-        {"3C", ValueColumn::Unsigned, 8, std::nullopt}, {"10b", ValueColumn::Unsigned, 8, 2},
+        {"100", ValueColumn::Hex, 8, std::nullopt},
+        {"256", ValueColumn::Unsigned, 8, std::nullopt},
+        {"-129", ValueColumn::Signed, 8, std::nullopt},
+        {"012", ValueColumn::Binary, 8, std::nullopt},
+        {"", ValueColumn::Hex, 8, std::nullopt},
+        {"xyz", ValueColumn::Unsigned, 8, std::nullopt},
+        {"3C", ValueColumn::Unsigned, 8, std::nullopt},
+        {"10b", ValueColumn::Unsigned, 8, 2},
     };
     for (const Typed& c : cases) {
         SCOPED_TRACE(c.Text);

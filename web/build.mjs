@@ -5,8 +5,9 @@
 //
 // main.js (the page, with CodeMirror) and worker.js (the engine) bundled by
 // esbuild, the core's pelmora_web.js/.wasm (default build-web/web), the
-// service worker, the manifest, the icons and the examples.
+// service worker, the manifest, the icons, the help pages and the examples.
 import * as esbuild from 'esbuild';
+import crypto from 'node:crypto';
 import fs from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -47,15 +48,36 @@ async function build({ out, core }) {
         if (!fs.existsSync(from)) throw new Error(`${from} is missing: build the core first (./dev web-core)`);
         copy(from, path.join(out, name));
     }
-    for (const name of ['index.html', 'manifest.webmanifest', 'sw.js']) {
-        const from = path.join(webDir, name);
-        if (fs.existsSync(from)) copy(from, path.join(out, name));
+    for (const name of ['index.html', 'manifest.webmanifest']) copy(path.join(webDir, name), path.join(out, name));
+    for (const size of [32, 128, 256]) {
+        copy(path.join(repo, `packaging/icons/hicolor/${size}x${size}/apps/pelmora.png`), path.join(out, `icons/pelmora-${size}.png`));
     }
-    const icons = path.join(webDir, 'icons');
-    if (fs.existsSync(icons)) {
-        for (const name of fs.readdirSync(icons)) copy(path.join(icons, name), path.join(out, 'icons', name));
+    const help = path.join(repo, 'docs/help');
+    for (const name of fs.readdirSync(help).filter((n) => /\.(html|css|png|svg)$/.test(n))) {
+        copy(path.join(help, name), path.join(out, 'help', name));
     }
     copyExamples(path.join(out, 'examples'));
+    writeServiceWorker(out);
+}
+
+function listFiles(dir, base = dir) {
+    return fs.readdirSync(dir, { withFileTypes: true }).flatMap((e) => {
+        const full = path.join(dir, e.name);
+        return e.isDirectory() ? listFiles(full, base) : [path.relative(base, full).split(path.sep).join('/')];
+    });
+}
+
+// The service worker with the list of every file to cache and a version
+// that changes whenever one of them does.
+function writeServiceWorker(out) {
+    const files = listFiles(out).filter((f) => f !== 'sw.js').sort();
+    const hash = crypto.createHash('sha256');
+    for (const f of files) hash.update(f).update(fs.readFileSync(path.join(out, f)));
+    const assets = ['./', ...files];
+    const text = fs.readFileSync(path.join(webDir, 'sw.js'), 'utf8')
+        .replace("'__VERSION__'", JSON.stringify(hash.digest('hex').slice(0, 16)))
+        .replace('__ASSETS__', JSON.stringify(assets));
+    fs.writeFileSync(path.join(out, 'sw.js'), text);
 }
 
 // The examples and an index of them (file name and first comment line).

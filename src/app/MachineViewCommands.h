@@ -3,16 +3,20 @@
 
 #include "app/CommandGroup.h"
 
+#include <memory>
+
 class QWidget;
 
 namespace pelmora {
 
 class AnnouncementThrottle;
 class MachineDisplay;
+class StackNoteLog;
+class StackWindow;
 class ValuesWindow;
 class ViewWindow;
 class WindowRun;
-struct MachineState;
+struct Simulator;
 
 // View > Values, Stack and Watch: views of the machine beside the main
 // window, each made when first opened. Refresh shows the state in those
@@ -22,22 +26,26 @@ struct MachineState;
 class MachineViewCommands final : public CommandGroup {
     Q_OBJECT
 public:
-    MachineViewCommands(MachineState& machine, WindowRun& run, MachineDisplay& display,
+    MachineViewCommands(Simulator& simulator, WindowRun& run, MachineDisplay& display,
                         AnnouncementThrottle& throttle, WindowCommands& commands, QWidget* parent);
+    ~MachineViewCommands() override;
 
     void mnuValues_Click();
+    void mnuStack_Click();
 
     void Refresh();
 
 private:
     void Open(ViewWindow& view);
 
-    MachineState& Machine;
+    Simulator& Sim;
     WindowRun& Run;
     MachineDisplay& Display;
     AnnouncementThrottle& Throttle;
     QWidget* Parent;
     ValuesWindow* Values = nullptr;
+    StackWindow* Stack = nullptr;
+    std::unique_ptr<StackNoteLog> StackNoted;
 };
 
 } // namespace pelmora

@@ -201,7 +201,7 @@ void MainWindow::MakeCommandGroups() {
         new InterruptCommands(Sim.Machine, *txtCode, *CodeAssistant, *statusBar(), c, this);
     connect(Interrupts, &InterruptCommands::ModelChanged, this, [this] { DisplayRegs(); });
     Syntax = new SyntaxCommands(*txtCode, *Runs, c, this);
-    Views = new MachineViewCommands(Sim.Machine, *Runs, *this, *Announced, c, this);
+    Views = new MachineViewCommands(Sim, *Runs, *this, *Announced, c, this);
     connect(Runs, &WindowRun::ErrorsFound, MachineCode, &MachineCodeCommands::ShowErrors);
     // A program in the extended syntax starts where it says; the grid
     // follows. A classic one starts at 8000h, where the grid starts too.

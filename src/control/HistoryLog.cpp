@@ -50,6 +50,7 @@ std::unique_ptr<MachineState> HistoryLog::Copy(const MachineState& m) {
 }
 
 void HistoryLog::Start(const MachineState& m) {
+    Landings.push_back(-1);
     Snaps.clear();
     Edits.clear();
     EditBytes = 0;
@@ -220,6 +221,8 @@ std::int64_t HistoryLog::StepBack(MachineState& m, std::int64_t count) {
     }
     if (Pos > target)
         GoTo(m, target);
+    if (moved > 0)
+        Landings.push_back(Pos);
     return moved;
 }
 
@@ -329,6 +332,7 @@ BackResult HistoryLog::RunBack(MachineState& m, std::span<const std::uint16_t> b
                 Cut(last);
                 AddSnapshot(saved, *Hit, last);
                 GoTo(m, last);
+                Landings.push_back(Pos);
                 return BackResult::AtBreakpoint;
             }
             if (i == 0)
@@ -337,6 +341,7 @@ BackResult HistoryLog::RunBack(MachineState& m, std::span<const std::uint16_t> b
         }
     }
     GoTo(m, StartPosition());
+    Landings.push_back(Pos);
     return BackResult::ToStart;
 }
 
@@ -397,6 +402,37 @@ bool HistoryLog::BeforeLastStep(MachineState& before) {
         },
         [] {});
     return true;
+}
+
+void HistoryLog::Replay(MachineState& w, std::int64_t from,
+                        const std::function<void(MachineState&)>& step) {
+    if (!Known)
+        return;
+    from = std::clamp(from, StartPosition(), Pos);
+    const Snapshot& s = Snaps[SnapshotAtOrBefore(from)];
+    w = *s.State;
+    Cursor at{s.Position, s.Edits};
+    Walk(
+        w, at, from,
+        [&](std::int64_t to) {
+            ExecuteSteps(w, to - at.Position);
+            at.Position = to;
+        },
+        [] {});
+    Walk(
+        w, at, Pos,
+        [&](std::int64_t to) {
+            for (; at.Position < to; ++at.Position)
+                step(w);
+        },
+        [] {});
+}
+
+std::int64_t HistoryLog::LowestSince(std::uint64_t mark) const {
+    std::int64_t lowest = std::numeric_limits<std::int64_t>::max();
+    for (std::size_t i = mark; i < Landings.size(); ++i)
+        lowest = std::min(lowest, Landings[i]);
+    return lowest;
 }
 
 std::size_t HistoryLog::MemoryBytes() const {

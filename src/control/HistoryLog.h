@@ -43,6 +43,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <vector>
@@ -103,6 +104,21 @@ public:
     // history stays as it is: nothing is cut, no snapshot is added.
     bool BeforeLastStep(MachineState& before);
 
+    // The way from position from (at or after the start of history) to the
+    // present once more, on w: the state at from, then each instruction
+    // after it executed by step, which is given w and must execute exactly
+    // one with ExecuteSteps (looking before and after as it likes); the
+    // edits are applied between them as they were made. The history stays
+    // as it is.
+    void Replay(MachineState& w, std::int64_t from, const std::function<void(MachineState&)>& step);
+    // What was there at a position changes only when the log went back
+    // before it (or started anew) and on from there: BackCount grows with
+    // every Step Back, Run Back and Start, and LowestSince(mark) is the
+    // lowest position gone back to since BackCount() was mark (-1 for a
+    // Start, INT64_MAX when it has not gone back since).
+    std::uint64_t BackCount() const { return Landings.size(); }
+    std::int64_t LowestSince(std::uint64_t mark) const;
+
     // Figures: memory held now and at most so far, snapshots kept,
     // instructions executed again for going back.
     std::size_t MemoryBytes() const;
@@ -162,6 +178,7 @@ private:
     std::unique_ptr<StopMap> Breakpoints, Landing;
     std::size_t PeakBytes = 0;
     std::int64_t Replayed = 0;
+    std::vector<std::int64_t> Landings; // where each going back (or Start) landed
 };
 
 } // namespace pelmora

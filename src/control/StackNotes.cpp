@@ -33,17 +33,20 @@ void StackNotes::Record(const MachineState& before, const MachineState& after,
     const std::uint16_t top = after.SP;
     if (!pushed || top != static_cast<std::uint16_t>(before.SP - 2))
         return;
+    const auto value = static_cast<std::uint16_t>(
+        after.Memory[static_cast<std::uint16_t>(top + 1)] << 8 | after.Memory[top]);
     if (cycles.Interrupt) {
-        Notes[top] = "return address of " + cycles.Text + " taken" + Where(before.PC, 0);
+        Notes[top] = {"return address of " + cycles.Text + " taken" + Where(before.PC, 0), value};
         return;
     }
     const OpcodeDescription& d = Describe(before.Memory[before.PC]);
     if (d.Mnemonic == "PUSH")
-        Notes[top] = cycles.Text + Where(before.PC, line);
+        Notes[top] = {cycles.Text + Where(before.PC, line), value};
     else if (d.Group == InstructionGroup::Branch || d.Mnemonic == "RST")
-        Notes[top] = "return address of " +
-                     std::string(d.Mnemonic == "RST" ? cycles.Text : d.Mnemonic) +
-                     Where(before.PC, line);
+        Notes[top] = {"return address of " +
+                          std::string(d.Mnemonic == "RST" ? cycles.Text : d.Mnemonic) +
+                          Where(before.PC, line),
+                      value};
 }
 
 std::vector<StackWord> StackNotes::Read(const MachineState& m, std::uint16_t sp, int count) const {
@@ -54,8 +57,8 @@ std::vector<StackWord> StackNotes::Read(const MachineState& m, std::uint16_t sp,
         w.Address = at;
         w.Value = static_cast<std::uint16_t>(m.Memory[static_cast<std::uint16_t>(at + 1)] << 8 |
                                              m.Memory[at]);
-        if (const auto it = Notes.find(at); it != Notes.end())
-            w.Note = it->second;
+        if (const auto it = Notes.find(at); it != Notes.end() && it->second.Value == w.Value)
+            w.Note = it->second.Text;
         words.push_back(std::move(w));
     }
     return words;

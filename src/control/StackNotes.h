@@ -34,8 +34,17 @@ public:
         return Read(m, m.SP, count);
     }
 
+    // No notes: a new program.
+    void Clear() { Notes.clear(); }
+
 private:
-    std::map<std::uint16_t, std::string> Notes; // by the word's low address
+    struct Note {
+        std::string Text;
+        std::uint16_t Value = 0; // the word it was put there with
+    };
+    // By the word's low address. A word that no longer holds its value
+    // was written over by a step that was not recorded: its note is not shown.
+    std::map<std::uint16_t, Note> Notes;
 };
 
 } // namespace pelmora

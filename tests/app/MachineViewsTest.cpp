@@ -2,6 +2,7 @@
 // View > Values, Stack and Watch: each opens, follows a step and a step
 // back, and is named for a screen reader.
 #include "app/RunFixture.h"
+#include "panel/StackWindow.h"
 #include "panel/ValuesWindow.h"
 
 #include <QAbstractItemModel>
@@ -101,6 +102,50 @@ TEST_F(MachineViewsTest, TheTypedCellIsStoredWhenLeft) {
     QTest::keyClick(editor, Qt::Key_Tab);
     EXPECT_EQ(Machine().B, 200);
     EXPECT_EQ(Cell(table, 1, 0), QStringLiteral("C8"));
+}
+
+TEST_F(MachineViewsTest, TheStackFollowsStepsAndStepBackWithItsNotes) {
+    MainWindow& w = Assembled(Pushing);
+    auto* stack = OpenView<StackWindow>(w, "mnuStack", "frmStack");
+    const QTableView* table = stack->grdStack;
+    EXPECT_EQ(table->accessibleName(), QStringLiteral("Stack"));
+    QAbstractItemModel* model = table->model();
+    EXPECT_EQ(model->headerData(0, Qt::Vertical).toString(), QStringLiteral("SP"));
+    EXPECT_EQ(Cell(table, 0, 0), QStringLiteral("FFF0"));
+    Step(w, 5);
+    EXPECT_EQ(Cell(table, 0, 0), QStringLiteral("FFEC"));
+    EXPECT_EQ(Cell(table, 0, 1), QStringLiteral("800C"));
+    EXPECT_EQ(Cell(table, 0, 2), QStringLiteral("return address of CALL at 8009h (line 5)"));
+    EXPECT_EQ(Cell(table, 1, 1), QStringLiteral("12FC"));
+    EXPECT_EQ(Cell(table, 1, 2), QStringLiteral("PUSH B at 8008h (line 4)"));
+    EXPECT_EQ(model->headerData(1, Qt::Vertical).toString(), QStringLiteral("SP+2"));
+    EXPECT_EQ(model->index(1, 2).data(Qt::AccessibleTextRole).toString(),
+              QStringLiteral("SP+2, FFEEh: PUSH B at 8008h (line 4)"));
+    Control<QAction>(w, "mnuStepBack")->trigger();
+    EXPECT_EQ(Cell(table, 0, 0), QStringLiteral("FFEE"));
+    EXPECT_EQ(Cell(table, 0, 2), QStringLiteral("PUSH B at 8008h (line 4)"));
+    // A Run to the end: the notes come from the history, the view shows the
+    // stack after the run's Reset (SP at FFF0 again).
+    Control<QAction>(w, "mnuRun")->trigger();
+    EXPECT_EQ(Cell(table, 0, 0), QStringLiteral("FFF0"));
+    Control<QAction>(w, "mnuStepBack")->trigger();
+    Control<QAction>(w, "mnuStepBack")->trigger();
+    Control<QAction>(w, "mnuStepBack")->trigger();
+    EXPECT_EQ(Cell(table, 0, 0), QStringLiteral("FFEC"));
+    EXPECT_EQ(Cell(table, 0, 2), QStringLiteral("return address of CALL at 8009h (line 5)"));
+}
+
+// Sixteen words at first, more when the view scrolls to its end.
+TEST_F(MachineViewsTest, TheStackShowsMoreOnScroll) {
+    MainWindow& w = Assembled("LXI SP,9000\r\nHLT");
+    auto* stack = OpenView<StackWindow>(w, "mnuStack", "frmStack");
+    Step(w);
+    QAbstractItemModel* model = stack->grdStack->model();
+    EXPECT_EQ(model->rowCount(), 16);
+    ASSERT_TRUE(model->canFetchMore({}));
+    model->fetchMore({});
+    EXPECT_EQ(model->rowCount(), 32);
+    EXPECT_EQ(Cell(stack->grdStack, 31, 0), QStringLiteral("903E"));
 }
 
 } // namespace

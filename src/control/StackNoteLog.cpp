@@ -1,0 +1,102 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "control/StackNoteLog.h"
+
+#include "control/BusCycles.h"
+#include "control/HistoryLog.h"
+#include "processor/Burst.h"
+#include "processor/MachineState.h"
+#include "processor/OpcodeDescription.h"
+
+#include <algorithm>
+
+namespace pelmora {
+
+namespace {
+
+// Enough for Step Back through a long stretch of single steps; older ones
+// are thinned to every other.
+constexpr std::size_t KeptCheckpoints = 256;
+
+} // namespace
+
+StackNoteLog::StackNoteLog(std::function<int(std::uint16_t)> lineOf)
+    : LineOf(std::move(lineOf)), Work(std::make_unique<MachineState>()),
+      Before(std::make_unique<MachineState>()), Ahead(std::make_unique<MachineState>()) {
+    for (int op = 0; op < 256; ++op) {
+        const OpcodeDescription& d = Describe(static_cast<std::uint8_t>(op));
+        MayPush[static_cast<std::size_t>(op)] = d.Mnemonic == "PUSH" || d.Mnemonic == "RST" ||
+                                                d.Group == InstructionGroup::Branch;
+    }
+}
+
+StackNoteLog::~StackNoteLog() = default;
+
+// Only a step that may push is copied and recorded whole; another that
+// writes over a note leaves it unshown by its value.
+void StackNoteLog::Step(MachineState& w, StackNotes& notes) {
+    const bool interrupt = w.Int.Full && (w.Int.IE || w.Int.Trap);
+    if (!interrupt && !MayPush[w.Memory[w.PC]]) {
+        ExecuteSteps(w, 1);
+        return;
+    }
+    *Before = w;
+    ExecuteSteps(w, 1);
+    const ExecutedCycles cycles = CyclesOfStep(*Before, w);
+    notes.Record(*Before, w, cycles, cycles.Interrupt ? 0 : LineOf(Before->PC));
+}
+
+const StackNotes& StackNoteLog::Notes(HistoryLog& log, const MachineState& machine) {
+    const StackNotes& there = NotesAtLog(log);
+    const std::int64_t now = log.Position();
+    if (WorkAt != now || log.LowestSince(WorkMark) < WorkAt) {
+        log.Replay(*Work, now, [](MachineState&) {});
+        WorkAt = now;
+        WorkMark = log.BackCount();
+    }
+    if (*Work == machine)
+        return there;
+    // One step ahead of the log: that step is noted too, but kept no
+    // checkpoint, since the history may yet take it in otherwise.
+    *Ahead = *Work;
+    AheadNotes = there;
+    Step(*Ahead, AheadNotes);
+    Ahead->Halted = machine.Halted;
+    return *Ahead == machine ? AheadNotes : there;
+}
+
+const StackNotes& StackNoteLog::NotesAtLog(HistoryLog& log) {
+    const std::int64_t now = log.Position();
+    const std::int64_t start = log.StartPosition();
+    // A checkpoint holds while the history has not gone back before it.
+    std::erase_if(Checkpoints, [&](const Checkpoint& c) {
+        return c.Position < start || c.Position > now || log.LowestSince(c.Mark) < c.Position;
+    });
+    if (!Checkpoints.empty() && Checkpoints.back().Position == now)
+        return Checkpoints.back().Notes;
+
+    Checkpoint next;
+    std::int64_t from = std::max(start, now - MaxReplay);
+    if (!Checkpoints.empty()) {
+        next.Notes = Checkpoints.back().Notes;
+        from = std::max(from, Checkpoints.back().Position);
+    }
+    log.Replay(*Work, from, [&](MachineState& w) { Step(w, next.Notes); });
+    WorkAt = now;
+    WorkMark = log.BackCount();
+    Replayed += now - from;
+    next.Position = now;
+    next.Mark = log.BackCount();
+    if (Checkpoints.size() >= KeptCheckpoints) {
+        // Every other of the older half goes.
+        std::vector<Checkpoint> kept;
+        for (std::size_t i = 0; i < Checkpoints.size(); ++i) {
+            if (i >= Checkpoints.size() / 2 || i % 2 == 0)
+                kept.push_back(std::move(Checkpoints[i]));
+        }
+        Checkpoints = std::move(kept);
+    }
+    Checkpoints.push_back(std::move(next));
+    return Checkpoints.back().Notes;
+}
+
+} // namespace pelmora

@@ -1,0 +1,40 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "panel/StackWindow.h"
+
+#include "panel/StackModel.h"
+
+#include <QFontDatabase>
+#include <QHeaderView>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace pelmora {
+
+StackWindow::StackWindow(StackModel* model, QWidget* parent)
+    : ViewWindow(QStringLiteral("frmStack"), QStringLiteral("Stack"), parent), Words(model) {
+    Words->setParent(this);
+    grdStack = new QTableView(this);
+    grdStack->setObjectName(QStringLiteral("grdStack"));
+    grdStack->setAccessibleName(QStringLiteral("Stack"));
+    grdStack->setAccessibleDescription(
+        QStringLiteral("The words from SP upwards and what put each there"));
+    grdStack->setModel(Words);
+    grdStack->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    grdStack->setSelectionMode(QAbstractItemView::SingleSelection);
+    grdStack->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grdStack->setTabKeyNavigation(false);
+    grdStack->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    grdStack->horizontalHeader()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
+    grdStack->horizontalHeader()->setStretchLastSection(true);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(grdStack);
+    resize(480, 420);
+}
+
+void StackWindow::Refresh() {
+    Words->Refresh();
+    if (!grdStack->currentIndex().isValid() && Words->rowCount() > 0)
+        grdStack->setCurrentIndex(Words->index(0, 0));
+}
+
+} // namespace pelmora

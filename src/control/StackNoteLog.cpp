@@ -24,8 +24,8 @@ StackNoteLog::StackNoteLog(std::function<int(std::uint16_t)> lineOf)
       Before(std::make_unique<MachineState>()), Ahead(std::make_unique<MachineState>()) {
     for (int op = 0; op < 256; ++op) {
         const OpcodeDescription& d = Describe(static_cast<std::uint8_t>(op));
-        MayPush[static_cast<std::size_t>(op)] = d.Mnemonic == "PUSH" || d.Mnemonic == "RST" ||
-                                                d.Group == InstructionGroup::Branch;
+        MayPush[static_cast<std::size_t>(op)] =
+            d.Mnemonic == "PUSH" || d.Mnemonic == "RST" || d.Group == InstructionGroup::Branch;
     }
 }
 

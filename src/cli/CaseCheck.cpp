@@ -234,6 +234,8 @@ const char* EndWord(RunEnd end) {
         return "temporary stop";
     case RunEnd::Returned:
         return "returned";
+    case RunEnd::Condition:
+        return "condition";
     }
     return "";
 }

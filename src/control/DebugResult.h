@@ -14,6 +14,7 @@ enum class DebugEnd {
     Stopped,    // Stop
     Ended,      // the program ended by itself: timing report, then Reset
     StepLimit,  // the caller's step limit ran out
+    Condition,  // a watch condition became true
 };
 
 struct DebugResult {

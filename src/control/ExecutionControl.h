@@ -63,6 +63,7 @@
 #include "control/RunPhase.h"
 #include "control/Simulator.h"
 #include "control/TimingReport.h"
+#include "control/Watches.h"
 #include "processor/Burst.h"
 #include "processor/Executor.h"
 #include "processor/Interrupts.h"
@@ -145,6 +146,7 @@ enum class RunEnd {
     Breakpoint,    // PC reached a breakpoint
     TemporaryStop, // PC reached one of RunRequest::TemporaryStops
     Returned,      // RunRequest::ReturnAbove: a return left the subroutine
+    Condition,     // a watch condition became true (SetConditions)
 };
 
 inline constexpr std::int64_t NoStepLimit = std::numeric_limits<std::int64_t>::max();
@@ -199,6 +201,10 @@ public:
     void LineMapChanged();
     // Replaces the breakpoint addresses (duplicates are harmless).
     void SetBreakpoints(std::span<const std::uint16_t> addresses);
+    // The watch conditions that end a run when one becomes true (none:
+    // null or empty, and a run tests nothing). The caller keeps them alive.
+    void SetConditions(WatchConditions* conditions) { Conditions = conditions; }
+    WatchConditions* StopConditions() const { return Conditions; }
     const std::vector<std::uint16_t>& Breakpoints() const { return BreakpointAddresses; }
     const StopMap& Stops() const { return *StopTable; }
 
@@ -266,8 +272,13 @@ private:
     void MarkTemporaryStops(std::span<const std::uint16_t> addresses, bool on);
 
     template <SteppingHost Host> void FollowPC(Host& host);
+    // burst, or with conditions to test, burst one instruction at a time
+    // with the test after each; then loop(the burst to use).
+    template <typename Burst, typename Loop> RunEnd WithConditions(Burst burst, Loop loop);
 
     Simulator& Sim;
+    WatchConditions* Conditions = nullptr;
+    bool ConditionMet = false;
     std::unique_ptr<StopMap> StopTable;
     std::vector<std::uint16_t> BreakpointAddresses;
 };
@@ -341,12 +352,40 @@ RunEnd ExecutionControl::RunLoop(Host& host, Observer& observer, const RunReques
             return RunEnd::Returned;
         if (m.Halted)
             continue; // reported as Halted above
+        if (ConditionMet)
+            return RunEnd::Condition;
         if ((stop & StopBreakpoint) != 0)
             return RunEnd::Breakpoint;
         if ((stop & StopTemporary) != 0 &&
             (!request.TemporaryStopLevel || AtOrAbove(m.SP, *request.TemporaryStopLevel)))
             return RunEnd::TemporaryStop;
     }
+}
+
+// A plain burst costs a plain Run nothing more than one test per burst.
+template <typename Burst, typename Loop>
+RunEnd ExecutionControl::WithConditions(Burst burst, Loop loop) {
+    ConditionMet = false;
+    if (Conditions == nullptr || Conditions->Empty())
+        return loop(burst);
+    Conditions->Start(Sim.Machine);
+    return loop([this, burst](MachineState& mm, std::int64_t n, const StopMap& s) {
+        BurstResult done;
+        while (done.Steps < n) {
+            const BurstResult one = burst(mm, 1, s);
+            done.Steps += one.Steps;
+            done.End = one.End;
+            if (one.Steps == 0)
+                break;
+            if (Conditions->Became(mm)) {
+                ConditionMet = true;
+                break;
+            }
+            if (one.End != BurstEnd::Count)
+                break;
+        }
+        return done;
+    });
 }
 
 template <RunHost Host, RunObserver Observer>
@@ -357,22 +396,26 @@ RunResult ExecutionControl::RunCode(Host& host, const RunRequest& request, Obser
     MarkTemporaryStops(request.TemporaryStops, true);
 
     RunResult result;
+    const auto loop = [&](auto burst) {
+        return RunLoop(host, observer, request, result.Steps, burst);
+    };
     if (request.ReturnAbove) {
         const std::uint16_t level = *request.ReturnAbove;
-        result.End = RunLoop(host, observer, request, result.Steps,
-                             [level](MachineState& mm, std::int64_t n, const StopMap& s) {
-                                 return RunBurstUntilReturn(mm, n, s, level);
-                             });
+        result.End = WithConditions(
+            [level](MachineState& mm, std::int64_t n, const StopMap& s) {
+                return RunBurstUntilReturn(mm, n, s, level);
+            },
+            loop);
     } else if (request.Trace != nullptr) {
-        result.End =
-            RunLoop(host, observer, request, result.Steps,
-                    [&request](MachineState& mm, std::int64_t n, const StopMap& s) {
-                        return RunBurstTraced(mm, n, s, request.Trace, request.TraceContext);
-                    });
+        result.End = WithConditions(
+            [&request](MachineState& mm, std::int64_t n, const StopMap& s) {
+                return RunBurstTraced(mm, n, s, request.Trace, request.TraceContext);
+            },
+            loop);
     } else {
-        result.End = RunLoop(
-            host, observer, request, result.Steps,
-            [](MachineState& mm, std::int64_t n, const StopMap& s) { return RunBurst(mm, n, s); });
+        result.End = WithConditions(
+            [](MachineState& mm, std::int64_t n, const StopMap& s) { return RunBurst(mm, n, s); },
+            loop);
     }
     MarkTemporaryStops(request.TemporaryStops, false);
     observer.RunEnded(m, result.Steps);
@@ -389,7 +432,8 @@ RunResult ExecutionControl::RunCode(Host& host, const RunRequest& request, Obser
         result.Reported = true;
     }
     const bool stoppedAhead = result.End == RunEnd::Breakpoint ||
-                              result.End == RunEnd::TemporaryStop || result.End == RunEnd::Returned;
+                              result.End == RunEnd::TemporaryStop ||
+                              result.End == RunEnd::Returned || result.End == RunEnd::Condition;
     if constexpr (SteppingHost<Host>) {
         if (stoppedAhead)
             host.GotoLine(Sim.Assembler.LineMap[m.PC]);
@@ -489,6 +533,8 @@ inline DebugResult DebugResultOf(const RunResult& run, const MachineState& m) {
         end = DebugEnd::Breakpoint;
     else if (run.End == RunEnd::TemporaryStop || run.End == RunEnd::Returned)
         end = DebugEnd::Reached;
+    else if (run.End == RunEnd::Condition)
+        end = DebugEnd::Condition;
     return {end, m.PC, run.Steps};
 }
 
@@ -527,6 +573,7 @@ DebugResult ExecutionControl::RunToCursorCode(Host& host, std::uint16_t address,
 inline RunOutcome OutcomeOf(const DebugResult& r) {
     return {.Steps = r.Steps,
             .AtBreakpoint = r.End == DebugEnd::Breakpoint,
+            .AtCondition = r.End == DebugEnd::Condition,
             .Reported = r.End == DebugEnd::Ended};
 }
 
@@ -535,8 +582,10 @@ RunOutcome ExecutionControl::Execute(Host& host, const RunOrder& order, Observer
     switch (order.Command) {
     case RunCommand::Run: {
         const RunResult r = RunCode(host, RunRequest{}, observer);
-        return {
-            .Steps = r.Steps, .AtBreakpoint = r.End == RunEnd::Breakpoint, .Reported = r.Reported};
+        return {.Steps = r.Steps,
+                .AtBreakpoint = r.End == RunEnd::Breakpoint,
+                .AtCondition = r.End == RunEnd::Condition,
+                .Reported = r.Reported};
     }
     case RunCommand::SlowRun: {
         const SlowRunResult r = SlowRunCode(host, observer);

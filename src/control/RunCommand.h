@@ -36,6 +36,7 @@ enum class BackResult {
 struct RunOutcome {
     std::int64_t Steps = 0;                    // instructions executed
     bool AtBreakpoint = false;                 // stopped ahead of a breakpoint
+    bool AtCondition = false;                  // stopped as a watch condition became true
     bool Reported = false;                     // ended by itself: timing report, then Reset
     BackResult Back = BackResult::SteppedBack; // Step Back, Run Back
 };

@@ -31,6 +31,7 @@ class InterruptCommands;
 class MachineCodeCommands;
 class MemoryCommands;
 class CheckCommands;
+class TimingDiagramCommands;
 class PrintCommands;
 class MemoryPanel;
 class RecentFileCommands;
@@ -163,6 +164,7 @@ private:
     MachineCodeCommands* MachineCode;
     PrintCommands* Printing;
     CheckCommands* Checking;
+    TimingDiagramCommands* Timing;
     InterruptCommands* Interrupts;
     SyntaxCommands* Syntax;
 };

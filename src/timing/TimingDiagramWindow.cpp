@@ -56,11 +56,11 @@ TimingDiagramWindow::TimingDiagramWindow(Toolkit& toolkit, QWidget* parent)
     auto* bar = new QMenuBar(this);
     QMenu* file = bar->addMenu(QStringLiteral("&File"));
     file->setObjectName(QStringLiteral("mnuTimingFile"));
-    mnuExportSvg = file->addAction(QStringLiteral("Export &SVG..."), this,
-                                   &TimingDiagramWindow::ExportSvg);
+    mnuExportSvg =
+        file->addAction(QStringLiteral("Export &SVG..."), this, &TimingDiagramWindow::ExportSvg);
     mnuExportSvg->setObjectName(QStringLiteral("mnuExportSvg"));
-    mnuExportPng = file->addAction(QStringLiteral("Export &PNG..."), this,
-                                   &TimingDiagramWindow::ExportPng);
+    mnuExportPng =
+        file->addAction(QStringLiteral("Export &PNG..."), this, &TimingDiagramWindow::ExportPng);
     mnuExportPng->setObjectName(QStringLiteral("mnuExportPng"));
     file->addSeparator();
     QAction* close = file->addAction(QStringLiteral("&Close"), this, &QDialog::reject);
@@ -143,11 +143,11 @@ void TimingDiagramWindow::SetOpcodeSet(OpcodeSet set) {
     const QSignalBlocker quiet(cboOpcode);
     cboOpcode->clear();
     for (const std::uint8_t op : ChoosableOpcodes(set)) {
-        cboOpcode->addItem(QStringLiteral("%1  (%2h)")
-                               .arg(QString::fromStdString(OpcodeChoiceText(op)))
-                               .arg(op, 2, 16, QLatin1Char('0'))
-                               .toUpper(),
-                           op);
+        cboOpcode->addItem(
+            QStringLiteral("%1  (%2h)")
+                .arg(QString::fromStdString(OpcodeChoiceText(op)),
+                     QStringLiteral("%1").arg(op, 2, 16, QLatin1Char('0')).toUpper()),
+            op);
     }
     const int at = cboOpcode->findData(chosen);
     cboOpcode->setCurrentIndex(at >= 0 ? at : 0);

@@ -18,10 +18,10 @@ constexpr double CycleY = 44;
 constexpr double TStateY = 62;
 constexpr double FirstRow = 72;
 constexpr double RowHeight = 30;
-constexpr double Swing = 8;      // from a row's middle to its high or low level
-constexpr double Slant = 4;      // a bus value's slanted ends
-constexpr double HatchStep = 8;  // between the strokes of an unspecified bus
-constexpr double BarAbove = 10;  // an active-low name's bar, over the baseline
+constexpr double Swing = 8;     // from a row's middle to its high or low level
+constexpr double Slant = 4;     // a bus value's slanted ends
+constexpr double HatchStep = 8; // between the strokes of an unspecified bus
+constexpr double BarAbove = 10; // an active-low name's bar, over the baseline
 
 class Painter {
 public:
@@ -75,7 +75,8 @@ void Name(Painter& p, double middle, SignalLabel label) {
     p.Text(Ink::Text, {Margin, baseline}, name, Anchor::Start);
     if (label.Barred > 0) {
         const double from = Margin + TextWidth(name.substr(0, name.size() - label.Barred));
-        p.Line(Ink::Text, {from, baseline - BarAbove}, {Margin + TextWidth(name), baseline - BarAbove});
+        p.Line(Ink::Text, {from, baseline - BarAbove},
+               {Margin + TextWidth(name), baseline - BarAbove});
     }
 }
 
@@ -92,7 +93,8 @@ void Pin(Painter& p, const Waveform& w, Signal signal, double middle) {
         const double y = LevelY(middle, level);
         p.Line(Ink::Wave, {HalfX(start), y}, {HalfX(end), y}, level == Level::Float);
         if (end < n)
-            p.Line(Ink::Wave, {HalfX(end), y}, {HalfX(end), LevelY(middle, w.Halves[end].At(signal))});
+            p.Line(Ink::Wave, {HalfX(end), y},
+                   {HalfX(end), LevelY(middle, w.Halves[end].At(signal))});
         start = end;
     }
 }

@@ -67,7 +67,8 @@ std::string DiagramSvg(const DiagramPicture& picture, const DiagramInks& inks,
     std::string svg = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
                       "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"" +
                       w + "\" height=\"" + h + "\" viewBox=\"0 0 " + w + " " + h +
-                      "\" xml:space=\"preserve\" style=\"white-space:pre\" font-family=\"'Liberation Mono', 'Courier New', monospace\" "
+                      "\" xml:space=\"preserve\" style=\"white-space:pre\" "
+                      "font-family=\"'Liberation Mono', 'Courier New', monospace\" "
                       "font-size=\"" +
                       Number(DiagramFontSize) + "\">\n";
     svg += "<title>" + Escaped(title) + "</title>\n";
@@ -80,8 +81,8 @@ std::string DiagramSvg(const DiagramPicture& picture, const DiagramInks& inks,
         case DiagramShape::Form::Line:
             svg += "<line x1=\"" + Number(s.Points[0].X) + "\" y1=\"" + Number(s.Points[0].Y) +
                    "\" x2=\"" + Number(s.Points[1].X) + "\" y2=\"" + Number(s.Points[1].Y) +
-                   "\" stroke=\"" + colour + "\"" +
-                   (s.Dashed ? " stroke-dasharray=\"3 3\"" : "") + "/>\n";
+                   "\" stroke=\"" + colour + "\"" + (s.Dashed ? " stroke-dasharray=\"3 3\"" : "") +
+                   "/>\n";
             break;
         case DiagramShape::Form::Polygon: {
             std::string points;

@@ -47,7 +47,8 @@ std::string DescribeWaveform(const Waveform& wave) {
         text += " M" + std::to_string(i + 1) + " " + c.Name + ", ";
         text += first == last ? "T" + std::to_string(first)
                               : "T" + std::to_string(first) + " to T" + std::to_string(last);
-        const bool io = c.Cycle.Kind == BusCycleKind::IoRead || c.Cycle.Kind == BusCycleKind::IoWrite;
+        const bool io =
+            c.Cycle.Kind == BusCycleKind::IoRead || c.Cycle.Kind == BusCycleKind::IoWrite;
         if (c.Cycle.HasAddress)
             text += io ? ", port " + Hex(c.Cycle.Address & 0xFF, 2)
                        : ", address " + Hex(c.Cycle.Address, 4);

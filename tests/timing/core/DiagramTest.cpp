@@ -30,10 +30,27 @@ TEST(DiagramPicture, LaysOutCyclesStatesNamesAndValues) {
     const Waveform w = WaveformOf(SampleStep(0xCD, true));
     const DiagramPicture p = LayOutDiagram(w);
     const std::vector<std::string> texts = Texts(p);
-    for (const char* text : {"M1 Opcode Fetch", "M2 Memory Read", "M3 Memory Read",
-                             "M4 Memory Write", "M5 Memory Write", "T1", "T6", "CLK", "ALE",
-                             "IO/M", "S1", "S0", "RD", "WR", "A15-A8", "AD7-AD0",
-                             "8000h  CALL 9050  18 T-states", "CD", "50", "EF", "03"})
+    for (const char* text : {"M1 Opcode Fetch",
+                             "M2 Memory Read",
+                             "M3 Memory Read",
+                             "M4 Memory Write",
+                             "M5 Memory Write",
+                             "T1",
+                             "T6",
+                             "CLK",
+                             "ALE",
+                             "IO/M",
+                             "S1",
+                             "S0",
+                             "RD",
+                             "WR",
+                             "A15-A8",
+                             "AD7-AD0",
+                             "8000h  CALL 9050  18 T-states",
+                             "CD",
+                             "50",
+                             "EF",
+                             "03"})
         EXPECT_TRUE(Holds(texts, text)) << text;
     EXPECT_FALSE(Holds(texts, "INTA"));
     for (const DiagramShape& s : p.Shapes) {
@@ -52,8 +69,8 @@ TEST(DiagramPicture, LaysOutCyclesStatesNamesAndValues) {
 
 TEST(DiagramSvg, HoldsThePictureTitleAndDescription) {
     const Waveform w = WaveformOf(SampleStep(0x32, true));
-    const std::string svg = DiagramSvg(LayOutDiagram(w), LightInks(), "Timing <STA> & more",
-                                       DescribeWaveform(w));
+    const std::string svg =
+        DiagramSvg(LayOutDiagram(w), LightInks(), "Timing <STA> & more", DescribeWaveform(w));
     EXPECT_TRUE(svg.starts_with("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg "));
     EXPECT_TRUE(svg.ends_with("</svg>\n"));
     EXPECT_NE(svg.find("<title>Timing &lt;STA&gt; &amp; more</title>"), std::string::npos);

@@ -117,58 +117,114 @@ TEST(Waveform, DrawsEachCycleKindAsIntelDoes) {
         // MVI A,5A: a 4-T fetch, then a memory read.
         {{0x3E, 0x5A},
          "Opcode Fetch, Memory Read",
-         "10000000" "100000",
-         "00000000" "000000",
-         "11111111" "111111",
-         "11111111" "000000",
-         "11000011" "110000",
-         "11111111" "111111",
-         "a80 a80 a80 a80 a80 a80 xx xx " "a80 a80 a80 a80 a80 a80",
-         "a00 a00 -- d3E d3E d3E -- -- " "a01 a01 -- d5A d5A d5A"},
+         "10000000"
+         "100000",
+         "00000000"
+         "000000",
+         "11111111"
+         "111111",
+         "11111111"
+         "000000",
+         "11000011"
+         "110000",
+         "11111111"
+         "111111",
+         "a80 a80 a80 a80 a80 a80 xx xx "
+         "a80 a80 a80 a80 a80 a80",
+         "a00 a00 -- d3E d3E d3E -- -- "
+         "a01 a01 -- d5A d5A d5A"},
         // MOV M,A: the written byte is driven from the start of T2.
         {{0x77},
          "Opcode Fetch, Memory Write",
-         "10000000" "100000",
-         "00000000" "000000",
-         "11111111" "000000",
-         "11111111" "111111",
-         "11000011" "111111",
-         "11111111" "110000",
-         "a80 a80 a80 a80 a80 a80 xx xx " "a90 a90 a90 a90 a90 a90",
-         "a00 a00 -- d77 d77 d77 -- -- " "a30 a30 d3C d3C d3C d3C"},
+         "10000000"
+         "100000",
+         "00000000"
+         "000000",
+         "11111111"
+         "000000",
+         "11111111"
+         "111111",
+         "11000011"
+         "111111",
+         "11111111"
+         "110000",
+         "a80 a80 a80 a80 a80 a80 xx xx "
+         "a90 a90 a90 a90 a90 a90",
+         "a00 a00 -- d77 d77 d77 -- -- "
+         "a30 a30 d3C d3C d3C d3C"},
         // OUT 42: the port on both halves of the address bus, IO/M high.
         {{0xD3, 0x42},
          "Opcode Fetch, Memory Read, I/O Write",
-         "10000000" "100000" "100000",
-         "00000000" "000000" "111111",
-         "11111111" "111111" "000000",
-         "11111111" "000000" "111111",
-         "11000011" "110000" "111111",
-         "11111111" "111111" "110000",
-         "a80 a80 a80 a80 a80 a80 xx xx " "a80 a80 a80 a80 a80 a80 " "a42 a42 a42 a42 a42 a42",
-         "a00 a00 -- dD3 dD3 dD3 -- -- " "a01 a01 -- d42 d42 d42 " "a42 a42 d3C d3C d3C d3C"},
+         "10000000"
+         "100000"
+         "100000",
+         "00000000"
+         "000000"
+         "111111",
+         "11111111"
+         "111111"
+         "000000",
+         "11111111"
+         "000000"
+         "111111",
+         "11000011"
+         "110000"
+         "111111",
+         "11111111"
+         "111111"
+         "110000",
+         "a80 a80 a80 a80 a80 a80 xx xx "
+         "a80 a80 a80 a80 a80 a80 "
+         "a42 a42 a42 a42 a42 a42",
+         "a00 a00 -- dD3 dD3 dD3 -- -- "
+         "a01 a01 -- d42 d42 d42 "
+         "a42 a42 d3C d3C d3C d3C"},
         // DAD B: two idle cycles, no ALE, no strobe, nothing on the buses.
         {{0x09},
          "Opcode Fetch, Bus Idle, Bus Idle",
-         "10000000" "000000" "000000",
-         "00000000" "000000" "000000",
-         "11111111" "111111" "111111",
-         "11111111" "000000" "000000",
-         "11000011" "111111" "111111",
-         "11111111" "111111" "111111",
-         "a80 a80 a80 a80 a80 a80 xx xx " "xx xx xx xx xx xx " "xx xx xx xx xx xx",
-         "a00 a00 -- d09 d09 d09 -- -- " "-- -- -- -- -- -- " "-- -- -- -- -- --"},
+         "10000000"
+         "000000"
+         "000000",
+         "00000000"
+         "000000"
+         "000000",
+         "11111111"
+         "111111"
+         "111111",
+         "11111111"
+         "000000"
+         "000000",
+         "11000011"
+         "111111"
+         "111111",
+         "11111111"
+         "111111"
+         "111111",
+         "a80 a80 a80 a80 a80 a80 xx xx "
+         "xx xx xx xx xx xx "
+         "xx xx xx xx xx xx",
+         "a00 a00 -- d09 d09 d09 -- -- "
+         "-- -- -- -- -- -- "
+         "-- -- -- -- -- --"},
         // HLT: the halt state floats IO/M, RD, WR and the buses.
         {{0x76},
          "Opcode Fetch, Halt",
-         "10000000" "00",
-         "00000000" "zz",
-         "11111111" "00",
-         "11111111" "00",
-         "11000011" "zz",
-         "11111111" "zz",
-         "a80 a80 a80 a80 a80 a80 xx xx " "-- --",
-         "a00 a00 -- d76 d76 d76 -- -- " "-- --"},
+         "10000000"
+         "00",
+         "00000000"
+         "zz",
+         "11111111"
+         "00",
+         "11111111"
+         "00",
+         "11000011"
+         "zz",
+         "11111111"
+         "zz",
+         "a80 a80 a80 a80 a80 a80 xx xx "
+         "-- --",
+         "a00 a00 -- d76 d76 d76 -- -- "
+         "-- --"},
     };
     for (const Case& c : cases) {
         auto m = Machine(c.Bytes);
@@ -211,12 +267,11 @@ TEST(Waveform, TellsTheCyclesInWords) {
     auto m = Machine({0x32, 0x00, 0x90});
     const Waveform w = Step(*m);
     EXPECT_EQ(WaveformHeading(w), "8000h  STA 9000  13 T-states");
-    EXPECT_EQ(DescribeWaveform(w),
-              "Timing diagram of 8000h  STA 9000  13 T-states. "
-              "M1 Opcode Fetch, T1 to T4, address 8000h, opcode 32h. "
-              "M2 Memory Read, T5 to T7, address 8001h, data read 00h. "
-              "M3 Memory Read, T8 to T10, address 8002h, data read 90h. "
-              "M4 Memory Write, T11 to T13, address 9000h, data written 3Ch.");
+    EXPECT_EQ(DescribeWaveform(w), "Timing diagram of 8000h  STA 9000  13 T-states. "
+                                   "M1 Opcode Fetch, T1 to T4, address 8000h, opcode 32h. "
+                                   "M2 Memory Read, T5 to T7, address 8001h, data read 00h. "
+                                   "M3 Memory Read, T8 to T10, address 8002h, data read 90h. "
+                                   "M4 Memory Write, T11 to T13, address 9000h, data written 3Ch.");
     auto io = Machine({0xDB, 0x42});
     io->Ports[0x42] = 0x99;
     EXPECT_NE(DescribeWaveform(Step(*io)).find("M3 I/O Read, T8 to T10, port 42h, data read 99h."),
@@ -261,9 +316,9 @@ TEST(DiagramSteps, OffersEveryOpcodeOfTheSetByName) {
     EXPECT_EQ(ChoosableOpcodes(OpcodeSet::Classic).size(), 234U);
     EXPECT_EQ(ChoosableOpcodes(OpcodeSet::Chip).size(), 256U);
     const std::pair<std::uint8_t, const char*> texts[] = {
-        {0x3E, "MVI A,data"}, {0x32, "STA addr"},     {0xDB, "IN port"}, {0xEF, "RST 5"},
-        {0x21, "LXI H,data16"}, {0xF5, "PUSH PSW"},   {0x77, "MOV M,A"}, {0xC2, "JNZ addr"},
-        {0x1A, "LDAX D"},     {0x76, "HLT"}};
+        {0x3E, "MVI A,data"},   {0x32, "STA addr"}, {0xDB, "IN port"}, {0xEF, "RST 5"},
+        {0x21, "LXI H,data16"}, {0xF5, "PUSH PSW"}, {0x77, "MOV M,A"}, {0xC2, "JNZ addr"},
+        {0x1A, "LDAX D"},       {0x76, "HLT"}};
     for (const auto& [op, text] : texts)
         EXPECT_EQ(OpcodeChoiceText(op), text);
 }

@@ -29,6 +29,7 @@ class History;
 class HistoryCommands;
 class InterruptCommands;
 class MachineCodeCommands;
+class MachineViewCommands;
 class MemoryCommands;
 class CheckCommands;
 class TimingDiagramCommands;
@@ -167,6 +168,7 @@ private:
     TimingDiagramCommands* Timing;
     InterruptCommands* Interrupts;
     SyntaxCommands* Syntax;
+    MachineViewCommands* Views = nullptr;
 };
 
 } // namespace pelmora

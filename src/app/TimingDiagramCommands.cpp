@@ -86,9 +86,8 @@ void TimingDiagramCommands::ShowCursorLine() {
         return;
     }
     const auto& all = program->Instructions;
-    const auto at = std::find_if(all.begin(), all.end(), [line](const AssembledInstruction& i) {
-        return i.Line == line;
-    });
+    const auto at = std::find_if(all.begin(), all.end(),
+                                 [line](const AssembledInstruction& i) { return i.Line == line; });
     if (at == all.end()) {
         Diagram->ShowNothing(
             QStringLiteral("Line %1 holds no instruction of the last assembly.").arg(line));

@@ -67,27 +67,27 @@ TimingDiagramWindow::TimingDiagramWindow(Toolkit& toolkit, QWidget* parent)
     close->setObjectName(QStringLiteral("mnuTimingClose"));
 
     auto* show = new QLabel(QStringLiteral("Sh&ow:"), this);
-    cboSource = new QComboBox(this);
-    cboSource->setObjectName(QStringLiteral("cboTimingSource"));
-    cboSource->setAccessibleName(QStringLiteral("Show"));
-    cboSource->addItems({QStringLiteral("Instruction just executed"),
-                         QStringLiteral("Instruction at the cursor"),
-                         QStringLiteral("Chosen instruction")});
-    show->setBuddy(cboSource);
-    cboOpcode = new QComboBox(this);
-    cboOpcode->setObjectName(QStringLiteral("cboTimingOpcode"));
-    cboOpcode->setAccessibleName(QStringLiteral("Instruction"));
-    cboOpcode->setMaxVisibleItems(20);
-    chkConditionMet = new QCheckBox(QStringLiteral("Condition &met"), this);
-    chkConditionMet->setObjectName(QStringLiteral("chkConditionMet"));
-    chkConditionMet->setChecked(true);
+    SourceList = new QComboBox(this);
+    SourceList->setObjectName(QStringLiteral("cboTimingSource"));
+    SourceList->setAccessibleName(QStringLiteral("Show"));
+    SourceList->addItems({QStringLiteral("Instruction just executed"),
+                          QStringLiteral("Instruction at the cursor"),
+                          QStringLiteral("Chosen instruction")});
+    show->setBuddy(SourceList);
+    OpcodeList = new QComboBox(this);
+    OpcodeList->setObjectName(QStringLiteral("cboTimingOpcode"));
+    OpcodeList->setAccessibleName(QStringLiteral("Instruction"));
+    OpcodeList->setMaxVisibleItems(20);
+    ConditionBox = new QCheckBox(QStringLiteral("Condition &met"), this);
+    ConditionBox->setObjectName(QStringLiteral("chkConditionMet"));
+    ConditionBox->setChecked(true);
     SetOpcodeSet(OpcodeSet::WholeDocumented);
 
     auto* choice = new QHBoxLayout;
     choice->addWidget(show);
-    choice->addWidget(cboSource);
-    choice->addWidget(cboOpcode, 1);
-    choice->addWidget(chkConditionMet);
+    choice->addWidget(SourceList);
+    choice->addWidget(OpcodeList, 1);
+    choice->addWidget(ConditionBox);
 
     lblNote = new QLabel(this);
     lblNote->setObjectName(QStringLiteral("lblTimingNote"));
@@ -111,9 +111,9 @@ TimingDiagramWindow::TimingDiagramWindow(Toolkit& toolkit, QWidget* parent)
         UpdateChoiceControls();
         Q_EMIT SourceChanged();
     };
-    connect(cboSource, &QComboBox::currentIndexChanged, this, changed);
-    connect(cboOpcode, &QComboBox::currentIndexChanged, this, changed);
-    connect(chkConditionMet, &QCheckBox::toggled, this, changed);
+    connect(SourceList, &QComboBox::currentIndexChanged, this, changed);
+    connect(OpcodeList, &QComboBox::currentIndexChanged, this, changed);
+    connect(ConditionBox, &QCheckBox::toggled, this, changed);
     UpdateChoiceControls();
 
     SvgDialog.Title = QStringLiteral("Export SVG");
@@ -128,49 +128,49 @@ TimingDiagramWindow::TimingDiagramWindow(Toolkit& toolkit, QWidget* parent)
 }
 
 DiagramSource TimingDiagramWindow::Source() const {
-    return static_cast<DiagramSource>(cboSource->currentIndex());
+    return static_cast<DiagramSource>(SourceList->currentIndex());
 }
 
 void TimingDiagramWindow::SetSource(DiagramSource source) {
-    cboSource->setCurrentIndex(static_cast<int>(source));
+    SourceList->setCurrentIndex(static_cast<int>(source));
 }
 
 void TimingDiagramWindow::SetOpcodeSet(OpcodeSet set) {
-    if (set == Offered && cboOpcode->count() > 0)
+    if (set == Offered && OpcodeList->count() > 0)
         return;
     Offered = set;
-    const int chosen = cboOpcode->count() > 0 ? ChosenOpcode() : 0x3E; // MVI A,data at first
-    const QSignalBlocker quiet(cboOpcode);
-    cboOpcode->clear();
+    const int chosen = OpcodeList->count() > 0 ? ChosenOpcode() : 0x3E; // MVI A,data at first
+    const QSignalBlocker quiet(OpcodeList);
+    OpcodeList->clear();
     for (const std::uint8_t op : ChoosableOpcodes(set)) {
-        cboOpcode->addItem(
+        OpcodeList->addItem(
             QStringLiteral("%1  (%2h)")
                 .arg(QString::fromStdString(OpcodeChoiceText(op)),
                      QStringLiteral("%1").arg(op, 2, 16, QLatin1Char('0')).toUpper()),
             op);
     }
-    const int at = cboOpcode->findData(chosen);
-    cboOpcode->setCurrentIndex(at >= 0 ? at : 0);
+    const int at = OpcodeList->findData(chosen);
+    OpcodeList->setCurrentIndex(at >= 0 ? at : 0);
 }
 
 std::uint8_t TimingDiagramWindow::ChosenOpcode() const {
-    return static_cast<std::uint8_t>(cboOpcode->currentData().toUInt());
+    return static_cast<std::uint8_t>(OpcodeList->currentData().toUInt());
 }
 
 void TimingDiagramWindow::ChooseOpcode(std::uint8_t opcode) {
-    const int at = cboOpcode->findData(opcode);
+    const int at = OpcodeList->findData(opcode);
     if (at >= 0)
-        cboOpcode->setCurrentIndex(at);
+        OpcodeList->setCurrentIndex(at);
 }
 
 bool TimingDiagramWindow::ConditionMet() const {
-    return chkConditionMet->isChecked();
+    return ConditionBox->isChecked();
 }
 
 void TimingDiagramWindow::UpdateChoiceControls() {
     const bool chosen = Source() == DiagramSource::Chosen;
-    cboOpcode->setEnabled(chosen);
-    chkConditionMet->setEnabled(chosen && Describe(ChosenOpcode()).Conditional());
+    OpcodeList->setEnabled(chosen);
+    ConditionBox->setEnabled(chosen && Describe(ChosenOpcode()).Conditional());
 }
 
 void TimingDiagramWindow::ShowCycles(const ExecutedCycles& cycles) {

@@ -64,9 +64,9 @@ private:
     void UpdateChoiceControls();
 
     Toolkit& Tk;
-    QComboBox* cboSource;
-    QComboBox* cboOpcode;
-    QCheckBox* chkConditionMet;
+    QComboBox* SourceList;
+    QComboBox* OpcodeList;
+    QCheckBox* ConditionBox;
     QLabel* lblNote;
     QScrollArea* Scroller;
     DiagramCanvas* Canvas;

@@ -12,12 +12,12 @@
 namespace pelmora::testing {
 namespace {
 
-constexpr const char* Program = "LXI H,9000\r\n"  // line 1
-                                "MOV A,M\r\n"     // 2
-                                "INR A\r\n"       // 3
-                                "STA 9001\r\n"    // 4
-                                "OUT 05\r\n"      // 5
-                                "HLT\r\n";        // 6
+constexpr const char* Program = "LXI H,9000\r\n" // line 1
+                                "MOV A,M\r\n"    // 2
+                                "INR A\r\n"      // 3
+                                "STA 9001\r\n"   // 4
+                                "OUT 05\r\n"     // 5
+                                "HLT\r\n";       // 6
 
 class WindowTimingTest : public RunTest {
 protected:
@@ -40,8 +40,9 @@ TEST_F(WindowTimingTest, FollowsEveryStepAndStepBack) {
     EXPECT_EQ(d->windowTitle(), QStringLiteral("Timing Diagram"));
     EXPECT_EQ(d->accessibleName(), QStringLiteral("Timing Diagram"));
     EXPECT_EQ(Shown(*d), "(nothing)");
-    EXPECT_TRUE(Control<QLabel>(*d, "lblTimingNote")->text().startsWith(
-        QStringLiteral("No instruction has been executed")));
+    EXPECT_TRUE(Control<QLabel>(*d, "lblTimingNote")
+                    ->text()
+                    .startsWith(QStringLiteral("No instruction has been executed")));
 
     Machine().Memory[0x9000] = 0x41;
     Step(w);

@@ -61,9 +61,9 @@ TEST(TimingDiagramWindow, ExportsSvgThatParsesAndPng) {
     QFile file(svgFile);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QStringList texts = SvgTexts(file.readAll());
-    for (const char* label : {"M1 Opcode Fetch", "M2 Memory Read", "M3 Memory Read",
-                              "M4 Memory Write", "T1", "T4", "CLK", "ALE", "IO/M", "S1", "S0", "RD",
-                              "WR", "A15-A8", "AD7-AD0", "32", "3C"})
+    for (const char* label :
+         {"M1 Opcode Fetch", "M2 Memory Read", "M3 Memory Read", "M4 Memory Write", "T1", "T4",
+          "CLK", "ALE", "IO/M", "S1", "S0", "RD", "WR", "A15-A8", "AD7-AD0", "32", "3C"})
         EXPECT_TRUE(texts.contains(QString::fromLatin1(label))) << label;
     EXPECT_TRUE(tk.Messages.isEmpty());
 

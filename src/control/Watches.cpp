@@ -63,11 +63,10 @@ Address ParseAddress(std::string_view text, const WatchLabels& labels) {
     if (!base && head.front() != '+' && head.front() != '-')
         base = ParseValue(head, 16);
     if (!base) {
-        const bool isName = IsNameStart(head.front()) &&
-                            std::all_of(head.begin(), head.end(), [](char c) {
-                                return std::isalnum(static_cast<unsigned char>(c)) != 0 ||
-                                       IsNameStart(c);
-                            });
+        const bool isName =
+            IsNameStart(head.front()) && std::all_of(head.begin(), head.end(), [](char c) {
+                return std::isalnum(static_cast<unsigned char>(c)) != 0 || IsNameStart(c);
+            });
         return {std::nullopt, (isName ? "Unknown label " : "Bad address ") + name};
     }
     if (op == std::string_view::npos)
@@ -265,8 +264,9 @@ bool ConditionHolds(const MachineState& m, const Watch& watch) {
 std::string ConditionText(const Watch& watch) {
     const WatchPlace& p = watch.Place;
     const bool word = p.IsRegister && IsWord(p.Register);
-    std::string left = p.IsRegister ? std::string(RegisterNames[static_cast<std::size_t>(p.Register)])
-                                    : "[" + FormatHexLong(p.First) + "h]";
+    std::string left = p.IsRegister
+                           ? std::string(RegisterNames[static_cast<std::size_t>(p.Register)])
+                           : "[" + FormatHexLong(p.First) + "h]";
     char value[8];
     std::snprintf(value, sizeof value, word ? "%04X" : "%02X", watch.Value);
     return left + " " + OperatorText(watch.Compare) + " " + value;

@@ -31,7 +31,14 @@ struct WatchPlace {
     friend bool operator==(const WatchPlace&, const WatchPlace&) = default;
 };
 
-enum class WatchCompare : std::uint8_t { Equal, NotEqual, Less, Greater, LessOrEqual, GreaterOrEqual };
+enum class WatchCompare : std::uint8_t {
+    Equal,
+    NotEqual,
+    Less,
+    Greater,
+    LessOrEqual,
+    GreaterOrEqual
+};
 
 struct Watch {
     WatchPlace Place;
@@ -79,7 +86,9 @@ public:
     void Start(const MachineState& m);
     // After an instruction: true when one became true; Met() is it.
     bool Became(const MachineState& m);
-    const Watch* Met() const { return MetIndex < Conditions.size() ? &Conditions[MetIndex] : nullptr; }
+    const Watch* Met() const {
+        return MetIndex < Conditions.size() ? &Conditions[MetIndex] : nullptr;
+    }
 
 private:
     std::vector<Watch> Conditions;

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Watch conditions ending a run at the instruction that made them true.
 #include "control/ExecutionControl.h"
-
 #include "control/FakeHost.h"
 
 #include <gtest/gtest.h>
@@ -16,8 +15,8 @@ class ConditionRunTest : public ::testing::Test {
 protected:
     void SetUp() override {
         const std::vector<std::vector<std::uint8_t>> program = {
-            {0x06, 0x00}, {0x04}, {0x78}, {0x32, 0x00, 0x90}, {0xFE, 0x0A}, {0xC2, 0x02, 0x80},
-            {0x76}};
+            {0x06, 0x00},       {0x04}, {0x78}, {0x32, 0x00, 0x90}, {0xFE, 0x0A},
+            {0xC2, 0x02, 0x80}, {0x76}};
         std::uint16_t addr = 0x8000;
         std::int16_t line = 1;
         for (const auto& instr : program) {

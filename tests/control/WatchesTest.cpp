@@ -24,11 +24,11 @@ struct Place {
 
 TEST(WatchesTest, AddressesLabelsOffsetsAndRanges) {
     const Place cases[] = {
-        {"9000", 0x9000, 0x9000},          {"9000h", 0x9000, 0x9000},
-        {"0x9000", 0x9000, 0x9000},        {"count", 0x9000, 0x9000},
-        {"COUNT+3", 0x9003, 0x9003},       {"COUNT + 10", 0x9010, 0x9010},
-        {"COUNT-1", 0x8FFF, 0x8FFF},       {"BEEF", 0x8100, 0x8100},
-        {"BEEE", 0xBEEE, 0xBEEE},          {"9000h..900Fh", 0x9000, 0x900F},
+        {"9000", 0x9000, 0x9000},           {"9000h", 0x9000, 0x9000},
+        {"0x9000", 0x9000, 0x9000},         {"count", 0x9000, 0x9000},
+        {"COUNT+3", 0x9003, 0x9003},        {"COUNT + 10", 0x9010, 0x9010},
+        {"COUNT-1", 0x8FFF, 0x8FFF},        {"BEEF", 0x8100, 0x8100},
+        {"BEEE", 0xBEEE, 0xBEEE},           {"9000h..900Fh", 0x9000, 0x900F},
         {"COUNT..COUNT+F", 0x9000, 0x900F}, {"0A", 0x000A, 0x000A},
     };
     for (const Place& c : cases) {

@@ -9,11 +9,23 @@
 #include "panel/StackWindow.h"
 #include "panel/ValuesModel.h"
 #include "panel/ValuesWindow.h"
+#include "panel/WatchModel.h"
+#include "panel/WatchWindow.h"
 #include "ui/AnnouncementThrottle.h"
+#include "ui/ProgramSettings.h"
 
+#include <QLineEdit>
+#include <QStringList>
 #include <QTableView>
 
 namespace pelmora {
+
+namespace {
+
+constexpr auto Group = "Watch";
+constexpr auto ItemsKey = "Items";
+
+} // namespace
 
 MachineViewCommands::MachineViewCommands(Simulator& simulator, WindowRun& run,
                                          MachineDisplay& display, AnnouncementThrottle& throttle,
@@ -22,6 +34,20 @@ MachineViewCommands::MachineViewCommands(Simulator& simulator, WindowRun& run,
       Throttle(throttle), Parent(parent) {
     Handle(CommandId::ValuesView, this, &MachineViewCommands::mnuValues_Click);
     Handle(CommandId::StackView, this, &MachineViewCommands::mnuStack_Click);
+    Handle(CommandId::WatchView, this, &MachineViewCommands::mnuWatch_Click);
+
+    // Kept from the last session; a label waits for the first assembly.
+    QSettings settings = ProgramSettings();
+    settings.beginGroup(QString::fromLatin1(Group));
+    for (const QString& text : settings.value(QString::fromLatin1(ItemsKey)).toStringList())
+        Watched.Add(text.toStdString(), Labels());
+    Conditions.Set(Watched.Conditions());
+    Run.SetConditions(&Conditions);
+    // The labels are the new assembly's.
+    connect(&Run, &WindowRun::ProgramAssembled, this, [this] {
+        Watched.Resolve(Labels());
+        WatchesChanged();
+    });
 }
 
 MachineViewCommands::~MachineViewCommands() = default;
@@ -58,6 +84,68 @@ void MachineViewCommands::mnuStack_Click() {
     Open(*Stack);
 }
 
+void MachineViewCommands::mnuWatch_Click() {
+    if (WatchView == nullptr) {
+        WatchRows = new WatchModel(Sim.Machine, Watched);
+        WatchRows->SetChanges(&Run.Host().Changes());
+        WatchView = new WatchWindow(WatchRows, Parent);
+        Throttle.WatchTable(WatchView->grdWatch);
+        connect(WatchView, &WatchWindow::AddAsked, this, [this](const QString& text) {
+            const QString error = AddWatch(text);
+            WatchView->ShowError(error);
+            if (error.isEmpty())
+                WatchView->txtWatch->clear();
+        });
+        connect(WatchView, &WatchWindow::RemoveAsked, this, &MachineViewCommands::RemoveWatch);
+    }
+    Open(*WatchView);
+    WatchView->txtWatch->setFocus();
+}
+
+QString MachineViewCommands::AddWatch(const QString& text) {
+    if (text.trimmed().isEmpty())
+        return {};
+    const std::string error = Watched.Add(text.toStdString(), Labels());
+    if (!error.empty())
+        return QString::fromStdString(error);
+    WatchesChanged();
+    return {};
+}
+
+void MachineViewCommands::RemoveWatch(int row) {
+    if (row < 0)
+        return;
+    Watched.Remove(static_cast<std::size_t>(row));
+    WatchesChanged();
+}
+
+WatchLabels MachineViewCommands::Labels() const {
+    // The classic syntax's labels of the last assembly, as its table keeps them.
+    return [this](std::string_view name) -> std::optional<std::uint16_t> {
+        const AssemblerState& a = Sim.Assembler;
+        for (int i = 0; i < a.LabelCount; ++i) {
+            const LabelEntry& e = a.LabelTable[static_cast<std::size_t>(i)];
+            if (e.Kind == LabelKind::Definition && e.Name == name)
+                return static_cast<std::uint16_t>(e.Address);
+        }
+        return std::nullopt;
+    };
+}
+
+void MachineViewCommands::WatchesChanged() {
+    QStringList texts;
+    for (const std::string& text : Watched.Texts())
+        texts << QString::fromStdString(text);
+    QSettings settings = ProgramSettings();
+    settings.beginGroup(QString::fromLatin1(Group));
+    settings.setValue(QString::fromLatin1(ItemsKey), texts);
+    // Between two instructions, even during a run: what holds now does not stop it.
+    Conditions.Set(Watched.Conditions());
+    Conditions.Start(Sim.Machine);
+    if (WatchView != nullptr && WatchView->isVisible())
+        WatchView->Refresh();
+}
+
 void MachineViewCommands::Open(ViewWindow& view) {
     view.show();
     view.raise();
@@ -65,7 +153,8 @@ void MachineViewCommands::Open(ViewWindow& view) {
 }
 
 void MachineViewCommands::Refresh() {
-    for (ViewWindow* view : {static_cast<ViewWindow*>(Values), static_cast<ViewWindow*>(Stack)}) {
+    for (ViewWindow* view : {static_cast<ViewWindow*>(Values), static_cast<ViewWindow*>(Stack),
+                             static_cast<ViewWindow*>(WatchView)}) {
         if (view != nullptr && view->isVisible())
             view->Refresh();
     }

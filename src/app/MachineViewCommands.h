@@ -2,6 +2,8 @@
 #pragma once
 
 #include "app/CommandGroup.h"
+#include "control/Watches.h"
+#include "panel/core/WatchList.h"
 
 #include <memory>
 
@@ -15,6 +17,8 @@ class StackNoteLog;
 class StackWindow;
 class ValuesWindow;
 class ViewWindow;
+class WatchModel;
+class WatchWindow;
 class WindowRun;
 struct Simulator;
 
@@ -32,11 +36,22 @@ public:
 
     void mnuValues_Click();
     void mnuStack_Click();
+    void mnuWatch_Click();
+
+    // The watches as the view lists them (kept in the settings store,
+    // group "Watch", key "Items").
+    const WatchList& Watches() const { return Watched; }
+    // Adds a watch as typed; empty when added, else why not.
+    QString AddWatch(const QString& text);
+    void RemoveWatch(int row);
 
     void Refresh();
 
 private:
     void Open(ViewWindow& view);
+    WatchLabels Labels() const;
+    // The list changed: the settings, the run loop's conditions, the view.
+    void WatchesChanged();
 
     Simulator& Sim;
     WindowRun& Run;
@@ -46,6 +61,10 @@ private:
     ValuesWindow* Values = nullptr;
     StackWindow* Stack = nullptr;
     std::unique_ptr<StackNoteLog> StackNoted;
+    WatchWindow* WatchView = nullptr;
+    WatchModel* WatchRows = nullptr;
+    WatchList Watched;
+    WatchConditions Conditions;
 };
 
 } // namespace pelmora

@@ -151,6 +151,7 @@ void WindowRun::RunProgram(const RunOrder& order) {
     const RunOutcome outcome = Past.Execute(RunHost, order);
     EndRun();
     ShowBreakpointStatus(outcome.AtBreakpoint);
+    ShowConditionStatus(outcome.AtCondition);
 }
 
 void WindowRun::GoBack(const RunOrder& order) {
@@ -201,6 +202,15 @@ void WindowRun::Quit() {
 
 void WindowRun::SetBreakpoints(std::span<const std::uint16_t> addresses) {
     Control.SetBreakpoints(addresses);
+}
+
+void WindowRun::ShowConditionStatus(bool atCondition) {
+    const WatchConditions* conditions = Control.StopConditions();
+    if (!atCondition || conditions == nullptr || conditions->Met() == nullptr)
+        return;
+    const std::uint16_t pc = Sim.Machine.PC;
+    Screen.ShowStatus(QString::fromStdString(
+        ConditionStopMessage(*conditions->Met(), Sim.Assembler.LineMap[pc], pc)));
 }
 
 void WindowRun::ShowBreakpointStatus(bool atBreakpoint) {

@@ -45,6 +45,8 @@ public:
     void SetAssemblyOptions(const AssemblyOptions& options) { Options = options; }
     // The run loop's breakpoint addresses.
     void SetBreakpoints(std::span<const std::uint16_t> addresses);
+    // The watch conditions that end a run (the caller keeps them alive).
+    void SetConditions(WatchConditions* conditions) { Control.SetConditions(conditions); }
 
     // Another program is in the editor: the last one's status line, flag
     // explanation and changed-value marks go.
@@ -83,6 +85,8 @@ private:
     void GoBack(const RunOrder& order);
     // "Breakpoint at line N (ADDRh)" when a run stopped at one.
     void ShowBreakpointStatus(bool atBreakpoint);
+    // "Stopped when [9000h] = 05 at line 7 (8007h)" when a condition ended it.
+    void ShowConditionStatus(bool atCondition);
 
     Simulator& Sim;
     Toolkit& Tk;

@@ -201,7 +201,14 @@ WatchParse ParseWatch(std::string_view text, const WatchLabels& labels) {
         return Failed("A condition compares a register or [address]");
     }
     const int bits = w.Place.IsRegister && IsWord(w.Place.Register) ? 16 : 8;
-    const auto value = ParseValue(right, bits);
+    auto value = ParseValue(right, bits);
+    if (!value && bits == 16 && !right.empty()) {
+        // A pair, SP or PC may be compared with an address: "PC = LOOP".
+        const Address at = ParseAddress(right, labels);
+        if (!at.Value && at.Error.starts_with("Unknown label"))
+            return Failed(at.Error);
+        value = at.Value;
+    }
     if (!value)
         return Failed(right.empty() ? "A value is missing" : "Bad value " + std::string(right));
     w.IsCondition = true;
@@ -270,6 +277,12 @@ std::string ConditionText(const Watch& watch) {
     char value[8];
     std::snprintf(value, sizeof value, word ? "%04X" : "%02X", watch.Value);
     return left + " " + OperatorText(watch.Compare) + " " + value;
+}
+
+std::string ConditionStopMessage(const Watch& watch, int line, std::uint16_t pc) {
+    char where[40];
+    std::snprintf(where, sizeof where, " at line %d (%04Xh)", line, pc);
+    return "Stopped when " + ConditionText(watch) + where;
 }
 
 void WatchConditions::Set(std::vector<Watch> conditions) {

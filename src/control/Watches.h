@@ -65,7 +65,8 @@ inline constexpr int MaxWatchBytes = 256;
 // it if you like: "[9000h] = 05", "A = 00", "[COUNT+1] <> 0", "HL >= 9005"
 // with =, <>, <, >, <= and >= (== and != too). A condition compares a
 // register or the byte at an address; its value is read as the register
-// boxes and the Values view take one ("05", "5d", "'A'", "-1").
+// boxes and the Values view take one ("05", "5d", "'A'", "-1"), and for a
+// pair, SP or PC may be an address as above ("PC = LOOP+3").
 WatchParse ParseWatch(std::string_view text, const WatchLabels& labels);
 
 // The register's or the first byte's value; for a pair, SP and PC a word.
@@ -74,6 +75,10 @@ bool ConditionHolds(const MachineState& m, const Watch& watch);
 
 // "[9000h] = 05", "A = 00": the condition as the run's stop tells it.
 std::string ConditionText(const Watch& watch);
+
+// "Stopped when [9000h] = 05 at line 7 (8007h)": where a run ended, PC
+// being the address of the next instruction and line its source line.
+std::string ConditionStopMessage(const Watch& watch, int line, std::uint16_t pc);
 
 // The run loop's conditions: a run stops after the instruction that made
 // one of them true (one that already held when the run began stops it only

@@ -4,10 +4,15 @@
 #include "app/RunFixture.h"
 #include "panel/StackWindow.h"
 #include "panel/ValuesWindow.h"
+#include "panel/WatchWindow.h"
 
 #include <QAbstractItemModel>
 #include <QAction>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QSettings>
+#include <QStatusBar>
 #include <QTableView>
 
 namespace pelmora::testing {
@@ -146,6 +151,90 @@ TEST_F(MachineViewsTest, TheStackShowsMoreOnScroll) {
     model->fetchMore({});
     EXPECT_EQ(model->rowCount(), 32);
     EXPECT_EQ(Cell(stack->grdStack, 31, 0), QStringLiteral("903E"));
+}
+
+// B counts down from 3 into 9000h: a watch on it follows every step.
+const std::string Counting = "MVI B,03\r\n"
+                             "LOOP: MOV A,B\r\n"
+                             "STA 9000\r\n"
+                             "DCR B\r\n"
+                             "JNZ LOOP\r\n"
+                             "HLT";
+
+void AddWatch(WatchWindow* view, const QString& text) {
+    view->txtWatch->setText(text);
+    QTest::keyClick(view->txtWatch, Qt::Key_Return);
+}
+
+TEST_F(MachineViewsTest, WatchesFollowStepsAndStepBackWithTheirChangedMark) {
+    MainWindow& w = Assembled(Counting);
+    auto* watch = OpenView<WatchWindow>(w, "mnuWatch", "frmWatch");
+    EXPECT_EQ(watch->grdWatch->accessibleName(), QStringLiteral("Watches"));
+    EXPECT_EQ(watch->txtWatch->accessibleName(), QStringLiteral("New watch"));
+    AddWatch(watch, QStringLiteral("9000"));
+    AddWatch(watch, QStringLiteral("loop+1..loop+2"));
+    AddWatch(watch, QStringLiteral("9000.."));
+    EXPECT_EQ(watch->lblWatchError->text(), QStringLiteral("An address is missing"));
+    EXPECT_EQ(watch->txtWatch->text(), QStringLiteral("9000.."));
+    const QTableView* table = watch->grdWatch;
+    ASSERT_EQ(table->model()->rowCount(), 2);
+    EXPECT_EQ(Cell(table, 0, 1), QStringLiteral("00"));
+    // LOOP+1: STA 9000's opcode and its low byte.
+    EXPECT_EQ(Cell(table, 1, 1), QStringLiteral("32 00"));
+    Step(w, 3);
+    EXPECT_EQ(Cell(table, 0, 1), QStringLiteral("03"));
+    EXPECT_EQ(Cell(table, 0, 5), QStringLiteral("changed"));
+    EXPECT_EQ(table->model()->index(0, 5).data(Qt::AccessibleTextRole).toString(),
+              QStringLiteral("9000, changed: changed"));
+    EXPECT_EQ(Cell(table, 1, 5), QString());
+    Step(w);
+    EXPECT_EQ(Cell(table, 0, 5), QString());
+    Control<QAction>(w, "mnuStepBack")->trigger();
+    Control<QAction>(w, "mnuStepBack")->trigger();
+    EXPECT_EQ(Cell(table, 0, 1), QStringLiteral("00"));
+    // Kept for the next start.
+    EXPECT_EQ(QSettings(QStringLiteral("Pelmora"), QStringLiteral("Pelmora"))
+                  .value(QStringLiteral("Watch/Items"))
+                  .toStringList(),
+              (QStringList{QStringLiteral("9000"), QStringLiteral("loop+1..loop+2")}));
+    watch->grdWatch->setCurrentIndex(table->model()->index(0, 0));
+    watch->cmdRemoveWatch->click();
+    ASSERT_EQ(table->model()->rowCount(), 1);
+    EXPECT_EQ(Cell(table, 0, 0), QStringLiteral("loop+1..loop+2"));
+}
+
+TEST_F(MachineViewsTest, AConditionStopsARunAndSaysWhere) {
+    MainWindow& w = Assembled(Counting);
+    auto* watch = OpenView<WatchWindow>(w, "mnuWatch", "frmWatch");
+    AddWatch(watch, QStringLiteral("stop when [9000h] = 02"));
+    Control<QAction>(w, "mnuRun")->trigger();
+    EXPECT_TRUE(Tk.Messages.isEmpty()) << Tk.LastMessage().toStdString();
+    EXPECT_EQ(Machine().Memory[0x9000], 0x02);
+    EXPECT_EQ(Machine().PC, 0x8006);
+    EXPECT_EQ(w.statusBar()->findChild<QLabel*>(QStringLiteral("lblRunStatus"))->text(),
+              QStringLiteral("Stopped when [9000h] = 02 at line 5 (8006h)"));
+    EXPECT_EQ(Cell(watch->grdWatch, 0, 4), QStringLiteral("true"));
+    // Removed, the condition stops nothing: the run ends with its report.
+    watch->grdWatch->setCurrentIndex(watch->grdWatch->model()->index(0, 0));
+    watch->cmdRemoveWatch->click();
+    Control<QAction>(w, "mnuRun")->trigger();
+    EXPECT_EQ(Tk.Messages.size(), 1);
+}
+
+// Watches come back at the next start, their labels found by the first
+// assembly. Each run stops where a condition becomes true again.
+TEST_F(MachineViewsTest, WatchesAreKeptBetweenRuns) {
+    QSettings(QStringLiteral("Pelmora"), QStringLiteral("Pelmora"))
+        .setValue(QStringLiteral("Watch/Items"),
+                  QStringList{QStringLiteral("B = 01"), QStringLiteral("PC = LOOP")});
+    MainWindow& w = Assembled(Counting);
+    const std::pair<int, int> stops[] = {{3, 0x8002}, {2, 0x8002}, {1, 0x8007}};
+    for (const auto& [b, pc] : stops) {
+        Control<QAction>(w, "mnuRun")->trigger();
+        EXPECT_EQ(Machine().B, b);
+        EXPECT_EQ(Machine().PC, pc);
+    }
+    EXPECT_TRUE(Tk.Messages.isEmpty());
 }
 
 } // namespace

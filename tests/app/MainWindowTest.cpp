@@ -221,7 +221,7 @@ TEST_F(MainWindowTest, MenuBarItems) {
                            "R&eplace...|Ctrl+H"}));
     EXPECT_EQ(Items(Control<QMenu>(w, "mnuView")),
               (QStringList{"Zoom &In|Ctrl++", "Zoom &Out|Ctrl+-", "&Normal Size|Ctrl+0", "-",
-                           "&Values|", "&Stack|", "&Timing Diagram|"}));
+                           "&Values|", "&Stack|", "&Watch|", "&Timing Diagram|"}));
     EXPECT_EQ(Items(Control<QMenu>(w, "mnuCPU")),
               (QStringList{"&Assemble|F4",
                            "E&xtended Syntax|",

@@ -60,6 +60,8 @@ TEST(WatchesTest, ABadWatchSaysWhy) {
         {"[9000] =", "A value is missing"},
         {"9000 = 05", "A condition compares a register or [address]"},
         {"[TOTAL] = 1", "Unknown label TOTAL"},
+        {"PC = TOTAL", "Unknown label TOTAL"},
+        {"A = COUNT", "Bad value COUNT"},
     };
     for (const auto& [text, error] : cases) {
         SCOPED_TRACE(text);
@@ -92,6 +94,7 @@ TEST(WatchesTest, ConditionsCompareARegisterOrAByte) {
         {"[COUNT+1] <= 0", "[9001h] <= 00", true},
         {"A == 'A'", "A = 41", false},
         {"A = -1", "A = FF", false},
+        {"HL = COUNT+5", "HL = 9005", true},
     };
     for (const Condition& c : cases) {
         SCOPED_TRACE(c.Text);

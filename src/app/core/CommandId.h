@@ -37,6 +37,7 @@ enum class CommandId : std::uint8_t {
     ZoomReset,
     ValuesView,
     StackView,
+    WatchView,
     TimingDiagram,
     // CPU
     Assemble,

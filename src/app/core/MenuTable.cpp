@@ -48,6 +48,7 @@ constexpr MenuRow Rows[] = {
     {ZoomReset,        View,   0, I, "mnuZoomReset",        "&Normal Size",              {"Ctrl+0"}},
     {ValuesView,       View,   1, I, "mnuValues",           "&Values",                   {}},
     {StackView,        View,   1, I, "mnuStack",            "&Stack",                    {}},
+    {WatchView,        View,   1, I, "mnuWatch",            "&Watch",                    {}},
     {TimingDiagram,    View,   1, I, "mnuTimingDiagram",    "&Timing Diagram",           {}},
 
     {Assemble,         Cpu,    0, I, "mnuCompile",          "&Assemble",                 {"F4"}},

@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "control/StackNoteLog.h"
 
-#include "control/BusCycles.h"
 #include "control/HistoryLog.h"
+#include "control/InstructionText.h"
 #include "processor/Burst.h"
+#include "processor/Interrupts.h"
 #include "processor/MachineState.h"
 #include "processor/OpcodeDescription.h"
 
@@ -21,7 +22,7 @@ constexpr std::size_t KeptCheckpoints = 256;
 
 StackNoteLog::StackNoteLog(std::function<int(std::uint16_t)> lineOf)
     : LineOf(std::move(lineOf)), Work(std::make_unique<MachineState>()),
-      Before(std::make_unique<MachineState>()), Ahead(std::make_unique<MachineState>()) {
+      Ahead(std::make_unique<MachineState>()) {
     for (int op = 0; op < 256; ++op) {
         const OpcodeDescription& d = Describe(static_cast<std::uint8_t>(op));
         MayPush[static_cast<std::size_t>(op)] =
@@ -31,18 +32,39 @@ StackNoteLog::StackNoteLog(std::function<int(std::uint16_t)> lineOf)
 
 StackNoteLog::~StackNoteLog() = default;
 
-// Only a step that may push is copied and recorded whole; another that
-// writes over a note leaves it unshown by its value.
+// Only a step that may push is looked at, from what stood before it: no
+// copy of the machine. Another that writes over a note leaves it unshown
+// by its value.
 void StackNoteLog::Step(MachineState& w, StackNotes& notes) {
-    const bool interrupt = w.Int.Full && (w.Int.IE || w.Int.Trap);
-    if (!interrupt && !MayPush[w.Memory[w.PC]]) {
+    const InterruptSource waiting = w.Int.Full ? AcceptableInterrupt(w.Int) : NoInterrupt;
+    const std::uint16_t pc = w.PC;
+    const std::uint8_t opcode = w.Memory[pc];
+    if (waiting == NoInterrupt && !MayPush[opcode]) {
         ExecuteSteps(w, 1);
         return;
     }
-    *Before = w;
+    const std::uint16_t sp = w.SP;
+    const std::uint32_t taken = w.Int.TakenCount;
+    const std::uint8_t intrRst = w.Int.IntrRst;
+    const std::uint8_t low = w.Memory[static_cast<std::uint16_t>(pc + 1)];
+    const std::uint8_t high = w.Memory[static_cast<std::uint16_t>(pc + 2)];
     ExecuteSteps(w, 1);
-    const ExecutedCycles cycles = CyclesOfStep(*Before, w);
-    notes.Record(*Before, w, cycles, cycles.Interrupt ? 0 : LineOf(Before->PC));
+    const std::uint16_t top = w.SP;
+    if (top != static_cast<std::uint16_t>(sp - 2))
+        return;
+    const auto value = static_cast<std::uint16_t>(
+        w.Memory[static_cast<std::uint16_t>(top + 1)] << 8 | w.Memory[top]);
+    const bool interrupt = waiting != NoInterrupt && w.Int.TakenCount != taken;
+    std::string text;
+    if (interrupt) {
+        text = std::string(InterruptName(waiting));
+        if (waiting == SourceIntr)
+            text += " (RST " + std::to_string(intrRst & 7) + ")";
+    } else {
+        text = InstructionText(opcode, low, high, true);
+    }
+    notes.Put(top, value,
+              StackNotes::NoteOf(opcode, interrupt, text, pc, interrupt ? 0 : LineOf(pc)));
 }
 
 const StackNotes& StackNoteLog::Notes(HistoryLog& log, const MachineState& machine) {

@@ -50,7 +50,7 @@ private:
     std::vector<Checkpoint> Checkpoints; // by position
     // Work: the state at position WorkAt, while the history has not gone
     // back before it since BackCount was WorkMark.
-    std::unique_ptr<MachineState> Work, Before, Ahead;
+    std::unique_ptr<MachineState> Work, Ahead;
     std::int64_t WorkAt = -1;
     std::uint64_t WorkMark = 0;
     StackNotes AheadNotes;

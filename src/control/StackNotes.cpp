@@ -35,18 +35,28 @@ void StackNotes::Record(const MachineState& before, const MachineState& after,
         return;
     const auto value = static_cast<std::uint16_t>(
         after.Memory[static_cast<std::uint16_t>(top + 1)] << 8 | after.Memory[top]);
-    if (cycles.Interrupt) {
-        Notes[top] = {"return address of " + cycles.Text + " taken" + Where(before.PC, 0), value};
-        return;
-    }
-    const OpcodeDescription& d = Describe(before.Memory[before.PC]);
+    Put(top, value,
+        NoteOf(before.Memory[before.PC], cycles.Interrupt, cycles.Text, before.PC, line));
+}
+
+std::string StackNotes::NoteOf(std::uint8_t opcode, bool interrupt, const std::string& text,
+                               std::uint16_t pc, int line) {
+    if (interrupt)
+        return "return address of " + text + " taken" + Where(pc, 0);
+    const OpcodeDescription& d = Describe(opcode);
     if (d.Mnemonic == "PUSH")
-        Notes[top] = {cycles.Text + Where(before.PC, line), value};
-    else if (d.Group == InstructionGroup::Branch || d.Mnemonic == "RST")
-        Notes[top] = {"return address of " +
-                          std::string(d.Mnemonic == "RST" ? cycles.Text : d.Mnemonic) +
-                          Where(before.PC, line),
-                      value};
+        return text + Where(pc, line);
+    if (d.Group == InstructionGroup::Branch || d.Mnemonic == "RST")
+        return "return address of " + std::string(d.Mnemonic == "RST" ? text : d.Mnemonic) +
+               Where(pc, line);
+    return {};
+}
+
+void StackNotes::Put(std::uint16_t top, std::uint16_t value, std::string note) {
+    if (note.empty())
+        Notes.erase(top);
+    else
+        Notes[top] = {std::move(note), value};
 }
 
 std::vector<StackWord> StackNotes::Read(const MachineState& m, std::uint16_t sp, int count) const {

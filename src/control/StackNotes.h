@@ -34,6 +34,13 @@ public:
         return Read(m, m.SP, count);
     }
 
+    // The note of a word that the instruction opcode at pc (its text
+    // "PUSH B", "RST 1"), or an interrupt taken there (its text "RST 7.5"),
+    // pushed; empty for anything else.
+    static std::string NoteOf(std::uint8_t opcode, bool interrupt, const std::string& text,
+                              std::uint16_t pc, int line);
+    // The word at top, holding value, has this note (none when empty).
+    void Put(std::uint16_t top, std::uint16_t value, std::string note);
     // No notes: a new program.
     void Clear() { Notes.clear(); }
 

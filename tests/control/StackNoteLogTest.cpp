@@ -52,6 +52,23 @@ TEST(StackNoteLog, FollowsStepsAndStepBackAndForgetsACutFuture) {
     EXPECT_EQ(r.Note(1), "PUSH B at 8000h (line 1)");
 }
 
+// An interrupt taken, replayed from the history as any step.
+TEST(StackNoteLog, AnInterruptTakenIsNoted) {
+    NotedRun r({0xC5, 0x00});
+    r.M->Int.Full = true;
+    r.Step();
+    r.M->Int.Trap = true;
+    r.Step();
+    EXPECT_EQ(r.M->PC, 0x0024);
+    EXPECT_EQ(r.Note(0), "return address of TRAP taken at 8001h");
+    EXPECT_EQ(r.Note(1), "PUSH B at 8000h (line 1)");
+    r.M->Int.IntrRst = 5;
+    r.M->Int.Intr = true;
+    r.M->Int.IE = true;
+    r.Step();
+    EXPECT_EQ(r.Note(0), "return address of INTR (RST 5) taken at 0024h");
+}
+
 // Single Step shows its step before the history takes it in: the notes are
 // the machine's all the same.
 TEST(StackNoteLog, AStepTheHistoryHasNotTakenInYetIsNoted) {

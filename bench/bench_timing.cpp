@@ -7,8 +7,8 @@
 // the waveform and its layout with the screen reader's description, the
 // SVG text, and the PNG export's rendering at twice the size.
 
-#include "app/MainWindow.h"
 #include "app/CommandButton.h"
+#include "app/MainWindow.h"
 #include "control/Simulator.h"
 #include "editor/SourceEditor.h"
 #include "support/Controls.h"

@@ -74,6 +74,7 @@ struct RunnerOptions {
     std::vector<DeviceChoice> Devices; // in the order given
     std::vector<PortPatch> Switches;   // --switches NN=HH
     std::string PortLog;               // --port-log FILE
+    std::int64_t ClockHz = 0;          // --clock HZ; 0: full speed
     std::vector<StateSetting> Settings;
     std::vector<DumpRange> Dumps;
     std::vector<HexOutput> HexOutputs;

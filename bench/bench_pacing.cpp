@@ -25,7 +25,7 @@ std::unique_ptr<Simulator> LoopProgram() {
     auto sim = std::make_unique<Simulator>();
     const std::uint8_t code[] = {0x3C, 0x05, 0xC3, 0x00, 0x80};
     std::copy(std::begin(code), std::end(code), sim->Machine.Memory.begin() + 0x8000);
-    for (std::uint16_t a = 0; a < 3; ++a)
+    for (std::size_t a = 0; a < 3; ++a)
         sim->Assembler.LineMap[0x8000 + a] = static_cast<std::int16_t>(a + 1);
     sim->Machine.ResetForRun();
     return sim;

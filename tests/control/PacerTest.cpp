@@ -118,7 +118,7 @@ protected:
     void SetUp() override {
         // 8000: NOP; 8001: JMP 8000 (14 T-states a round)
         const std::uint8_t program[] = {0x00, 0xC3, 0x00, 0x80};
-        for (std::uint16_t a = 0; a < sizeof program; ++a) {
+        for (std::size_t a = 0; a < sizeof program; ++a) {
             Sim->Machine.Memory[0x8000 + a] = program[a];
             Sim->Assembler.LineMap[0x8000 + a] = static_cast<std::int16_t>(1 + a);
         }

@@ -1,6 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/RunFixture.h"
-
 #include "ui/ElidedLabel.h"
 
 #include <QAction>

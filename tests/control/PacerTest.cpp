@@ -81,10 +81,11 @@ TEST(PacerTest, ClockRatesParseAndShow) {
         std::optional<std::int64_t> Hz;
     };
     const Row rows[] = {
-        {"10", 10},       {"3.072M", RealTimeHz}, {"100k", 100'000}, {"2.5K", 2'500},
-        {"1M", 1'000'000}, {"10M", MaxClockHz},   {"0", std::nullopt}, {"10.5", std::nullopt},
-        {"11M", std::nullopt}, {"", std::nullopt}, {"k", std::nullopt}, {"1.", std::nullopt},
-        {"-5", std::nullopt},  {"1e3", std::nullopt}, {"1.0000001M", std::nullopt},
+        {"10", 10},           {"3.072M", RealTimeHz}, {"100k", 100'000},
+        {"2.5K", 2'500},      {"1M", 1'000'000},      {"10M", MaxClockHz},
+        {"0", std::nullopt},  {"10.5", std::nullopt}, {"11M", std::nullopt},
+        {"", std::nullopt},   {"k", std::nullopt},    {"1.", std::nullopt},
+        {"-5", std::nullopt}, {"1e3", std::nullopt},  {"1.0000001M", std::nullopt},
     };
     for (const Row& row : rows)
         EXPECT_EQ(ParseClockHz(row.Text), row.Hz) << row.Text;

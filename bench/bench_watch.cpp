@@ -45,6 +45,7 @@ void RunWith(benchmark::State& state, const std::vector<const char*>& texts, boo
     ExecutionControl control(*sim);
     WatchConditions conditions;
     std::vector<Watch> watches;
+    watches.reserve(texts.size());
     for (const char* text : texts)
         watches.push_back(*ParseWatch(text, nullptr).Parsed);
     conditions.Set(std::move(watches));

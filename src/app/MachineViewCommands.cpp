@@ -120,16 +120,7 @@ void MachineViewCommands::RemoveWatch(int row) {
 }
 
 WatchLabels MachineViewCommands::Labels() const {
-    // The classic syntax's labels of the last assembly, as its table keeps them.
-    return [this](std::string_view name) -> std::optional<std::uint16_t> {
-        const AssemblerState& a = Sim.Assembler;
-        for (int i = 0; i < a.LabelCount; ++i) {
-            const LabelEntry& e = a.LabelTable[static_cast<std::size_t>(i)];
-            if (e.Kind == LabelKind::Definition && e.Name == name)
-                return static_cast<std::uint16_t>(e.Address);
-        }
-        return std::nullopt;
-    };
+    return ClassicLabels(Sim.Assembler);
 }
 
 void MachineViewCommands::WatchesChanged() {

@@ -16,6 +16,7 @@
 #include "control/History.h"
 #include "control/InterruptInputs.h"
 #include "control/StackNotes.h"
+#include "control/Watches.h"
 #include "datafiles/core/DataFile.h"
 #include "datafiles/core/IntelHex.h"
 #include "editor/core/SourceText.h"
@@ -662,6 +663,22 @@ int RunnerMainUnchecked(const std::vector<std::string>& args, std::FILE* out, st
         control.SetPacer(&*pacer);
     }
     control.SetBreakpoints(BreakAddresses(o, program, lines, err));
+    WatchConditions conditions;
+    if (!o.StopWhen.empty()) {
+        std::vector<Watch> watches;
+        watches.reserve(o.StopWhen.size());
+        for (const std::string& text : o.StopWhen) {
+            const WatchParse p = ParseWatch(text, ClassicLabels(sim->Assembler));
+            if (!p.Parsed) {
+                std::fprintf(err, "%s: invalid --stop-when '%s': %s\n", Program,
+                             TerminalText(text).c_str(), p.Error.c_str());
+                return ExitUsage;
+            }
+            watches.push_back(*p.Parsed);
+        }
+        conditions.Set(std::move(watches));
+        control.SetConditions(&conditions);
+    }
     History history(*sim, control); // kept for --back only
     RunResult result;
     Explained explained{o.Explain, std::nullopt};
@@ -753,6 +770,12 @@ int RunnerMainUnchecked(const std::vector<std::string>& args, std::FILE* out, st
         std::fprintf(err, "%s: step limit of %lld instructions reached\n", Program,
                      static_cast<long long>(o.MaxSteps));
         code = ExitStepLimit;
+    } else if (result.End == RunEnd::Condition && conditions.Met() != nullptr) {
+        std::fflush(out);
+        std::fprintf(
+            err, "%s: %s\n", Program,
+            ConditionStopMessage(*conditions.Met(), breakpointLine, host.Final().PC).c_str());
+        code = ExitBreakpoint;
     } else if (result.End == RunEnd::Breakpoint) {
         std::fflush(out);
         std::fprintf(err, "%s: %s\n", Program,

@@ -2,6 +2,7 @@
 #include "cli/RunnerOptions.h"
 
 #include "control/Pacer.h"
+#include "control/Watches.h"
 #include "datafiles/core/DataFile.h"
 #include "devices/DeviceKinds.h"
 #include "devices/KitKeypad.h"
@@ -72,6 +73,11 @@ Options:
   --max-steps N           run at most N instructions (decimal; default 100000000)
   --break ADDR            stop before executing the instruction at ADDR
                           (never on the one the run starts on)
+  --stop-when COND        stop after the instruction that makes COND true:
+                          a register or the byte at an address compared
+                          with a value, "[9000h] = 05", "A = 00", "HL >=
+                          9005", "PC = LOOP" (=, <>, <, >, <=, >=; labels
+                          of the program); may be given more than once
   --break-line N          stop before executing the instruction of line N
                           of SOURCE (decimal), or the first one after it
                           when the line holds none (blank, comment, label)
@@ -184,7 +190,8 @@ Exit status:
   3  the step limit was reached (the state is still printed)
   4  stopped at a breakpoint: the state is printed as at the step limit,
      and standard error names the breakpoint, for example with
-     pelmora-run: Breakpoint at line 12 (8005h)
+     pelmora-run: Breakpoint at line 12 (8005h); or at a --stop-when
+     condition: pelmora-run: Stopped when [9000h] = 05 at line 7 (8012h)
   5  with --check: a case failed
 
 Cases (--check). A line "Input OPTIONS" gives a case's inputs as this
@@ -471,6 +478,19 @@ std::optional<UsageError> ParseHexOut(std::string_view value, RunnerOptions& o) 
     return std::nullopt;
 }
 
+std::optional<UsageError> ParseStopWhen(std::string_view value, RunnerOptions& o) {
+    // The labels are known only once the program is assembled: any name
+    // passes here, the run checks it.
+    const WatchParse p =
+        ParseWatch(value, [](std::string_view) { return std::optional<std::uint16_t>{0}; });
+    if (!p.Parsed || !p.Parsed->IsCondition) {
+        return Bad("--stop-when", value,
+                   p.Parsed ? "expected a comparison such as [9000h] = 05" : p.Error);
+    }
+    o.StopWhen.emplace_back(value);
+    return std::nullopt;
+}
+
 std::optional<UsageError> ParseBreak(std::string_view value, RunnerOptions& o) {
     const auto address = ParseHexAddress(value);
     if (!address) {
@@ -681,6 +701,8 @@ std::variant<RunnerOptions, UsageError> ParseArguments(const std::vector<std::st
             parse = ParseHexOut;
         } else if (name == "--break") {
             parse = ParseBreak;
+        } else if (name == "--stop-when") {
+            parse = ParseStopWhen;
         } else if (name == "--break-line") {
             parse = ParseBreakLine;
         } else if (name == "--interrupt") {

@@ -90,7 +90,9 @@ struct RunnerOptions {
     std::vector<DumpRange> Dumps;
     std::vector<HexOutput> HexOutputs;
     std::vector<std::uint16_t> Breaks; // --break ADDR
-    std::vector<int> BreakLines;       // --break-line N, lines of SOURCE
+    // --stop-when COND, as given: its labels are the program's.
+    std::vector<std::string> StopWhen;
+    std::vector<int> BreakLines; // --break-line N, lines of SOURCE
     std::int64_t MaxSteps = DefaultMaxSteps;
     std::int64_t Back = 0; // --back N
     // --cpu classic|full|intel; --full-8085 is --cpu full.

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "control/Watches.h"
 
+#include "assembler/AssemblerState.h"
 #include "base/Hex.h"
 #include "base/Trim.h"
 #include "base/ValueForms.h"
@@ -177,6 +178,17 @@ const char* OperatorText(WatchCompare c) {
 }
 
 } // namespace
+
+WatchLabels ClassicLabels(const AssemblerState& assembler) {
+    return [&assembler](std::string_view name) -> std::optional<std::uint16_t> {
+        for (int i = 0; i < assembler.LabelCount; ++i) {
+            const LabelEntry& e = assembler.LabelTable[static_cast<std::size_t>(i)];
+            if (e.Kind == LabelKind::Definition && e.Name == name)
+                return static_cast<std::uint16_t>(e.Address);
+        }
+        return std::nullopt;
+    };
+}
 
 WatchParse ParseWatch(std::string_view text, const WatchLabels& labels) {
     text = WithoutWhen(TrimSpaces(text));

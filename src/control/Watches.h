@@ -16,6 +16,7 @@
 
 namespace pelmora {
 
+struct AssemblerState;
 struct MachineState;
 
 enum class WatchRegister : std::uint8_t { A, B, C, D, E, H, L, BC, DE, HL, SP, PC };
@@ -49,6 +50,9 @@ struct Watch {
 
 // A label's address by its name in upper case; nothing when there is none.
 using WatchLabels = std::function<std::optional<std::uint16_t>(std::string_view name)>;
+
+// The labels of the last assembly in the classic syntax, as its table keeps them.
+WatchLabels ClassicLabels(const AssemblerState& assembler);
 
 struct WatchParse {
     std::optional<Watch> Parsed;

@@ -566,6 +566,54 @@ TEST_F(RunnerTest, BreakpointsStopTheRunWithStatus4) {
                     "\"dumps\":[]}\n"));
 }
 
+// --stop-when ends the run after the instruction that makes its condition
+// true, with the state as at a breakpoint; a bad condition is a usage error.
+TEST_F(RunnerTest, StopWhenConditionsStopTheRunWithStatus4) {
+    const std::string src = Write("count.asm", "        MVI B,03\n"
+                                               "LOOP:   MOV A,B\n"
+                                               "        STA 9000\n"
+                                               "        DCR B\n"
+                                               "        JNZ LOOP\n"
+                                               "        HLT\n");
+    struct Case {
+        std::vector<std::string> Options;
+        int Exit;
+        std::string Out; // the start of standard output
+        std::string Err;
+    };
+    const Case cases[] = {
+        {{"--stop-when", "[9000h] = 02"},
+         4,
+         "A=02 F=00 B=02 ",
+         "pelmora-run: Stopped when [9000h] = 02 at line 4 (8006h)\n"},
+        {{"--stop-when=B = 01", "--stop-when", "stop when PC = LOOP"},
+         4,
+         "A=00 F=00 B=03 ",
+         "pelmora-run: Stopped when PC = 8002 at line 2 (8002h)\n"},
+        {{"--stop-when", "A = 09"}, 0, "A=01 F=44 B=00 ", ""},
+        {{"--stop-when", "PC = NOPE"},
+         2,
+         "",
+         "pelmora-run: invalid --stop-when 'PC = NOPE': Unknown label NOPE\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Options.back());
+        std::vector<std::string> args = c.Options;
+        args.push_back(src);
+        const Outcome o = Run(args);
+        EXPECT_EQ(o.Exit, c.Exit);
+        EXPECT_EQ(o.Out.substr(0, c.Out.size()), c.Out);
+        EXPECT_EQ(o.Err, c.Err);
+    }
+    const Outcome bad = Run({"--stop-when", "9000", src});
+    EXPECT_EQ(bad.Exit, 2);
+    EXPECT_THAT(bad.Err, ::testing::StartsWith("pelmora-run: invalid --stop-when '9000': expected "
+                                               "a comparison such as [9000h] = 05\n"));
+    const Outcome j = Run({"--json", "--stop-when", "[9000h] = 01", src});
+    EXPECT_EQ(j.Exit, 4);
+    EXPECT_THAT(j.Out, ::testing::HasSubstr("\"end\":\"condition\""));
+}
+
 TEST_F(RunnerTest, JsonHoldsTheSameFacts) {
     const std::string src = Write("five.asm", "MVI A,05\nSTA 9000\nHLT\n");
     const Outcome o = Run({"--json", "--dump", "9000-9001", src});

@@ -28,10 +28,10 @@ public:
 };
 
 QAccessibleInterface* KitLampFactory(const QString& key, QObject* object) {
-    static const QString names[] = {
+    static const QString Names[] = {
         QStringLiteral("pelmora::LedLamp"), QStringLiteral("pelmora::SegmentDigit"),
         QStringLiteral("pelmora::TrafficJunction"), QStringLiteral("pelmora::StepperView")};
-    for (const QString& name : names) {
+    for (const QString& name : Names) {
         if (key == name && object->isWidgetType())
             return new KitLampAccessible(static_cast<QWidget*>(object));
     }
@@ -47,11 +47,11 @@ void Lamp(QPainter& p, QPointF centre, qreal radius, bool lit, QColor colour) {
 } // namespace
 
 void InstallKitAccessibility() {
-    static const bool installed = [] {
+    static const bool Installed = [] {
         QAccessible::installFactory(KitLampFactory);
         return true;
     }();
-    static_cast<void>(installed);
+    static_cast<void>(Installed);
 }
 
 KitLamp::KitLamp(QWidget* parent) : QWidget(parent) {

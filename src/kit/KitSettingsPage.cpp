@@ -40,70 +40,71 @@ QCheckBox* ChipBox(QWidget* parent, const char* name, const QString& text) {
 KitSettingsPage::KitSettingsPage(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("pgKitSettings"));
     auto* chips = new QGroupBox(QStringLiteral("Chips on the ports"), this);
-    chkPpi = ChipBox(chips, "chkPpi", QStringLiteral("8255 &PPI at"));
-    spnPpiBase = PortBox(chips, "spnPpiBase", QStringLiteral("8255 base port"));
-    chkTimer = ChipBox(chips, "chkTimer", QStringLiteral("8253 &timer at"));
-    spnTimerBase = PortBox(chips, "spnTimerBase", QStringLiteral("8253 base port"));
-    spnDivider = new QSpinBox(chips);
-    spnDivider->setObjectName(QStringLiteral("spnDivider"));
-    spnDivider->setAccessibleName(QStringLiteral("8253 clock divider"));
-    spnDivider->setRange(1, 255);
-    spnDivider->setPrefix(QStringLiteral("clock \u00f7 "));
-    cboOut0 = new QComboBox(chips);
-    cboOut0->setObjectName(QStringLiteral("cboOut0"));
-    cboOut0->setAccessibleName(QStringLiteral("8253 OUT0 wired to"));
-    cboOut0->addItems({QStringLiteral("OUT0 not wired"), QStringLiteral("OUT0 to RST 7.5"),
-                       QStringLiteral("OUT0 to TRAP")});
-    chkKeyboard = ChipBox(chips, "chkKeyboard", QStringLiteral("8279 &keyboard/display at"));
-    spnKeyboardBase = PortBox(chips, "spnKeyboardBase", QStringLiteral("8279 base port"));
-    cboSegments = new QComboBox(chips);
-    cboSegments->setObjectName(QStringLiteral("cboSegments"));
-    cboSegments->setAccessibleName(QStringLiteral("Segment map"));
-    cboSegments->setEditable(true);
-    cboSegments->addItems(
+    PpiOn = ChipBox(chips, "chkPpi", QStringLiteral("8255 &PPI at"));
+    PpiBase = PortBox(chips, "spnPpiBase", QStringLiteral("8255 base port"));
+    TimerOn = ChipBox(chips, "chkTimer", QStringLiteral("8253 &timer at"));
+    TimerBase = PortBox(chips, "spnTimerBase", QStringLiteral("8253 base port"));
+    TimerDivider = new QSpinBox(chips);
+    TimerDivider->setObjectName(QStringLiteral("spnDivider"));
+    TimerDivider->setAccessibleName(QStringLiteral("8253 clock divider"));
+    TimerDivider->setRange(1, 65535);
+    TimerDivider->setPrefix(QStringLiteral("a count every "));
+    TimerDivider->setSuffix(QStringLiteral(" T"));
+    Out0Wiring = new QComboBox(chips);
+    Out0Wiring->setObjectName(QStringLiteral("cboOut0"));
+    Out0Wiring->setAccessibleName(QStringLiteral("8253 OUT0 wired to"));
+    Out0Wiring->addItems({QStringLiteral("OUT0 not wired"), QStringLiteral("OUT0 to RST 7.5"),
+                          QStringLiteral("OUT0 to TRAP")});
+    KeyboardOn = ChipBox(chips, "chkKeyboard", QStringLiteral("8279 &keyboard/display at"));
+    KeyboardBase = PortBox(chips, "spnKeyboardBase", QStringLiteral("8279 base port"));
+    SegmentChoice = new QComboBox(chips);
+    SegmentChoice->setObjectName(QStringLiteral("cboSegments"));
+    SegmentChoice->setAccessibleName(QStringLiteral("Segment map"));
+    SegmentChoice->setEditable(true);
+    SegmentChoice->addItems(
         {QStringLiteral("pgfedcba"), QStringLiteral("common-anode"), QStringLiteral("abcdefgp")});
-    cboSegments->setToolTip(QStringLiteral(
+    SegmentChoice->setToolTip(QStringLiteral(
         "The segment each bit lights, bits 7 to 0 (p is the point, - a bit wired to nothing), "
         "~ in front for active low"));
     auto* chipGrid = new QGridLayout(chips);
-    chipGrid->addWidget(chkPpi, 0, 0);
-    chipGrid->addWidget(spnPpiBase, 0, 1);
-    chipGrid->addWidget(chkTimer, 1, 0);
-    chipGrid->addWidget(spnTimerBase, 1, 1);
-    chipGrid->addWidget(spnDivider, 1, 2);
-    chipGrid->addWidget(cboOut0, 1, 3);
-    chipGrid->addWidget(chkKeyboard, 2, 0);
-    chipGrid->addWidget(spnKeyboardBase, 2, 1);
+    chipGrid->addWidget(PpiOn, 0, 0);
+    chipGrid->addWidget(PpiBase, 0, 1);
+    chipGrid->addWidget(TimerOn, 1, 0);
+    chipGrid->addWidget(TimerBase, 1, 1);
+    chipGrid->addWidget(TimerDivider, 1, 2);
+    chipGrid->addWidget(Out0Wiring, 1, 3);
+    chipGrid->addWidget(KeyboardOn, 2, 0);
+    chipGrid->addWidget(KeyboardBase, 2, 1);
     auto* segmentsLabel = new QLabel(QStringLiteral("Se&gments:"), chips);
-    segmentsLabel->setBuddy(cboSegments);
+    segmentsLabel->setBuddy(SegmentChoice);
     chipGrid->addWidget(segmentsLabel, 2, 2);
-    chipGrid->addWidget(cboSegments, 2, 3);
+    chipGrid->addWidget(SegmentChoice, 2, 3);
 
     auto* wiring = new QGroupBox(QStringLiteral("Wiring"), this);
     auto* form = new QFormLayout(wiring);
-    spnLeds = PortBox(wiring, "spnLeds", QStringLiteral("LEDs port"));
-    spnSwitches = PortBox(wiring, "spnSwitches", QStringLiteral("Switches port"));
-    spnTraffic = PortBox(wiring, "spnTraffic", QStringLiteral("Traffic light port"));
-    spnStepper = PortBox(wiring, "spnStepper", QStringLiteral("Stepper motor port"));
-    spnStepperBit = new QSpinBox(wiring);
-    spnStepperBit->setObjectName(QStringLiteral("spnStepperBit"));
-    spnStepperBit->setAccessibleName(QStringLiteral("Stepper motor's lowest bit"));
-    spnStepperBit->setRange(0, 4);
-    spnStepperBit->setPrefix(QStringLiteral("bits from "));
-    spnDac = PortBox(wiring, "spnDac", QStringLiteral("DAC port"));
-    spnDigits = PortBox(wiring, "spnDigits", QStringLiteral("Digits' first port without an 8279"),
+    LedPort = PortBox(wiring, "spnLeds", QStringLiteral("LEDs port"));
+    SwitchPort = PortBox(wiring, "spnSwitches", QStringLiteral("Switches port"));
+    TrafficPort = PortBox(wiring, "spnTraffic", QStringLiteral("Traffic light port"));
+    StepperPort = PortBox(wiring, "spnStepper", QStringLiteral("Stepper motor port"));
+    StepperBit = new QSpinBox(wiring);
+    StepperBit->setObjectName(QStringLiteral("spnStepperBit"));
+    StepperBit->setAccessibleName(QStringLiteral("Stepper motor's lowest bit"));
+    StepperBit->setRange(0, 4);
+    StepperBit->setPrefix(QStringLiteral("bits from "));
+    DacPort = PortBox(wiring, "spnDac", QStringLiteral("DAC port"));
+    DigitPort = PortBox(wiring, "spnDigits", QStringLiteral("Digits' first port without an 8279"),
                         0x100 - static_cast<int>(KitDigitCount));
-    spnKeypad = PortBox(wiring, "spnKeypad", QStringLiteral("Keypad port without an 8279"));
+    KeypadPort = PortBox(wiring, "spnKeypad", QStringLiteral("Keypad port without an 8279"));
     auto* stepperRow = new QHBoxLayout;
-    stepperRow->addWidget(spnStepper);
-    stepperRow->addWidget(spnStepperBit);
-    form->addRow(QStringLiteral("&LEDs:"), spnLeds);
-    form->addRow(QStringLiteral("S&witches:"), spnSwitches);
-    form->addRow(QStringLiteral("T&raffic light:"), spnTraffic);
+    stepperRow->addWidget(StepperPort);
+    stepperRow->addWidget(StepperBit);
+    form->addRow(QStringLiteral("&LEDs:"), LedPort);
+    form->addRow(QStringLiteral("S&witches:"), SwitchPort);
+    form->addRow(QStringLiteral("T&raffic light:"), TrafficPort);
     form->addRow(QStringLiteral("St&epper motor:"), stepperRow);
-    form->addRow(QStringLiteral("&DAC (scope):"), spnDac);
-    form->addRow(QStringLiteral("Digits without an 8279, &from:"), spnDigits);
-    form->addRow(QStringLiteral("Ke&ypad without an 8279:"), spnKeypad);
+    form->addRow(QStringLiteral("&DAC (scope):"), DacPort);
+    form->addRow(QStringLiteral("Digits without an 8279, &from:"), DigitPort);
+    form->addRow(QStringLiteral("Ke&ypad without an 8279:"), KeypadPort);
 
     cmdApply = new QPushButton(QStringLiteral("&Apply"), this);
     cmdApply->setObjectName(QStringLiteral("cmdApplyKit"));
@@ -127,7 +128,7 @@ KitSettingsPage::KitSettingsPage(QWidget* parent) : QWidget(parent) {
     page->addStretch(1);
 
     // A chip this version does not have cannot be ticked.
-    for (const auto& [box, kind] : {std::pair{chkTimer, "8253"}, std::pair{chkKeyboard, "8279"}}) {
+    for (const auto& [box, kind] : {std::pair{TimerOn, "8253"}, std::pair{KeyboardOn, "8279"}}) {
         if (MakeDevice(kind, 0) == nullptr) {
             box->setEnabled(false);
             box->setToolTip(QStringLiteral("This version has no %1.").arg(QLatin1String(kind)));
@@ -140,42 +141,42 @@ KitSettingsPage::KitSettingsPage(QWidget* parent) : QWidget(parent) {
 }
 
 void KitSettingsPage::Show(const KitSettings& kit) {
-    chkPpi->setChecked(kit.Ppi.On);
-    spnPpiBase->setValue(static_cast<int>(kit.Ppi.Base));
-    chkTimer->setChecked(kit.Timer.On);
-    spnTimerBase->setValue(static_cast<int>(kit.Timer.Base));
-    spnDivider->setValue(static_cast<int>(kit.TimerDivider));
-    cboOut0->setCurrentIndex(static_cast<int>(kit.Out0));
-    chkKeyboard->setChecked(kit.Keyboard.On);
-    spnKeyboardBase->setValue(static_cast<int>(kit.Keyboard.Base));
-    cboSegments->setCurrentText(QString::fromStdString(kit.Segments));
-    spnLeds->setValue(static_cast<int>(kit.LedPort));
-    spnSwitches->setValue(static_cast<int>(kit.SwitchPort));
-    spnTraffic->setValue(static_cast<int>(kit.TrafficPort));
-    spnStepper->setValue(static_cast<int>(kit.StepperPort));
-    spnStepperBit->setValue(static_cast<int>(kit.StepperBit));
-    spnDac->setValue(static_cast<int>(kit.DacPort));
-    spnDigits->setValue(static_cast<int>(kit.DigitPort));
-    spnKeypad->setValue(static_cast<int>(kit.KeypadPort));
+    PpiOn->setChecked(kit.Ppi.On);
+    PpiBase->setValue(static_cast<int>(kit.Ppi.Base));
+    TimerOn->setChecked(kit.Timer.On);
+    TimerBase->setValue(static_cast<int>(kit.Timer.Base));
+    TimerDivider->setValue(static_cast<int>(kit.TimerDivider));
+    Out0Wiring->setCurrentIndex(static_cast<int>(kit.Out0));
+    KeyboardOn->setChecked(kit.Keyboard.On);
+    KeyboardBase->setValue(static_cast<int>(kit.Keyboard.Base));
+    SegmentChoice->setCurrentText(QString::fromStdString(kit.Segments));
+    LedPort->setValue(static_cast<int>(kit.LedPort));
+    SwitchPort->setValue(static_cast<int>(kit.SwitchPort));
+    TrafficPort->setValue(static_cast<int>(kit.TrafficPort));
+    StepperPort->setValue(static_cast<int>(kit.StepperPort));
+    StepperBit->setValue(static_cast<int>(kit.StepperBit));
+    DacPort->setValue(static_cast<int>(kit.DacPort));
+    DigitPort->setValue(static_cast<int>(kit.DigitPort));
+    KeypadPort->setValue(static_cast<int>(kit.KeypadPort));
 }
 
 KitSettings KitSettingsPage::Chosen() const {
     const auto value = [](const QSpinBox* box) { return static_cast<unsigned>(box->value()); };
     KitSettings kit;
-    kit.Ppi = {chkPpi->isChecked(), value(spnPpiBase)};
-    kit.Timer = {chkTimer->isChecked(), value(spnTimerBase)};
-    kit.TimerDivider = value(spnDivider);
-    kit.Out0 = static_cast<TimerOutput>(std::clamp(cboOut0->currentIndex(), 0, 2));
-    kit.Keyboard = {chkKeyboard->isChecked(), value(spnKeyboardBase)};
-    kit.Segments = cboSegments->currentText().trimmed().toStdString();
-    kit.LedPort = value(spnLeds);
-    kit.SwitchPort = value(spnSwitches);
-    kit.TrafficPort = value(spnTraffic);
-    kit.StepperPort = value(spnStepper);
-    kit.StepperBit = value(spnStepperBit);
-    kit.DacPort = value(spnDac);
-    kit.DigitPort = value(spnDigits);
-    kit.KeypadPort = value(spnKeypad);
+    kit.Ppi = {PpiOn->isChecked(), value(PpiBase)};
+    kit.Timer = {TimerOn->isChecked(), value(TimerBase)};
+    kit.TimerDivider = value(TimerDivider);
+    kit.Out0 = static_cast<TimerOutput>(std::clamp(Out0Wiring->currentIndex(), 0, 2));
+    kit.Keyboard = {KeyboardOn->isChecked(), value(KeyboardBase)};
+    kit.Segments = SegmentChoice->currentText().trimmed().toStdString();
+    kit.LedPort = value(LedPort);
+    kit.SwitchPort = value(SwitchPort);
+    kit.TrafficPort = value(TrafficPort);
+    kit.StepperPort = value(StepperPort);
+    kit.StepperBit = value(StepperBit);
+    kit.DacPort = value(DacPort);
+    kit.DigitPort = value(DigitPort);
+    kit.KeypadPort = value(KeypadPort);
     return kit;
 }
 

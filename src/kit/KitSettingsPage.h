@@ -29,11 +29,11 @@ public:
     // Under the buttons: what the last Apply or Save did.
     void ShowNote(const QString& text);
 
-    QCheckBox *chkPpi, *chkTimer, *chkKeyboard;
-    QSpinBox *spnPpiBase, *spnTimerBase, *spnKeyboardBase, *spnDivider;
-    QComboBox *cboOut0, *cboSegments;
-    QSpinBox *spnLeds, *spnSwitches, *spnTraffic, *spnStepper, *spnStepperBit, *spnDac, *spnDigits,
-        *spnKeypad;
+    QCheckBox *PpiOn, *TimerOn, *KeyboardOn;
+    QSpinBox *PpiBase, *TimerBase, *KeyboardBase, *TimerDivider;
+    QComboBox *Out0Wiring, *SegmentChoice;
+    QSpinBox *LedPort, *SwitchPort, *TrafficPort, *StepperPort, *StepperBit, *DacPort, *DigitPort,
+        *KeypadPort;
     QPushButton *cmdApply, *cmdSaveKit;
     QLabel* lblNote;
 

@@ -125,7 +125,7 @@ TEST_F(KitWindowTest, AKeyPressedDuringARunReachesTheProgram) {
 TEST_F(KitWindowTest, AKeyTypedEntersThe8279) {
     MainWindow& w = Assembled("LOOP: IN C1\r\nANI 07\r\nJZ LOOP\r\nIN C0\r\nOUT 81\r\nHLT");
     KitWindow& kit = OpenKit(w);
-    kit.Settings->chkKeyboard->setChecked(true);
+    kit.Settings->KeyboardOn->setChecked(true);
     kit.Settings->cmdApply->click();
     EXPECT_TRUE(Tk.Messages.isEmpty()) << Tk.LastMessage().toStdString();
     int polls = 0;
@@ -149,7 +149,7 @@ TEST_F(KitWindowTest, AKeyTypedEntersThe8279) {
 TEST_F(KitWindowTest, SwitchesByKeyboardDriveTheInputPort) {
     MainWindow& w = Assembled("MVI A,90\r\nOUT 83\r\nIN 80\r\nOUT 81\r\nHLT");
     KitWindow& kit = OpenKit(w);
-    kit.Settings->chkPpi->setChecked(true);
+    kit.Settings->PpiOn->setChecked(true);
     kit.Settings->cmdApply->click();
     for (const int bit : {0, 5}) {
         kit.Switches[bit]->setFocus();
@@ -166,9 +166,9 @@ TEST_F(KitWindowTest, SwitchesByKeyboardDriveTheInputPort) {
 TEST_F(KitWindowTest, TheSettingsPageRefusesChipsThatShareAPort) {
     MainWindow& w = Open();
     KitWindow& kit = OpenKit(w);
-    kit.Settings->chkPpi->setChecked(true);
-    kit.Settings->chkKeyboard->setChecked(true);
-    kit.Settings->spnKeyboardBase->setValue(0x83);
+    kit.Settings->PpiOn->setChecked(true);
+    kit.Settings->KeyboardOn->setChecked(true);
+    kit.Settings->KeyboardBase->setValue(0x83);
     kit.Settings->cmdApply->click();
     EXPECT_EQ(Tk.LastMessage(),
               QStringLiteral(
@@ -177,7 +177,7 @@ TEST_F(KitWindowTest, TheSettingsPageRefusesChipsThatShareAPort) {
     EXPECT_FALSE(kit.Kit().Ppi.On);
 
     // Moved apart, the kit is taken and remembered for the next session.
-    kit.Settings->spnKeyboardBase->setValue(0xC0);
+    kit.Settings->KeyboardBase->setValue(0xC0);
     kit.Settings->cmdApply->click();
     EXPECT_EQ(Machine().Devices.Count(), 2u);
     Window.reset();
@@ -200,8 +200,8 @@ TEST_F(KitWindowTest, AKitFileTravelsWithItsProgram) {
     Tk.FileAnswers.enqueue(program);
     Control<QAction>(w, "mnuOpen")->trigger();
     KitWindow& kit = OpenKit(w);
-    kit.Settings->chkPpi->setChecked(true);
-    kit.Settings->spnLeds->setValue(0x82);
+    kit.Settings->PpiOn->setChecked(true);
+    kit.Settings->LedPort->setValue(0x82);
     kit.Settings->cmdSaveKit->click();
     QFile saved(dir.filePath(QStringLiteral("lights.kit")));
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));

@@ -60,7 +60,7 @@ std::optional<unsigned> Port(std::string_view word) {
 }
 
 std::optional<unsigned> Decimal(std::string_view word, unsigned low, unsigned high) {
-    if (word.empty() || word.size() > 3)
+    if (word.empty() || word.size() > 5)
         return std::nullopt;
     unsigned value = 0;
     for (const char c : word) {
@@ -142,9 +142,9 @@ std::variant<KitSettings, KitFileError> ParseKitFile(std::string_view text) {
             kit.Timer = {true, *base};
             for (std::size_t i = 2; i + 1 < w.size(); i += 2) {
                 if (w[i] == "divider") {
-                    const auto divider = Decimal(w[i + 1], 1, 255);
+                    const auto divider = Decimal(w[i + 1], 1, 65535);
                     if (!divider)
-                        return fail("the divider must be 1 to 255");
+                        return fail("the divider must be 1 to 65535");
                     kit.TimerDivider = *divider;
                 } else if (w[i] == "out0") {
                     if (w[i + 1] == "none")

@@ -24,6 +24,7 @@
 // A chip that has no line is not attached; every other setting has its
 // default when it has no line.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -45,7 +46,7 @@ struct KitSettings {
     KitChip Ppi{false, 0x80};
     KitChip Timer{false, 0x84};
     KitChip Keyboard{false, 0xC0};
-    // The 8253's clock: the 8085's clock divided by this (1 to 255).
+    // The 8253's clock: a count every this many T-states (1 to 65535).
     unsigned TimerDivider = 2;
     TimerOutput Out0 = TimerOutput::None;
     // A segment map name or its letters (the 8279's and the plain digits').
@@ -78,6 +79,6 @@ struct KitFileError {
 std::variant<KitSettings, KitFileError> ParseKitFile(std::string_view text);
 
 // The largest .kit file read: a few hundred bytes is all one needs.
-inline constexpr std::size_t MaxKitFileBytes = 64 * 1024;
+inline constexpr std::size_t MaxKitFileBytes = std::size_t{64} * 1024;
 
 } // namespace pelmora

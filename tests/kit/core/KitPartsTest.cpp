@@ -61,7 +61,7 @@ TEST(ScopeTraceTest, TheScreenStartsAtTheLatestRisingEdgeThatFillsIt) {
     ScopeTrace trace;
     // A square wave: 0 at 0, 200 at 100, 0 at 200, 200 at 300, 0 at 400.
     for (int i = 0; i < 5; ++i)
-        trace.Add(i * 100, i % 2 == 1 ? 200 : 0);
+        trace.Add(std::int64_t{100} * i, i % 2 == 1 ? 200 : 0);
     EXPECT_EQ(trace.ScreenStart(450, 100, std::nullopt), 350);
     // Rising through 128 at 100 and 300; 300 leaves a full screen of 100.
     EXPECT_EQ(trace.ScreenStart(450, 100, 128), 300);

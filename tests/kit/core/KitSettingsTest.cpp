@@ -11,7 +11,7 @@ TEST(KitSettingsTest, EverySettingComesBackFromItsFile) {
     KitSettings kit;
     kit.Ppi = {true, 0x20};
     kit.Timer = {true, 0x84};
-    kit.TimerDivider = 3;
+    kit.TimerDivider = 3072;
     kit.Out0 = TimerOutput::Trap;
     kit.Keyboard = {true, 0xC0};
     kit.Segments = "~abcdefgp";
@@ -27,7 +27,7 @@ TEST(KitSettingsTest, EverySettingComesBackFromItsFile) {
     const auto back = ParseKitFile(text);
     ASSERT_TRUE(std::holds_alternative<KitSettings>(back)) << text;
     EXPECT_EQ(std::get<KitSettings>(back), kit);
-    EXPECT_NE(text.find("8253 84 divider 3 out0 trap\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("8253 84 divider 3072 out0 trap\n"), std::string::npos) << text;
 }
 
 TEST(KitSettingsTest, ALineMissingIsItsDefaultAndAChipWithoutOneIsOff) {
@@ -51,7 +51,8 @@ TEST(KitSettingsTest, GarbledFilesAreRefusedWithTheirLine) {
         {"leds 81 82\n", "line 1: expected leds and a port from 00 to FF"},
         {"leds 81\nleds 82\n", "line 2: 'leds' is given twice"},
         {"8255 -1\n", "line 1: expected 8255 and a base port from 00 to FF"},
-        {"8253 84 divider 0\n", "line 1: the divider must be 1 to 255"},
+        {"8253 84 divider 0\n", "line 1: the divider must be 1 to 65535"},
+        {"8253 84 divider 65536\n", "line 1: the divider must be 1 to 65535"},
         {"8253 84 out0 intr\n", "line 1: out0 must be none, rst7.5 or trap"},
         {"8253 84 speed 2\n", "line 1: expected divider or out0, not 'speed'"},
         {"8253 84 divider\n", "line 1: expected 8253 BASE [divider N] [out0 none|rst7.5|trap]"},

@@ -85,6 +85,8 @@ function setFileName(name) {
 
 // ---- the machine's views ----------------------------------------------
 
+page.editor = editor;
+
 const registers = new RegisterPanel($('regs'), $('flags'), {
     onRegister: (name, value) => command((e) => e.setRegister(name, value)),
     onFlag: (name, on) => command((e) => e.setFlag(name, on)),
@@ -101,6 +103,7 @@ function busy() {
 
 function show(state) {
     page.state = state;
+    document.body.dataset.phase = state.phase;
     const editable = !busy();
     registers.show(state, editable);
     $('txtTstates').textContent = String(state.tStates);
@@ -147,6 +150,7 @@ function updateCommands() {
 // Runs fn(engine) and shows the state it gives; errors go to the status line.
 async function command(fn) {
     if (!page.engine) return null;
+    pending(+1);
     try {
         const result = await fn(page.engine);
         if (result?.registers) show(result);
@@ -155,10 +159,28 @@ async function command(fn) {
     } catch (e) {
         setStatus(String(e?.message ?? e));
         return null;
+    } finally {
+        pending(-1);
     }
 }
 
+// How many commands are under way (for the page tests to wait on).
+let pendingCount = 0;
+function pending(delta) {
+    pendingCount += delta;
+    document.body.dataset.pending = String(pendingCount);
+}
+
 async function assemble() {
+    pending(+1);
+    try {
+        await assembleNow();
+    } finally {
+        pending(-1);
+    }
+}
+
+async function assembleNow() {
     setStatus('');
     const result = await command((e) => e.assemble(editor.text, page.options));
     if (!result) return;
@@ -279,6 +301,7 @@ $('lstExamples').addEventListener('change', async (e) => {
     const file = e.target.value;
     e.target.value = '';
     if (!file) return;
+    pending(+1);
     try {
         const response = await fetch(`examples/${encodeURIComponent(file)}`);
         if (!response.ok) throw new Error(`${file}: ${response.status}`);
@@ -287,10 +310,13 @@ $('lstExamples').addEventListener('change', async (e) => {
         replaceSource(text, file);
     } catch (err) {
         setStatus(`The example could not be loaded: ${err.message}`);
+    } finally {
+        pending(-1);
     }
 });
 
 $('cmdShare').addEventListener('click', async () => {
+    $('share').hidden = true;
     const fragment = await shareFragment({ source: editor.text, ...page.options });
     const url = new URL(location.href);
     url.hash = fragment;

@@ -104,6 +104,10 @@ export class SourceEditor {
     // keys: extra key bindings (the page's commands), tried before the editor's.
     constructor(parent, { doc = '', onChange = () => {}, onBreakpoints = () => {}, keys = [] } = {}) {
         this.language = new Compartment();
+        // On a narrow screen long lines wrap: no sideways scrolling there.
+        this.wrapping = new Compartment();
+        const narrow = window.matchMedia('(max-width: 800px)');
+        const wrap = () => (narrow.matches ? EditorView.lineWrapping : []);
         this.words = { mnemonics: new Set(), directives: new Set() };
         this.view = new EditorView({
             parent,
@@ -116,7 +120,6 @@ export class SourceEditor {
                     gutter({
                         class: 'cm-breakpointGutter',
                         markers: (v) => v.state.field(breakpointField),
-                        initialSpacer: () => Breakpoint,
                         domEventHandlers: {
                             mousedown: (view, line) => {
                                 this.toggleBreakpointAt(line.from);
@@ -132,6 +135,7 @@ export class SourceEditor {
                     search({ top: true }),
                     eightBitText,
                     this.language.of(asmLanguage(this.words)),
+                    this.wrapping.of(wrap()),
                     syntaxHighlighting(highlight),
                     keymap.of([
                         { key: 'Tab', run: insertTab },
@@ -152,6 +156,7 @@ export class SourceEditor {
                 ],
             }),
         });
+        narrow.addEventListener('change', () => this.view.dispatch({ effects: this.wrapping.reconfigure(wrap()) }));
         const gutters = parent.querySelector('.cm-gutters');
         if (gutters) gutters.setAttribute('aria-label', 'Line numbers and breakpoints');
     }
@@ -196,6 +201,11 @@ export class SourceEditor {
         const changes = i === old.length && j === text.length ? inserts : [{ from: 0, to: old.length, insert: text }];
         const end = inserts.length && changes === inserts ? inserts.at(-1).from + inserts.length : 0;
         this.view.dispatch({ changes, selection: EditorSelection.cursor(end), userEvent: 'input.labelsplit' });
+    }
+
+    showLine(line) {
+        const doc = this.view.state.doc;
+        if (line >= 1 && line <= doc.lines) this.view.dispatch({ effects: EditorView.scrollIntoView(doc.line(line).from, { y: 'center' }) });
     }
 
     caretLine() { return this.view.state.doc.lineAt(this.view.state.selection.main.head).number; }

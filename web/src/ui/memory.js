@@ -19,9 +19,12 @@ function byteInput(label, onValue) {
     input.value = '00';
     const commit = () => {
         const v = parseHex(input.value, 0xFF);
+        delete input.dataset.typing;
         if (v === null) input.value = input.dataset.shown ?? '00';
         else onValue(v);
     };
+    input.addEventListener('input', () => { input.dataset.typing = '1'; });
+    input.addEventListener('blur', () => { delete input.dataset.typing; });
     input.addEventListener('change', commit);
     input.addEventListener('keydown', (e) => {
         if (e.key === 'Enter') commit();
@@ -33,7 +36,7 @@ function byteInput(label, onValue) {
 function showByte(input, value, changed) {
     const text = hex2(value);
     input.dataset.shown = text;
-    if (document.activeElement !== input && input.value !== text) input.value = text;
+    if (!input.dataset.typing && input.value !== text) input.value = text;
     input.classList.toggle('changed', changed);
 }
 

@@ -19,6 +19,7 @@
 #include "app/HistoryCommands.h"
 #include "app/InterruptCommands.h"
 #include "app/MachineCodeCommands.h"
+#include "app/MachineViewCommands.h"
 #include "app/MemoryCommands.h"
 #include "app/PrintCommands.h"
 #include "app/RecentFileCommands.h"
@@ -200,6 +201,7 @@ void MainWindow::MakeCommandGroups() {
         new InterruptCommands(Sim.Machine, *txtCode, *CodeAssistant, *statusBar(), c, this);
     connect(Interrupts, &InterruptCommands::ModelChanged, this, [this] { DisplayRegs(); });
     Syntax = new SyntaxCommands(*txtCode, *Runs, c, this);
+    Views = new MachineViewCommands(Sim.Machine, *Runs, *this, *Announced, c, this);
     connect(Runs, &WindowRun::ErrorsFound, MachineCode, &MachineCodeCommands::ShowErrors);
     // A program in the extended syntax starts where it says; the grid
     // follows. A classic one starts at 8000h, where the grid starts too.
@@ -276,11 +278,20 @@ bool MainWindow::Shutdown(bool sessionEnding) {
 }
 
 void MainWindow::DisplayRegs() {
-    Announced->Refresh([this] { frmRegs->DisplayRegs(); });
+    Announced->Refresh([this] {
+        frmRegs->DisplayRegs();
+        if (Views != nullptr)
+            Views->Refresh();
+    });
 }
 
 void MainWindow::RefreshRAMDisplay() {
-    Announced->Refresh([this] { frmRAM->RefreshRAMDisplay(); });
+    Announced->Refresh([this] {
+        frmRAM->RefreshRAMDisplay();
+        // The stack and the watches read memory.
+        if (Views != nullptr)
+            Views->Refresh();
+    });
 }
 
 void MainWindow::FollowLine(int line) {

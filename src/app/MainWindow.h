@@ -29,6 +29,7 @@ class History;
 class HistoryCommands;
 class InterruptCommands;
 class MachineCodeCommands;
+class MachineViewCommands;
 class MemoryCommands;
 class CheckCommands;
 class PrintCommands;
@@ -165,6 +166,7 @@ private:
     CheckCommands* Checking;
     InterruptCommands* Interrupts;
     SyntaxCommands* Syntax;
+    MachineViewCommands* Views = nullptr;
 };
 
 } // namespace pelmora

@@ -35,6 +35,7 @@ enum class CommandId : std::uint8_t {
     ZoomIn,
     ZoomOut,
     ZoomReset,
+    ValuesView,
     // CPU
     Assemble,
     ExtendedSyntax,

@@ -144,7 +144,12 @@ function updateCommands() {
         'cmdExportHex', 'cmdImportHex', 'cmdSaveData', 'cmdLoadData']) {
         $(id).disabled = !idle || (page.engine === null && id.startsWith('cmd') && !['cmdNew', 'cmdOpen'].includes(id));
     }
-    for (const b of document.querySelectorAll('[data-interrupt]')) b.disabled = page.engine === null;
+    // The classic processor has no interrupts.
+    const interrupts = page.engine !== null && page.options.cpu !== 'classic';
+    for (const b of document.querySelectorAll('[data-interrupt]')) b.disabled = !interrupts;
+    $('lstIntrRst').disabled = !interrupts;
+    $('chkSid').disabled = !interrupts;
+    $('lblInterruptHint').hidden = interrupts;
 }
 
 // Runs fn(engine) and shows the state it gives; errors go to the status line.
@@ -358,11 +363,16 @@ for (const [id, key, parse] of [['lstSyntax', 'syntax', String], ['lstCpu', 'cpu
     });
 }
 
-// The words to colour come from the core, for the syntax and processor chosen.
+// The words to colour come from the core (words.json, written by the build
+// from its tables), for the syntax and processor chosen.
+let wordLists = null;
 async function loadWords() {
-    if (!page.engine?.vocabulary) return;
     try {
-        editor.setWords(await page.engine.vocabulary(page.options));
+        wordLists ??= await (await fetch('words.json')).json();
+        editor.setWords({
+            mnemonics: wordLists.mnemonics[page.options.cpu] ?? [],
+            directives: page.options.syntax === 'extended' ? wordLists.directives : [],
+        });
     } catch {
         // Colouring is a help; the editor works without it.
     }
@@ -428,10 +438,11 @@ for (const b of document.querySelectorAll('[data-interrupt]')) {
             b.setAttribute('aria-pressed', String(on));
             command((e) => e.setInterrupt(name, on));
         } else {
-            command((e) => e.setInterrupt(name, true));
+            command((e) => e.setInterrupt(name, true, Number($('lstIntrRst').value)));
         }
     });
 }
+$('chkSid').addEventListener('change', () => command((e) => e.setInterrupt('SID', $('chkSid').checked)));
 
 // ---- start ---------------------------------------------------------------
 
@@ -470,7 +481,6 @@ async function start() {
         page.engine = await Engine.create({ workerUrl: new URL('worker.js', import.meta.url) });
         page.engine.addEventListener('state', (e) => show(e.detail));
         $('lblEngine').textContent = 'Ready.';
-        loadWords();
         const state = page.engine.state ?? (await page.engine.reset());
         if (state) show(state);
         await page.engine.setBreakpoints(editor.breakpointLines());

@@ -69,6 +69,17 @@ for (const viewport of Viewports) {
             assert.equal(await assembleButton.getAttribute('aria-keyshortcuts'), 'F4');
         });
 
+        test('the colouring follows the processor model', async () => {
+            await typeInEditor(page, '\tDSUB\n\tMOV A,B ; MOV\n');
+            const bold = () => page.evaluate(() => [...document.querySelectorAll('.cm-line span')]
+                .filter((s) => Number(getComputedStyle(s).fontWeight) >= 600).map((s) => s.textContent));
+            assert.deepEqual(await bold(), ['MOV', 'MOV']);
+            await page.selectOption('#lstCpu', 'intel');
+            await page.waitForFunction(() => document.querySelectorAll('.cm-line span').length >= 3);
+            assert.deepEqual(await bold(), ['DSUB', 'MOV', 'MOV']);
+            await page.selectOption('#lstCpu', 'classic');
+        });
+
         test('assemble an example: its listing, PC at the start, the label split', async () => {
             await page.selectOption('#lstExamples', Multiply);
             await settle(page);

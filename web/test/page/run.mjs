@@ -134,6 +134,22 @@ for (const viewport of Viewports) {
             assert.equal(await memoryValue(page, 0x9003), '05');
         });
 
+        test('Stop ends an endless Run; the page answers while it runs', async () => {
+            await typeInEditor(page, 'LOOP:\tINR A\n\tJMP LOOP\n');
+            await assemble(page);
+            await page.getByRole('button', { name: 'Run', exact: true }).click();
+            await page.waitForFunction(() => document.body.dataset.phase === 'running');
+            // Only Stop is usable during a run, and the editor still takes keys.
+            assert.ok(await page.getByRole('button', { name: 'Assemble', exact: true }).isDisabled());
+            await page.locator('.cm-content').click();
+            await page.keyboard.press('End');
+            await page.keyboard.insertText(' ');
+            await page.getByRole('button', { name: 'Stop', exact: true }).click();
+            await settle(page);
+            assert.equal(await page.evaluate(() => window.pelmora.state.phase), 'stopped');
+            assert.ok(await page.evaluate(() => window.pelmora.state.instructions) > 1000);
+        });
+
         test('edit a register, a flag and a memory cell', async () => {
             await clickCommand(page, 'Reset');
             const b = page.getByRole('textbox', { name: 'Register B', exact: true });

@@ -248,6 +248,15 @@ for (const viewport of Viewports) {
             }
         });
 
+        test('installable: the browser finds nothing missing', async () => {
+            const cdp = await context.newCDPSession(page);
+            await page.evaluate(() => navigator.serviceWorker.ready);
+            const { installabilityErrors } = await cdp.send('Page.getInstallabilityErrors');
+            // The test browser's own private mode aside.
+            assert.deepEqual(installabilityErrors.map((e) => e.errorId).filter((id) => id !== 'in-incognito'), []);
+            await cdp.detach();
+        });
+
         test('a share link carries the program to another visit', async () => {
             await typeInEditor(page, '; shared ÄÖ\n\tMVI B,07\n\tHLT\n');
             await page.getByRole('button', { name: 'Share Link', exact: true }).click();

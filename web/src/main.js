@@ -23,7 +23,6 @@ const page = {
     fileHandle: null,
     modified: false,
     options: { syntax: 'classic', cpu: 'classic', radix: 16 },
-    shownErrors: [],
 };
 window.pelmora = page; // for the page tests and the curious
 
@@ -118,9 +117,10 @@ function show(state) {
     if (state.kit) showKit($('kit'), state.kit);
     if (state.report) setStatus(state.report);
     else if (state.message) setStatus(state.message);
-    if (state.phase === 'stopped' || state.phase === 'slow' || state.phase === 'halted') {
-        editor.mark({ pcLine: state.line, errors: [] });
-    }
+    // The line of PC at a stop and at each step of Slow Run, as the window
+    // selects it; none while Run goes on or when nothing is under way.
+    const atStop = state.phase === 'stopped' || state.phase === 'slow' || state.phase === 'halted';
+    editor.showPcLine(atStop ? state.line : 0, atStop);
     updateCommands();
 }
 for (const id of ['secPorts', 'secStack', 'secTiming']) {
@@ -193,8 +193,7 @@ async function assembleNow() {
     // shows the text the lines of the result count in.
     if (typeof result.text === 'string') editor.takeText(result.text);
     const errors = result.ok ? [] : (result.errors?.length ? result.errors : result.error ? [result.error] : []);
-    page.shownErrors = errors;
-    editor.mark({ errors });
+    editor.showErrors(errors);
     showListing(result.listing ?? []);
     if (result.ok) {
         page.ready = true;
@@ -254,7 +253,6 @@ function replaceSource(text, name) {
     setFileName(name);
     setModified(false);
     page.ready = false;
-    editor.mark({});
     updateCommands();
     keepWorkNow();
 }

@@ -11,7 +11,6 @@ import crypto from 'node:crypto';
 import fs from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { createRequire } from 'node:module';
 
 const webDir = path.dirname(fileURLToPath(import.meta.url));
 const repo = path.resolve(webDir, '..');
@@ -59,27 +58,7 @@ async function build({ out, core }) {
         copy(path.join(help, name), path.join(out, 'help', name));
     }
     copyExamples(path.join(out, 'examples'));
-    await writeWords(core, path.join(out, 'words.json'));
     writeServiceWorker(out);
-}
-
-// The words the editor colours, asked of the core itself: the mnemonics of
-// each processor model and the extended syntax's directives.
-async function writeWords(core, to) {
-    const require = createRequire(import.meta.url);
-    const factory = require(path.join(core, 'pelmora_web.js'));
-    const module = await factory({
-        wasmBinary: fs.readFileSync(path.join(core, 'pelmora_web.wasm')),
-        print: () => {},
-        printErr: () => {},
-    });
-    if (typeof module.vocabulary !== 'function') {
-        console.warn('build.mjs: this core has no vocabulary(): the editor will colour no mnemonics');
-        return;
-    }
-    const words = { directives: module.vocabulary('classic').directives, mnemonics: {} };
-    for (const cpu of ['classic', 'full', 'intel']) words.mnemonics[cpu] = module.vocabulary(cpu).mnemonics;
-    fs.writeFileSync(to, JSON.stringify(words));
 }
 
 function listFiles(dir, base = dir) {

@@ -103,6 +103,8 @@ function busy() {
 function show(state) {
     page.state = state;
     document.body.dataset.phase = state.phase;
+    // Memory Clear, for one, leaves no program to run.
+    if (!state.assembled) page.ready = false;
     const editable = !busy();
     registers.show(state, editable);
     $('txtTstates').textContent = String(state.tStates);
@@ -361,16 +363,11 @@ for (const [id, key, parse] of [['lstSyntax', 'syntax', String], ['lstCpu', 'cpu
     });
 }
 
-// The words to colour come from the core (words.json, written by the build
-// from its tables), for the syntax and processor chosen.
-let wordLists = null;
+// The words to colour come from the core, for the syntax and processor chosen.
 async function loadWords() {
+    if (!page.engine?.vocabulary) return;
     try {
-        wordLists ??= await (await fetch('words.json')).json();
-        editor.setWords({
-            mnemonics: wordLists.mnemonics[page.options.cpu] ?? [],
-            directives: page.options.syntax === 'extended' ? wordLists.directives : [],
-        });
+        editor.setWords(await page.engine.vocabulary(page.options));
     } catch {
         // Colouring is a help; the editor works without it.
     }
@@ -378,13 +375,7 @@ async function loadWords() {
 
 // ---- memory, HEX, data files, interrupts --------------------------------
 
-$('cmdClear').addEventListener('click', () => command(async (e) => {
-    let last = null;
-    for (const column of memory.starts) {
-        for (let i = 0; i < 256; ++i) last = await e.setMemory((column + i) & 0xFFFF, 0);
-    }
-    return last;
-}));
+$('cmdClear').addEventListener('click', () => command((e) => e.clearMemory()));
 $('cmdAdd').addEventListener('click', () => memory.addColumn());
 $('cmdRemove').addEventListener('click', () => memory.removeColumn());
 
@@ -479,6 +470,7 @@ async function start() {
         page.engine = await Engine.create({ workerUrl: new URL('worker.js', import.meta.url) });
         page.engine.addEventListener('state', (e) => show(e.detail));
         $('lblEngine').textContent = 'Ready.';
+        loadWords();
         const state = page.engine.state ?? (await page.engine.reset());
         if (state) show(state);
         await page.engine.setBreakpoints(editor.breakpointLines());

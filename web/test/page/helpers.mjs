@@ -10,9 +10,6 @@ export const Viewports = [
 export async function openPage(browser, url, viewport) {
     const context = await browser.newContext({ viewport: viewport.size, ...viewport.options, acceptDownloads: true });
     const page = await context.newPage();
-    const problems = [];
-    page.on('pageerror', (e) => problems.push(e.message));
-    page.problems = problems;
     await page.goto(url);
     await page.waitForFunction(() => document.body.dataset.engine === 'ready', null, { timeout: 20000 });
     return { context, page };

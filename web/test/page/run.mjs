@@ -267,10 +267,18 @@ for (const viewport of Viewports) {
             const other = await browser.newContext({ viewport: viewport.size, ...viewport.options });
             try {
                 const p = await other.newPage();
+                const problems = [];
+                p.on('pageerror', (e) => problems.push(e.message));
                 await p.goto(link);
                 await p.waitForFunction(() => document.body.dataset.engine === 'ready');
                 assert.equal(await source(p), '; shared ÄÖ\n\tMVI B,07\n\tHLT\n');
                 assert.equal(new URL(p.url()).hash, '');
+                // A damaged link leaves the work kept as it was.
+                await p.goto(link.replace(/#s=.*/, '#s=AAAA-_not-deflate'));
+                await p.reload();
+                await p.waitForFunction(() => document.body.dataset.engine === 'ready');
+                assert.equal(await source(p), '; shared ÄÖ\n\tMVI B,07\n\tHLT\n');
+                assert.deepEqual(problems, []);
             } finally {
                 await other.close();
             }

@@ -10,6 +10,9 @@ export const Viewports = [
 export async function openPage(browser, url, viewport) {
     const context = await browser.newContext({ viewport: viewport.size, ...viewport.options, acceptDownloads: true });
     const page = await context.newPage();
+    // Every script error of the page on the way, for the last test to read.
+    context.problems = [];
+    page.on('pageerror', (e) => context.problems.push(e.message));
     await page.goto(url);
     await page.waitForFunction(() => document.body.dataset.engine === 'ready', null, { timeout: 20000 });
     return { context, page };

@@ -300,6 +300,10 @@ for (const viewport of Viewports) {
             await page.screenshot({ path: path.join(shots, `${viewport.name}.png`), fullPage: viewport.name === 'phone' });
         });
 
+        test('no script error on the way', () => {
+            assert.deepEqual(context.problems, []);
+        });
+
         for (const scheme of ['light', 'dark']) {
             test(`accessibility audit, ${scheme}`, async () => {
                 await page.emulateMedia({ colorScheme: scheme });

@@ -25,6 +25,7 @@
 #include "app/RecentFileCommands.h"
 #include "app/RunCommands.h"
 #include "app/SyntaxCommands.h"
+#include "app/TimingDiagramCommands.h"
 #include "app/ToolsCommands.h"
 #include "app/UndoCommands.h"
 #include "app/ViewCommands.h"
@@ -193,6 +194,7 @@ void MainWindow::MakeCommandGroups() {
     MachineCode = new MachineCodeCommands(Runs->Program(), *Files, Sim.Machine, *this, Tk, c, this);
     Printing = new PrintCommands(*txtCode, *Files, *this, Tk, c, this);
     Checking = new CheckCommands(*Runs, *txtCode, *Files, Sim.Machine, *this, Tk, c, this);
+    Timing = new TimingDiagramCommands(*Runs, *txtCode, Sim.Machine, Tk, c, this);
     connect(MachineCode, &MachineCodeCommands::PrintListingRequested, Printing,
             &PrintCommands::PrintListing);
     connect(MachineCode, &MachineCodeCommands::ExportListingPdfRequested, Printing,

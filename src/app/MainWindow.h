@@ -32,6 +32,7 @@ class MachineCodeCommands;
 class MachineViewCommands;
 class MemoryCommands;
 class CheckCommands;
+class TimingDiagramCommands;
 class PrintCommands;
 class MemoryPanel;
 class RecentFileCommands;
@@ -164,6 +165,7 @@ private:
     MachineCodeCommands* MachineCode;
     PrintCommands* Printing;
     CheckCommands* Checking;
+    TimingDiagramCommands* Timing;
     InterruptCommands* Interrupts;
     SyntaxCommands* Syntax;
     MachineViewCommands* Views = nullptr;

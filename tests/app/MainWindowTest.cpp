@@ -221,7 +221,7 @@ TEST_F(MainWindowTest, MenuBarItems) {
                            "R&eplace...|Ctrl+H"}));
     EXPECT_EQ(Items(Control<QMenu>(w, "mnuView")),
               (QStringList{"Zoom &In|Ctrl++", "Zoom &Out|Ctrl+-", "&Normal Size|Ctrl+0", "-",
-                           "&Values|"}));
+                           "&Values|", "&Timing Diagram|"}));
     EXPECT_EQ(Items(Control<QMenu>(w, "mnuCPU")),
               (QStringList{"&Assemble|F4",
                            "E&xtended Syntax|",

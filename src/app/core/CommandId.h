@@ -36,6 +36,7 @@ enum class CommandId : std::uint8_t {
     ZoomOut,
     ZoomReset,
     ValuesView,
+    TimingDiagram,
     // CPU
     Assemble,
     ExtendedSyntax,

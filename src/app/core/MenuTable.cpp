@@ -47,6 +47,7 @@ constexpr MenuRow Rows[] = {
     {ZoomOut,          View,   0, I, "mnuZoomOut",          "Zoom &Out",                 {"Ctrl+-"}},
     {ZoomReset,        View,   0, I, "mnuZoomReset",        "&Normal Size",              {"Ctrl+0"}},
     {ValuesView,       View,   1, I, "mnuValues",           "&Values",                   {}},
+    {TimingDiagram,    View,   1, I, "mnuTimingDiagram",    "&Timing Diagram",           {}},
 
     {Assemble,         Cpu,    0, I, "mnuCompile",          "&Assemble",                 {"F4"}},
     {ExtendedSyntax,   Cpu,    0, T, "mnuExtendedSyntax",   "E&xtended Syntax",          {}},

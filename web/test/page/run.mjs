@@ -223,6 +223,30 @@ for (const viewport of Viewports) {
             await page.getByRole('button', { name: 'Close find bar', exact: true }).click();
         });
 
+        test('open a file and save it (as a download where files cannot be written)', async () => {
+            // The browser's own file pickers cannot be driven: without them
+            // the page takes the file input and the download.
+            await page.evaluate(() => {
+                window.showOpenFilePicker = undefined;
+                window.showSaveFilePicker = undefined;
+            });
+            const chooser = page.waitForEvent('filechooser');
+            await page.getByRole('button', { name: 'Open…', exact: true }).click();
+            await (await chooser).setFiles({ name: 'mine.asm', mimeType: 'text/plain', buffer: Buffer.from('; caf\xe9\r\n\tHLT\r\n', 'latin1') });
+            await page.waitForFunction(() => document.getElementById('lblFile').textContent === 'mine.asm');
+            assert.equal(await source(page), '; café\n\tHLT\n');
+            await page.locator('.cm-content').click();
+            await page.keyboard.press('Control+End');
+            await page.keyboard.insertText('; more');
+            assert.match(await page.textContent('#lblModified'), /modified/);
+            const download = page.waitForEvent('download');
+            await page.keyboard.press('Control+s');
+            const file = await download;
+            assert.equal(file.suggestedFilename(), 'mine.asm');
+            assert.deepEqual(fs.readFileSync(await file.path()), Buffer.from('; caf\xe9\r\n\tHLT\r\n; more', 'latin1'));
+            assert.equal(await page.textContent('#lblModified'), '');
+        });
+
         test('reload finds the work kept; offline reload too', async () => {
             await typeInEditor(page, '; kept\n\tMVI A,42\n\tHLT\n');
             // F9 at the caret's line.

@@ -173,6 +173,12 @@ for (const viewport of Viewports) {
             await cell.press('Enter');
             await settle(page);
             assert.equal(await page.evaluate(() => window.pelmora.state.memory[0xA010]), 0x7E);
+            // The grid is one stop of Tab; the arrows move through it.
+            await cell.press('ArrowDown');
+            assert.equal(await page.evaluate(() => document.activeElement.getAttribute('aria-label')), 'Memory A011');
+            await page.keyboard.press('ArrowLeft');
+            assert.equal(await page.evaluate(() => document.activeElement.getAttribute('aria-label')), 'Memory 9011');
+            assert.equal(await page.locator('#grdRAM input.byte[tabindex="0"]').count(), 1);
             // What is not a byte is not taken.
             await cell.fill('zz');
             await cell.press('Enter');

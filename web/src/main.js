@@ -213,7 +213,13 @@ async function assembleNow() {
 
 function showListing(rows) {
     $('txtListing').textContent = rows.join('\n');
+    $('cmdExportListing').disabled = rows.length === 0;
 }
+$('cmdExportListing').disabled = true;
+$('cmdExportListing').addEventListener('click', () => {
+    const text = $('txtListing').textContent;
+    if (text) download(page.fileName.replace(/\.[^.]*$/, '') + '.lst', toCrLf(`${text}\n`));
+});
 
 async function runCommand(id) {
     const button = buttons.get(id);

@@ -89,6 +89,13 @@ for (const viewport of Viewports) {
             assert.equal(await page.textContent('#lblRunStatus'), 'Assembled.');
             assert.equal(await registerValue(page, 'Program counter'), '8000');
             assert.match(await page.textContent('#txtListing'), /^8000 {2}3A 00 90/m);
+            await page.locator('#secListing summary').click();
+            const listing = page.waitForEvent('download');
+            await page.getByRole('button', { name: 'Export Listing...', exact: true }).click();
+            const file = await listing;
+            assert.equal(file.suggestedFilename(), '06-multiply.lst');
+            assert.match(fs.readFileSync(await file.path(), 'latin1'), /^8000 {2}3A 00 90.*\r\n/m);
+            await page.locator('#secListing summary').click();
             for (const b of ['Run', 'Single Step', 'Slow Run']) {
                 assert.ok(await page.getByRole('button', { name: b, exact: true }).isEnabled(), b);
             }

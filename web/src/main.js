@@ -154,15 +154,13 @@ function updateCommands() {
     $('lblInterruptHint').hidden = interrupts;
 }
 
-// Runs fn(engine) and shows the state it gives; errors go to the status line.
+// Runs fn(engine); the state it gives comes as the engine's 'state' event.
+// Errors go to the status line.
 async function command(fn) {
     if (!page.engine) return null;
     pending(+1);
     try {
-        const result = await fn(page.engine);
-        if (result?.registers) show(result);
-        else if (result?.state) show(result.state);
-        return result;
+        return await fn(page.engine);
     } catch (e) {
         setStatus(String(e?.message ?? e));
         return null;

@@ -21,9 +21,12 @@
 #include "editor/core/SourceText.h"
 #include "files/FileRead.h"
 #include "files/FileWrite.h"
+#include "timing/core/DiagramSvg.h"
+#include "timing/core/WaveformText.h"
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <memory>
 #include <optional>
@@ -31,6 +34,7 @@
 #include <string>
 #include <string_view>
 #include <sys/stat.h>
+#include <thread>
 
 namespace pelmora::cli {
 
@@ -75,6 +79,15 @@ public:
     void ShowTimingReport(const TimingReport& report) { Shown = report; }
     void ClearSelection() {}
     void EnterPhase(RunPhase) {}
+    // --clock: the wall clock, and a plain sleep (nothing to hand on).
+    static std::int64_t NowNs() {
+        return std::chrono::duration_cast<std::chrono::nanoseconds>(
+                   std::chrono::steady_clock::now().time_since_epoch())
+            .count();
+    }
+    static void WaitFor(std::int64_t ns) {
+        std::this_thread::sleep_for(std::chrono::nanoseconds(ns));
+    }
 
     // The run asked for: with the trace, each instruction's address and line first.
     RunRequest Request(std::int64_t stepLimit) {
@@ -164,13 +177,15 @@ public:
 
     // The JSON array, when no text stream was given.
     std::string JsonArray() const { return Json + "]"; }
+    // The last step seen; empty before the first.
+    const std::optional<ExecutedCycles>& LastStep() const { return Last; }
 
 private:
     void Record(const MachineState& m, std::int64_t steps) {
         if (steps <= Seen)
             return;
         Seen = steps;
-        const ExecutedCycles c = CyclesOfStep(*Before, m);
+        const ExecutedCycles& c = Last.emplace(CyclesOfStep(*Before, m));
         if (Out.Notes != nullptr) {
             Out.Notes->Record(*Before, m, c, Lines.FileLine(Sim.Assembler.LineMap[c.Address]));
         }
@@ -207,7 +222,28 @@ private:
     const SourceLines& Lines;
     std::int64_t Seen = 0;
     std::string Json = "[";
+    std::optional<ExecutedCycles> Last;
 };
+
+// --timing-svg: the diagram of the run's last instruction, written whole or
+// not at all.
+bool WriteTimingSvg(const std::string& path, const std::optional<ExecutedCycles>& last,
+                    std::FILE* err) {
+    if (!last) {
+        std::fprintf(err, "%s: no instruction was executed: %s not written\n", Program,
+                     TerminalText(path).c_str());
+        return false;
+    }
+    const Waveform wave = WaveformOf(*last);
+    const std::string svg = DiagramSvg(LayOutDiagram(wave), LightInks(),
+                                       "Timing diagram of " + wave.Text, DescribeWaveform(wave));
+    if (const std::string fault = WriteFileAtomically(path, svg); !fault.empty()) {
+        std::fprintf(err, "%s: cannot write %s: %s\n", Program, TerminalText(path).c_str(),
+                     TerminalText(fault).c_str());
+        return false;
+    }
+    return true;
+}
 
 // --explain's line: asked for or not, and none when no instruction ran.
 struct Explained {
@@ -240,7 +276,7 @@ void PrintStackText(std::FILE* out, const StackShown& stack) {
 
 void PrintText(std::FILE* out, const FinalState& s, const std::optional<TimingReport>& report,
                const MachineState& m, const std::vector<DumpRange>& dumps,
-               const Explained& explained) {
+               const Explained& explained, const std::optional<std::string>& display) {
     std::fprintf(out, "A=%02X F=%02X B=%02X C=%02X D=%02X E=%02X H=%02X L=%02X SP=%04X PC=%04X\n",
                  s.A, s.GetFlags(), s.B, s.C, s.D, s.E, s.H, s.L, s.SP, s.PC);
     std::fprintf(out, "S=%d Z=%d AC=%d P=%d CY=%d", s.S, s.Z, s.AC, s.P, s.CY);
@@ -266,6 +302,9 @@ void PrintText(std::FILE* out, const FinalState& s, const std::optional<TimingRe
     }
     for (const DumpRange& r : dumps) {
         std::fprintf(out, "%s\n", DumpLine(m, r).c_str());
+    }
+    if (display) {
+        std::fprintf(out, "Display: \"%s\"\n", display->c_str());
     }
 }
 
@@ -318,7 +357,7 @@ private:
 void PrintJson(std::FILE* out, const FinalState& s, RunEnd end, int breakpointLine,
                const MachineState& m, const std::vector<DumpRange>& dumps,
                const Explained& explained, const std::optional<std::string>& cycles,
-               const std::optional<StackShown>& stack) {
+               const std::optional<StackShown>& stack, const std::optional<std::string>& display) {
     JsonWriter j;
     j.Open('{').Key("registers").Open('{');
     const std::pair<const char*, std::uint8_t> regs[] = {
@@ -389,6 +428,9 @@ void PrintJson(std::FILE* out, const FinalState& s, RunEnd end, int breakpointLi
         }
         j.Close(']');
     }
+    if (display) {
+        j.Key("display").String(*display);
+    }
     j.Key("dumps").Open('[');
     for (const DumpRange& r : dumps) {
         j.Open('{').Key("start").String(Hex(r.Start, 4)).Key("end").String(Hex(r.End, 4));
@@ -429,6 +471,9 @@ bool OutputsMayBeWritten(const RunnerOptions& o, std::FILE* err) {
     }
     if (!o.PortLog.empty()) {
         paths.push_back(o.PortLog);
+    }
+    if (!o.TimingSvg.empty()) {
+        paths.push_back(o.TimingSvg);
     }
     for (const std::string& path : paths) {
         std::string refusal = WriteRefusal(path);
@@ -608,15 +653,22 @@ int RunnerMainUnchecked(const std::vector<std::string>& args, std::FILE* out, st
     }
 
     std::FILE* trace = o.Trace ? (o.Json ? err : out) : nullptr;
-    RunnerHost host(*sim, lines, trace, interrupts, o.Cycles || o.Stack > 0);
+    const bool watchSteps = o.Cycles || o.Stack > 0 || !o.TimingSvg.empty();
+    RunnerHost host(*sim, lines, trace, interrupts, watchSteps);
     ExecutionControl control(*sim);
+    std::optional<Pacer> pacer;
+    if (o.ClockHz != 0) {
+        pacer.emplace(o.ClockHz);
+        control.SetPacer(&*pacer);
+    }
     control.SetBreakpoints(BreakAddresses(o, program, lines, err));
     History history(*sim, control); // kept for --back only
     RunResult result;
     Explained explained{o.Explain, std::nullopt};
     std::optional<std::string> cycles;
     StackNotes stackNotes;
-    if (o.Cycles || o.Stack > 0) {
+    std::optional<ExecutedCycles> lastStep;
+    if (watchSteps) {
         // Each step is seen, so the last one is explained from it too.
         CycleWatch watch(m,
                          {o.Cycles && !o.Json ? out : nullptr, o.Cycles && o.Json,
@@ -640,6 +692,7 @@ int RunnerMainUnchecked(const std::vector<std::string>& args, std::FILE* out, st
         if (o.Cycles && o.Json) {
             cycles = watch.JsonArray();
         }
+        lastStep = watch.LastStep();
     } else if (o.Back > 0) {
         history.Start();
         result = history.RunCode(host, host.Request(o.MaxSteps));
@@ -655,6 +708,9 @@ int RunnerMainUnchecked(const std::vector<std::string>& args, std::FILE* out, st
     if (const std::string fault = portLog.Close(); !fault.empty()) {
         std::fprintf(err, "%s: cannot write %s: %s\n", Program, TerminalText(o.PortLog).c_str(),
                      fault.c_str());
+        return ExitUsage;
+    }
+    if (!o.TimingSvg.empty() && !WriteTimingSvg(o.TimingSvg, lastStep, err)) {
         return ExitUsage;
     }
     const int breakpointLine = lines.FileLine(LineOfAddress(program.Instructions, host.Final().PC));
@@ -678,10 +734,15 @@ int RunnerMainUnchecked(const std::vector<std::string>& args, std::FILE* out, st
         // SP as the run left it: the Reset after the report moves it.
         stack = StackShown{stackNotes.Read(m, shown.SP, o.Stack)};
     }
+    std::optional<std::string> display;
+    if (o.Display) {
+        const Kdc8279* kdc = FirstKdc(m);
+        display = kdc->DisplayText(kdc->KitDigits());
+    }
     if (o.Json) {
-        PrintJson(out, shown, end, breakpointLine, m, o.Dumps, explained, cycles, stack);
+        PrintJson(out, shown, end, breakpointLine, m, o.Dumps, explained, cycles, stack, display);
     } else {
-        PrintText(out, shown, report, m, o.Dumps, explained);
+        PrintText(out, shown, report, m, o.Dumps, explained, display);
         if (stack) {
             PrintStackText(out, *stack);
         }

@@ -152,6 +152,8 @@ function show(state) {
     editor.showPcLine(atStop ? state.line : 0, atStop);
     updateCommands();
 }
+// The timing diagram has inks for either scheme.
+window.matchMedia('(prefers-color-scheme: dark)').addEventListener('change', () => page.state && show(page.state));
 for (const id of ['secPorts', 'secStack', 'secTiming']) {
     $(id).addEventListener('toggle', () => page.state && show(page.state));
 }

@@ -18,22 +18,27 @@ export function showStack(list, state) {
     }
 }
 
+const darkScheme = window.matchMedia('(prefers-color-scheme: dark)');
+
 export function showCycles(text, picture, state) {
     const c = state.cycles;
-    text.textContent = c ? `${hex4(c.address)} ${c.text}: ${c.line}` : '';
-    // The diagram is shown as an image: whatever the SVG holds, no script of
-    // it runs in the page.
-    if (state.timingSvg) {
-        let img = picture.querySelector('img');
-        if (!img) {
-            img = document.createElement('img');
-            picture.replaceChildren(img);
-        }
-        img.alt = c ? `Timing diagram of ${c.text}: ${c.line}` : 'Timing diagram';
-        img.src = `data:image/svg+xml;charset=utf-8,${encodeURIComponent(state.timingSvg)}`;
-    } else {
+    const t = state.timing;
+    text.textContent = t?.heading ?? (c ? `${hex4(c.address)}h  ${c.text}: ${c.line}` : '');
+    // The diagram in the inks of the page's scheme, shown as an image: no
+    // script an SVG might hold runs in the page.
+    const svg = t ? (darkScheme.matches ? t.dark : t.light) : state.timingSvg;
+    if (!svg) {
         picture.replaceChildren();
+        return;
     }
+    let img = picture.querySelector('img');
+    if (!img) {
+        img = document.createElement('img');
+        picture.replaceChildren(img);
+    }
+    img.alt = t?.description ?? (c ? `Timing diagram of ${c.text}: ${c.line}` : 'Timing diagram');
+    const src = `data:image/svg+xml;charset=utf-8,${encodeURIComponent(svg)}`;
+    if (img.src !== src) img.src = src;
 }
 
 // The kit: the chips on the ports as the engine reports them. An 8255's

@@ -115,6 +115,12 @@ for (const viewport of Viewports) {
             assert.equal(await registerValue(page, 'Register A'), '1F');
             assert.equal(await registerValue(page, 'Program counter'), '8003');
             assert.ok(await page.getByRole('textbox', { name: 'Register A', exact: true }).evaluate((e) => e.classList.contains('changed')));
+            // The step's machine cycles, drawn and told.
+            await page.locator('#secTiming summary').click();
+            const diagram = page.getByRole('img', { name: /^Timing diagram of 8000h +LDA 9000 +13 T-states\. M1 Opcode Fetch/ });
+            await diagram.waitFor();
+            assert.match(await diagram.getAttribute('src'), /^data:image\/svg\+xml/);
+            await page.locator('#secTiming summary').click();
             // F8 is Single Step's key, from anywhere in the page.
             await page.locator('#txtTstates').click();
             await page.keyboard.press('F8'); // MOV E,A

@@ -307,8 +307,8 @@ void Session::GoBack(RunCommand command) {
     const BackResult result = Past.Execute(*RunHost, RunOrder{command}).Back;
     LastSteps = 0;
     if (result == BackResult::AtStart) {
-        MessageText = command == RunCommand::StepBack ? "Nothing to step back to"
-                                                      : "Nothing to run back to";
+        MessageText =
+            command == RunCommand::StepBack ? "Nothing to step back to" : "Nothing to run back to";
         return;
     }
     MidProgram = Past.Log.Position() > Past.Log.StartPosition();
@@ -445,10 +445,10 @@ std::string Session::ImportHex(const std::string& text, const std::string& name)
     HexLoadSummary stored;
     if (const std::string fault = LoadIntelHex(text, Sim->Machine, stored); !fault.empty())
         return "Nothing was loaded from " + name + ".\n" + fault + ".";
-    MessageText = stored.Bytes == 0 ? "Loaded no bytes from " + name
-                                    : "Loaded " + std::to_string(stored.Bytes) + " bytes at " +
-                                          FormatHexLong(stored.Low) + "h-" +
-                                          FormatHexLong(stored.High) + "h";
+    MessageText = stored.Bytes == 0
+                      ? "Loaded no bytes from " + name
+                      : "Loaded " + std::to_string(stored.Bytes) + " bytes at " +
+                            FormatHexLong(stored.Low) + "h-" + FormatHexLong(stored.High) + "h";
     return {};
 }
 

@@ -1,18 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The session for JavaScript: commands in, plain objects out, in the shapes
-// that web/src/engine/client.js documents. The memory and ports come as
-// views into the module's memory: the worker copies them at once.
+// that web/src/engine/client.js documents. The memory and ports come apart,
+// as views into the module's memory that the worker copies at once.
 #include "Session.h"
-
 #include "control/BusCycles.h"
 #include "control/FlagExplanation.h"
 #include "processor/FlagByte.h"
 #include "processor/ProcessorModel.h"
 
+#include <array>
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
-
-#include <array>
 #include <string>
 #include <utility>
 #include <vector>
@@ -182,8 +180,6 @@ val Snapshot(Session& s) {
     // Past 2^53 T-states a double loses units; no run gets there.
     out.set("tStates", static_cast<double>(m.TStates));
     out.set("instructions", static_cast<double>(s.Steps()));
-    out.set("memory", val(emscripten::typed_memory_view(m.Memory.size(), m.Memory.data())));
-    out.set("ports", val(emscripten::typed_memory_view(m.Ports.size(), m.Ports.data())));
 
     val changed = val::object();
     changed.set("registers", changedRegs);
@@ -203,8 +199,7 @@ val Snapshot(Session& s) {
     out.set("phase", std::string(PhaseName(s.Phase())));
     out.set("line", s.Line());
     out.set("assembled", s.Assembled());
-    out.set("syntax",
-            std::string(s.Syntax() == AssemblySyntax::Extended ? "extended" : "classic"));
+    out.set("syntax", std::string(s.Syntax() == AssemblySyntax::Extended ? "extended" : "classic"));
     out.set("cpu", std::string(ModelName(ModelOf(m.Int))));
     out.set("report", s.Report().empty() ? val::null() : val(s.Report()));
     out.set("message", s.Message());
@@ -224,6 +219,18 @@ val Snapshot(Session& s) {
     out.set("kit", val::null());
     out.set("canStepBack", s.CanStepBack());
     return out;
+}
+
+// Views into the module's memory, valid until the next call that may grow
+// it: taken apart from the snapshot, which allocates.
+val MemoryView(Session& s) {
+    const MachineState& m = s.Machine();
+    return val(emscripten::typed_memory_view(m.Memory.size(), m.Memory.data()));
+}
+
+val PortsView(Session& s) {
+    const MachineState& m = s.Machine();
+    return val(emscripten::typed_memory_view(m.Ports.size(), m.Ports.data()));
 }
 
 val Assemble(Session& s, const std::string& source, const std::string& syntax,
@@ -277,7 +284,9 @@ EMSCRIPTEN_BINDINGS(pelmora_session) {
         .function("loadData", &Session::LoadData)
         .function("saveData", &Session::SaveData)
         .function("explain", &ExplainLast)
-        .function("snapshot", &Snapshot);
+        .function("snapshot", &Snapshot)
+        .function("memoryView", &MemoryView)
+        .function("portsView", &PortsView);
 }
 
 } // namespace pelmora::web

@@ -25,24 +25,29 @@ let current = null; // the run in progress: {msg, timer, lastPost, stoppers}
 let sliceSteps = 200000; // instructions a slice, adjusted to take SliceMs
 let slowPaceMs = 30; // between two instructions of Slow Run
 
-// A yield to the event loop without setTimeout's clamping to 4 ms.
-const channel = new MessageChannel();
-let afterYield = null;
-channel.port1.onmessage = () => {
-    const next = afterYield;
-    afterYield = null;
-    if (next) next();
-};
-function yieldThen(fn) {
-    afterYield = fn;
-    channel.port2.postMessage(0);
-}
+// A yield to the event loop without setTimeout's clamping to 4 ms: a
+// message to ourselves, which a browser queues behind the page's messages.
+// Node (the tests) runs its ports' messages late that way: it has
+// setImmediate, which lets them in.
+const yieldThen = typeof setImmediate === 'function' ? setImmediate : (() => {
+    const channel = new MessageChannel();
+    let next = null;
+    channel.port1.onmessage = () => {
+        const fn = next;
+        next = null;
+        if (fn) fn();
+    };
+    return (fn) => {
+        next = fn;
+        channel.port2.postMessage(0);
+    };
+})();
 
 function snapshot() {
     const s = session.snapshot();
     // Views into the module's memory: copied before the next call can move it.
-    s.memory = s.memory.slice();
-    s.ports = s.ports.slice();
+    s.memory = session.memoryView().slice();
+    s.ports = session.portsView().slice();
     return s;
 }
 
@@ -142,18 +147,14 @@ const commands = {
 function endRun() {
     const run = current;
     current = null;
-    const state = snapshot();
     // The run's own promise and any stop() waiting for it get the same state.
-    for (const id of [run.msg.id, ...run.stoppers]) {
-        const copy = id === run.msg.id ? state : { ...state, memory: state.memory.slice(), ports: state.ports.slice() };
-        reply(id, copy);
-    }
+    for (const id of [run.msg.id, ...run.stoppers]) reply(id, snapshot());
     pump();
 }
 
-function slice() {
-    const run = current;
-    if (!run) return;
+function slice(run) {
+    // Ended by stop() while this slice waited.
+    if (run !== current) return;
     run.timer = null;
     const slow = run.msg.cmd === 'slowRun';
     const t0 = performance.now();
@@ -173,8 +174,8 @@ function slice() {
         run.lastPost = now;
         postState();
     }
-    if (slow) run.timer = setTimeout(slice, slowPaceMs);
-    else yieldThen(slice);
+    if (slow) run.timer = setTimeout(() => slice(run), slowPaceMs);
+    else yieldThen(() => slice(run));
 }
 
 function startRun(msg) {
@@ -185,7 +186,7 @@ function startRun(msg) {
     }
     current = { msg, timer: null, lastPost: performance.now(), stoppers: [] };
     postState(); // the phase has changed
-    slice();
+    slice(current);
     return true;
 }
 
@@ -193,7 +194,6 @@ function stopRun(msg) {
     const run = current;
     run.stoppers.push(msg.id);
     if (run.timer !== null) clearTimeout(run.timer);
-    afterYield = null;
     session.stop();
     endRun();
 }

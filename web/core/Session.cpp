@@ -129,6 +129,7 @@ AssembleOutcome Session::Assemble(const std::string& source, const std::string& 
         return out;
     }
     Program = CaptureProgram(std::move(split.Text), m, Sim->Assembler);
+    ProgramReady = true;
     for (const AssemblyNote& n : Program->Notes)
         out.Notes.push_back({n.Line, n.Text});
     out.Listing = FormatListing(*Program);
@@ -169,7 +170,7 @@ bool Session::Begin(const std::string& command, int line) {
             GoBack(command == "stepBack" ? RunCommand::StepBack : RunCommand::RunBack);
         return false;
     }
-    if (!Program)
+    if (!Ready())
         return false;
     if (command == "reset") {
         Past.Execute(*RunHost, RunOrder{RunCommand::Reset});
@@ -306,6 +307,9 @@ void Session::NoteStep(const MachineState& before) {
 void Session::GoBack(RunCommand command) {
     const BackResult result = Past.Execute(*RunHost, RunOrder{command}).Back;
     LastSteps = 0;
+    // Every position going back reaches lies before any Clear still in
+    // force, and there the program ran as assembled.
+    ProgramReady = true;
     if (result == BackResult::AtStart) {
         MessageText =
             command == RunCommand::StepBack ? "Nothing to step back to" : "Nothing to run back to";
@@ -407,6 +411,11 @@ bool Session::SetFlag(const std::string& name, bool on) {
 
 void Session::SetMemory(int address, int value) {
     Sim->Machine.Memory[Word(address)] = Byte(value);
+}
+
+void Session::ClearMemory() {
+    Sim->Machine.Memory.fill(0);
+    ProgramReady = false;
 }
 
 void Session::SetPort(int port, int value) {

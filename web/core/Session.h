@@ -78,6 +78,9 @@ public:
     bool SetRegister(const std::string& name, int value);
     bool SetFlag(const std::string& name, bool on);
     void SetMemory(int address, int value);
+    // Memory Clear: every byte 0; the run commands wait for the next assembly
+    // (Step Back still goes to before it).
+    void ClearMemory();
     void SetPort(int port, int value);
     // TRAP, RST7.5 and INTR: an edge when on; RST6.5 and RST5.5 held or
     // released; SID the serial input's level.
@@ -99,7 +102,8 @@ public:
     const StopChanges& Changes() const { return *Changed; }
     SessionPhase Phase() const;
     int Line() const { return ShownLine; }
-    bool Assembled() const { return Program.has_value(); }
+    // The run commands may start: assembled, and no Clear since.
+    bool Ready() const { return Program.has_value() && ProgramReady; }
     const std::string& Report() const { return ReportText; }
     const std::string& Message() const { return MessageText; }
     const std::optional<FlagExplanation>& Explanation() const { return Explained; }
@@ -139,6 +143,7 @@ private:
     std::uint16_t StopAddress = 0; // the one temporary stop of Request
     std::int64_t CommandSteps = 0;
     bool MidProgram = false; // the program stands somewhere between its start and end
+    bool ProgramReady = false;
     int ShownLine = 0;
     std::string ReportText;
     std::string MessageText;

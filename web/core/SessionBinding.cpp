@@ -3,6 +3,8 @@
 // that web/src/engine/client.js documents. The memory and ports come apart,
 // as views into the module's memory that the worker copies at once.
 #include "Session.h"
+#include "assembler/Directives.h"
+#include "assembler/InstructionTable.h"
 #include "control/BusCycles.h"
 #include "control/FlagExplanation.h"
 #include "processor/FlagByte.h"
@@ -198,7 +200,7 @@ val Snapshot(Session& s) {
 
     out.set("phase", std::string(PhaseName(s.Phase())));
     out.set("line", s.Line());
-    out.set("assembled", s.Assembled());
+    out.set("assembled", s.Ready());
     out.set("syntax", std::string(s.Syntax() == AssemblySyntax::Extended ? "extended" : "classic"));
     out.set("cpu", std::string(ModelName(ModelOf(m.Int))));
     out.set("report", s.Report().empty() ? val::null() : val(s.Report()));
@@ -259,6 +261,28 @@ void SetBreakpoints(Session& s, const val& lines) {
     s.SetBreakpoints(emscripten::vecFromJSArray<int>(lines));
 }
 
+// The words the editor colours for a syntax and processor model: the
+// mnemonics of the model's opcode set, and the extended syntax's directives.
+val Vocabulary(Session&, const std::string& syntax, const std::string& cpu) {
+    const ProcessorModel model = ParseModelName(cpu).value_or(ProcessorModel::Classic);
+    const OpcodeSet set = model == ProcessorModel::Chip              ? OpcodeSet::Chip
+                          : model == ProcessorModel::WholeDocumented ? OpcodeSet::WholeDocumented
+                                                                     : OpcodeSet::Classic;
+    const detail::MnemonicList list = detail::ListMnemonics(set);
+    val mnemonics = val::array();
+    for (std::size_t i = 0; i < list.Count; ++i)
+        mnemonics.call<void>("push", std::string(list.Entries[i].Name));
+    val directives = val::array();
+    if (syntax == "extended") {
+        for (const Directive& d : DirectiveTable())
+            directives.call<void>("push", std::string(d.Name));
+    }
+    val out = val::object();
+    out.set("mnemonics", mnemonics);
+    out.set("directives", directives);
+    return out;
+}
+
 val ExplainLast(Session& s) {
     return ExplanationObject(s.ExplainLast());
 }
@@ -278,6 +302,8 @@ EMSCRIPTEN_BINDINGS(pelmora_session) {
         .function("setFlag", &Session::SetFlag)
         .function("setMemory", &Session::SetMemory)
         .function("setPort", &Session::SetPort)
+        .function("clearMemory", &Session::ClearMemory)
+        .function("vocabulary", &Vocabulary)
         .function("setInterrupt", &Session::SetInterrupt)
         .function("exportHex", &Session::ExportHex)
         .function("importHex", &Session::ImportHex)

@@ -367,6 +367,28 @@ test('the engine\'s commands', async (t) => {
         assert.match(l.error, /not in the right format/);
     });
 
+    await t.test('Clear, and the words the editor colours', async () => {
+        await engine.assemble('MVI A,05\nSTA 9000\nHLT\n', { syntax: 'classic', cpu: 'classic' });
+        await engine.step();
+        let s = await engine.clearMemory();
+        assert.equal(s.memory.every((b) => b === 0), true);
+        assert.equal(s.assembled, false);
+        assert.equal((await engine.step()).registers.PC, 0x8002); // nothing ran
+        s = await engine.stepBack();
+        assert.equal(s.memory[0x8000], 0x3E);
+        assert.equal(s.assembled, true);
+
+        const classic = await engine.vocabulary({ syntax: 'classic', cpu: 'classic' });
+        assert.equal(classic.mnemonics.length, 75);
+        assert.deepEqual(classic.directives, []);
+        assert.equal(classic.mnemonics.includes('RIM'), false);
+        const full = await engine.vocabulary({ syntax: 'extended', cpu: 'full' });
+        assert.ok(full.mnemonics.includes('RIM') && full.mnemonics.includes('RST'));
+        assert.ok(full.directives.includes('ORG') && full.directives.includes('EQU'));
+        const chip = await engine.vocabulary({ cpu: 'intel' });
+        assert.ok(chip.mnemonics.length > full.mnemonics.length);
+    });
+
     await t.test('explain after a run', async () => {
         await engine.assemble('MVI A,3A\nADI C6\nHLT\n', { syntax: 'classic', cpu: 'classic' });
         const s = await engine.run();

@@ -112,7 +112,7 @@
  * @property {Changes} changed
  * @property {RunPhase} phase
  * @property {number} line           1-based source line of PC to highlight, 0 for none
- * @property {boolean} assembled     a program is assembled (run commands usable)
+ * @property {boolean} assembled     a program is assembled and no Clear since: the run commands may start
  * @property {SyntaxName} syntax
  * @property {CpuName} cpu
  * @property {string|null} report    "End of code encountered. The program would take ..." when the command ended the run
@@ -242,6 +242,10 @@ export class Engine extends EventTarget {
     setMemory(addr, value) { return this.#send('setMemory', [addr, value]); }
     /** @param {number} port @param {number} value @returns {Promise<Snapshot>} */
     setPort(port, value) { return this.#send('setPort', [port, value]); }
+    /** Memory Clear: every byte 0; the run commands wait for the next
+     *  assembly (state.assembled is false) while Step Back still goes back.
+     *  @returns {Promise<Snapshot>} */
+    clearMemory() { return this.#send('clearMemory'); }
     /** Taken at once, also during a run: an edge on TRAP, RST7.5 or INTR
      *  (on = true; INTR with the RST n given), RST6.5/RST5.5 held (on) or
      *  released, SID the serial input's level. Needs cpu 'full' or 'intel'.
@@ -272,6 +276,12 @@ export class Engine extends EventTarget {
      *  steps); null when the present state did not come from one.
      *  @returns {Promise<FlagExplanation|null>} */
     explain() { return this.#send('explain'); }
+
+    /** The words the editor colours: the mnemonics of the processor model's
+     *  set and, in the extended syntax, the directives (upper case).
+     *  @param {{syntax?: SyntaxName, cpu?: CpuName}} [options]
+     *  @returns {Promise<{mnemonics: string[], directives: string[]}>} */
+    vocabulary(options = {}) { return this.#send('vocabulary', [options]); }
 
     /** The last snapshot seen. @type {Snapshot|null} */
     get state() { return this.#state; }

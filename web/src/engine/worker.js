@@ -112,6 +112,10 @@ const commands = {
     },
     setMemory(addr, value) { session.setMemory(number(addr), number(value)); return snapshot(); },
     setPort(port, value) { session.setPort(number(port), number(value)); return snapshot(); },
+    clearMemory() { session.clearMemory(); return snapshot(); },
+    vocabulary(options = {}) {
+        return session.vocabulary(String(options.syntax ?? 'classic'), String(options.cpu ?? 'classic'));
+    },
     setInterrupt(name, on, rst = 7) {
         if (!session.setInterrupt(String(name), !!on, number(rst, 7))) throw new Error(`no input ${name}`);
         return snapshot();

@@ -234,6 +234,8 @@ public:
     // Halted cleared.
     // Registers, flags, memory, ports and the editor's selection stay.
     template <RunHost Host> void ResetCode(Host& host);
+    // The Reset command: ResetCode, and every device attached reset.
+    template <RunHost Host> void ResetCommand(Host& host);
 
     // The debugger's commands (at the foot of this file), at Run's speed through the
     // Run loop: breakpoints stop them (never on the instruction they start
@@ -462,6 +464,13 @@ template <SteppingHost Host> StepResult ExecutionControl::StepCode(Host& host) {
     return StepResult::Executed;
 }
 
+template <RunHost Host> void ExecutionControl::ResetCommand(Host& host) {
+    // The RESET input reaches the chips on the ports too; the Reset that
+    // follows a report does not, so a program's LEDs stay lit after it ends.
+    Sim.Machine.Devices.ResetAll();
+    ResetCode(host);
+}
+
 template <RunHost Host> void ExecutionControl::ResetCode(Host& host) {
     MachineState& m = Sim.Machine;
     // Where the last assembly put the program's start: 8000h in the classic
@@ -553,7 +562,7 @@ RunOutcome ExecutionControl::Execute(Host& host, const RunOrder& order, Observer
     case RunCommand::RunToCursor:
         return OutcomeOf(RunToCursorCode(host, order.Cursor, observer));
     case RunCommand::Reset:
-        ResetCode(host);
+        ResetCommand(host);
         return {};
     case RunCommand::StepBack:
     case RunCommand::RunBack:

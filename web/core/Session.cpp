@@ -11,6 +11,10 @@
 #include "control/InterruptInputs.h"
 #include "datafiles/core/DataFile.h"
 #include "datafiles/core/IntelHex.h"
+#include "devices/DeviceKinds.h"
+#include "devices/Kdc8279.h"
+#include "devices/KitKeypad.h"
+#include "devices/Ppi8255.h"
 #include "editor/core/SourceText.h"
 #include "processor/ProcessorModel.h"
 
@@ -437,6 +441,71 @@ bool Session::SetInterrupt(const std::string& name, bool on, int intrRst) {
         RaiseInterrupt(m, *input, intrRst >= 0 && intrRst <= 7 ? intrRst : 7);
     }
     return true;
+}
+
+std::string Session::SetDevices(const std::vector<std::string>& specs) {
+    MachineState& m = Sim->Machine;
+    AttachedDevices chosen;
+    for (const std::string& spec : specs) {
+        const std::size_t at = spec.find('@');
+        const std::string kind = spec.substr(0, at);
+        std::string_view rest =
+            at == std::string::npos ? std::string_view{} : std::string_view(spec).substr(at + 1);
+        const std::string_view baseText = rest.substr(0, rest.find(','));
+        const std::optional<std::uint16_t> base = ParseHexAddress(baseText);
+        if (!base || *base > 0xFF)
+            return spec + ": the base is a port, 00 to FF";
+        std::unique_ptr<Device> device = MakeDevice(kind, *base);
+        if (!device)
+            return spec + ": no chip " + kind + " (there are " + std::string(DeviceKindList) + ")";
+        rest.remove_prefix(std::min(rest.size(), baseText.size()));
+        while (!rest.empty()) {
+            rest.remove_prefix(1); // the comma
+            const std::string_view option = rest.substr(0, rest.find(','));
+            if (const std::string why = Configure(*device, option); !why.empty())
+                return spec + ": " + why;
+            rest.remove_prefix(option.size());
+        }
+        if (const std::string why = chosen.Attach(std::move(device), m.TStates); !why.empty())
+            return spec + ": " + why;
+    }
+    // Each counts its ticks from the present T-state on.
+    m.Devices = std::move(chosen);
+    return {};
+}
+
+bool Session::KitKey(const std::string& key, KeyAction action) {
+    MachineState& m = Sim->Machine;
+    const std::optional<std::uint8_t> code = KeyCode(key);
+    if (!code)
+        return false;
+    for (std::size_t i = 0; i < m.Devices.Count(); ++i) {
+        if (auto* kdc = dynamic_cast<Kdc8279*>(&m.Devices.At(i))) {
+            if (action == KeyAction::Down)
+                kdc->KeyDown(*code);
+            else if (action == KeyAction::Up)
+                kdc->KeyUp(*code);
+            else
+                kdc->PressKey(*code);
+            return true;
+        }
+    }
+    return false;
+}
+
+void Session::SetSwitches(int port, int value) {
+    MachineState& m = Sim->Machine;
+    const std::uint8_t p = Byte(port);
+    for (std::size_t i = 0; i < m.Devices.Count(); ++i) {
+        Device& d = m.Devices.At(i);
+        if (!d.Ports().Contains(p))
+            continue;
+        const unsigned offset = p - d.Ports().First;
+        if (auto* ppi = dynamic_cast<Ppi8255*>(&d); ppi != nullptr && offset <= 2)
+            ppi->SetInputs(static_cast<Ppi8255::Port>(offset), Byte(value));
+        return;
+    }
+    m.Ports[p] = Byte(value);
 }
 
 std::string Session::ExportHex(int from, int to) const {

@@ -86,6 +86,18 @@ public:
     // released; SID the serial input's level.
     bool SetInterrupt(const std::string& name, bool on, int intrRst);
 
+    // The chips on the ports, each "KIND@BASE" with its wiring after commas
+    // ("8279@C0,digits=8"), as pelmora-run's --device takes them; all or
+    // none: the refusal, or empty.
+    std::string SetDevices(const std::vector<std::string>& specs);
+    // A key of the kit's keypad (a KitKeypad name, or "3Ah") on the first
+    // 8279: pressed and held (down), released, or both (a click).
+    enum class KeyAction { Down, Up, Click };
+    bool KitKey(const std::string& key, KeyAction action);
+    // What the outside world puts on a port: the pins of an 8255 input port
+    // (switches), else the plain port's latch.
+    void SetSwitches(int port, int value);
+
     // Intel HEX of from..to, or of the program when from > to.
     std::string ExportHex(int from, int to) const;
     // The message of a refusal, or empty; Message() tells what was loaded.

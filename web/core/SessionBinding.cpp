@@ -7,8 +7,15 @@
 #include "assembler/InstructionTable.h"
 #include "control/BusCycles.h"
 #include "control/FlagExplanation.h"
+#include "devices/Kdc8279.h"
+#include "devices/Ppi8255.h"
 #include "processor/FlagByte.h"
 #include "processor/ProcessorModel.h"
+#include "timing/core/DiagramInks.h"
+#include "timing/core/DiagramPicture.h"
+#include "timing/core/DiagramSvg.h"
+#include "timing/core/Waveform.h"
+#include "timing/core/WaveformText.h"
 
 #include <array>
 #include <emscripten/bind.h>
@@ -146,6 +153,50 @@ val InterruptsObject(const InterruptState& i) {
     return out;
 }
 
+// The chips on the ports as the kit shows them: an 8255's pins (LEDs on
+// its outputs, switches on its inputs), an 8279's digits.
+val KitObject(const MachineState& m, const StopChanges& changes) {
+    if (m.Devices.Count() == 0)
+        return val::null();
+    val devices = val::array();
+    for (std::size_t i = 0; i < m.Devices.Count(); ++i) {
+        const Device& d = m.Devices.At(i);
+        val device = val::object();
+        device.set("name", d.Name());
+        device.set("base", d.Ports().First);
+        device.set("changed", changes.DeviceChanged(i));
+        if (const auto* ppi = dynamic_cast<const Ppi8255*>(&d)) {
+            device.set("kind", std::string("8255"));
+            val pins = val::object();
+            val outputs = val::object();
+            const std::pair<const char*, Ppi8255::Port> ports[] = {
+                {"A", Ppi8255::Port::A}, {"B", Ppi8255::Port::B}, {"C", Ppi8255::Port::C}};
+            for (const auto& [name, port] : ports) {
+                pins.set(name, ppi->Pins(port));
+                outputs.set(name, ppi->OutputMask(port));
+            }
+            device.set("pins", pins);
+            device.set("outputs", outputs);
+            device.set("control", ppi->Now().Control);
+        } else if (const auto* kdc = dynamic_cast<const Kdc8279*>(&d)) {
+            device.set("kind", std::string("8279"));
+            val digits = val::array();
+            for (unsigned k = 0; k < kdc->KitDigits(); ++k)
+                digits.call<void>("push", kdc->DigitSegments(k));
+            device.set("digits", digits);
+            device.set("text", kdc->DisplayText(kdc->KitDigits()));
+            device.set("status", kdc->Status());
+            device.set("keysWaiting", static_cast<double>(kdc->Now().FifoCount));
+        } else {
+            device.set("kind", std::string());
+        }
+        devices.call<void>("push", device);
+    }
+    val kit = val::object();
+    kit.set("devices", devices);
+    return kit;
+}
+
 val Snapshot(Session& s) {
     const MachineState& m = s.Machine();
     const StopChanges& changes = s.Changes();
@@ -216,9 +267,24 @@ val Snapshot(Session& s) {
         stack.call<void>("push", word);
     }
     out.set("stack", stack);
-    out.set("cycles", CyclesObject(s.LastCycles()));
-    out.set("timingSvg", val::null());
-    out.set("kit", val::null());
+    const std::optional<ExecutedCycles> cycles = s.LastCycles();
+    out.set("cycles", CyclesObject(cycles));
+    val timing = val::null();
+    if (cycles) {
+        // The window's Timing Diagram: its picture in the light and the dark inks.
+        const Waveform wave = WaveformOf(*cycles);
+        const DiagramPicture picture = LayOutDiagram(wave);
+        const std::string title = "Timing diagram of " + wave.Text;
+        const std::string description = DescribeWaveform(wave);
+        timing = val::object();
+        timing.set("heading", WaveformHeading(wave));
+        timing.set("description", description);
+        timing.set("light", DiagramSvg(picture, LightInks(), title, description));
+        timing.set("dark", DiagramSvg(picture, DarkInks(), title, description));
+    }
+    out.set("timing", timing);
+    out.set("timingSvg", timing.isNull() ? val::null() : timing["light"]);
+    out.set("kit", KitObject(m, changes));
     out.set("canStepBack", s.CanStepBack());
     return out;
 }
@@ -283,6 +349,17 @@ val Vocabulary(Session&, const std::string& syntax, const std::string& cpu) {
     return out;
 }
 
+std::string SetDevices(Session& s, const val& specs) {
+    return s.SetDevices(emscripten::vecFromJSArray<std::string>(specs));
+}
+
+bool KitKey(Session& s, const std::string& key, const std::string& action) {
+    const Session::KeyAction a = action == "down" ? Session::KeyAction::Down
+                                 : action == "up" ? Session::KeyAction::Up
+                                                  : Session::KeyAction::Click;
+    return s.KitKey(key, a);
+}
+
 val ExplainLast(Session& s) {
     return ExplanationObject(s.ExplainLast());
 }
@@ -303,6 +380,9 @@ EMSCRIPTEN_BINDINGS(pelmora_session) {
         .function("setMemory", &Session::SetMemory)
         .function("setPort", &Session::SetPort)
         .function("clearMemory", &Session::ClearMemory)
+        .function("setDevices", &SetDevices)
+        .function("kitKey", &KitKey)
+        .function("setSwitches", &Session::SetSwitches)
         .function("vocabulary", &Vocabulary)
         .function("setInterrupt", &Session::SetInterrupt)
         .function("exportHex", &Session::ExportHex)

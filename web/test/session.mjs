@@ -236,6 +236,14 @@ test('the engine\'s commands', async (t) => {
         s = await engine.step();
         assert.deepEqual(s.changed.memory, [0x9000]);
         assert.match(s.cycles.line, /MW 9000 00/);
+        // The window's Timing Diagram of that step, in both inks.
+        assert.match(s.timing.heading, /^8005h +STA 9000 +13 T-states$/);
+        for (const svg of [s.timing.light, s.timing.dark]) {
+            assert.match(svg, /<svg[^>]*>/);
+            assert.match(svg, /<title>Timing diagram of STA 9000<\/title>/);
+        }
+        assert.notEqual(s.timing.light, s.timing.dark);
+        assert.equal(s.timingSvg, s.timing.light);
 
         // An edit between two commands is one position of history.
         s = await engine.setRegister('C', 0x42);
@@ -387,6 +395,54 @@ test('the engine\'s commands', async (t) => {
         assert.ok(full.directives.includes('ORG') && full.directives.includes('EQU'));
         const chip = await engine.vocabulary({ cpu: 'intel' });
         assert.ok(chip.mnemonics.length > full.mnemonics.length);
+    });
+
+    await t.test('the kit: chips on the ports, keys, switches, digits', async () => {
+        let r = await engine.setDevices(['8255@80', '8279@C0,digits=8']);
+        assert.ok(r.ok, r.error);
+        assert.deepEqual(r.state.kit.devices.map((d) => [d.kind, d.base]), [['8255', 0x80], ['8279', 0xC0]]);
+        r = await engine.setDevices(['8255@80', '8279@82']);
+        assert.equal(r.ok, false);
+        assert.match(r.error, /^8279@82: /);
+        assert.equal(r.state.kit.devices.length, 2); // all or nothing
+        assert.equal((await engine.setDevices(['9999@10'])).ok, false);
+
+        const source = `MVI A,90
+OUT C1
+MVI A,06
+OUT C0
+IN 81
+MOV B,A
+MVI A,89
+OUT 83
+MVI A,55
+OUT 80
+WAIT: IN C1
+ANI 07
+JZ WAIT
+MVI A,40
+OUT C1
+IN C0
+HLT
+`;
+        await engine.assemble(source, { syntax: 'classic', cpu: 'classic' });
+        // Port B of the 8255 is an input until the control word: its switches.
+        await engine.setSwitches(0x81, 0xA5);
+        const running = engine.run();
+        await new Promise((r) => setTimeout(r, 50));
+        await engine.kitKey('5'); // the program waits for a key
+        const s = await running;
+        assert.match(s.report, /^End of code encountered\./);
+        const [ppi, kdc] = s.kit.devices;
+        assert.equal(s.registers.B, 0xA5);
+        assert.equal(s.registers.A, 0x05);
+        assert.equal(ppi.pins.A, 0x55);
+        assert.equal(ppi.outputs.A, 0xFF);
+        assert.equal(kdc.digits.length, 8);
+        assert.equal(kdc.digits[0], 0x06); // b and c: a 1
+        assert.match(kdc.text, /^1/);
+        await assert.rejects(engine.kitKey('NOKEY'), /no key/);
+        assert.equal((await engine.setDevices([])).state.kit, null);
     });
 
     await t.test('explain after a run', async () => {

@@ -101,6 +101,29 @@
  */
 
 /**
+ * One chip on the ports. An 8255: pins {A, B, C} as driven (outputs: the
+ * latch; inputs: the switches), outputs {A, B, C} the bits it drives, the
+ * control word. An 8279: digits, the segments lit on each of the kit's
+ * digits (bit 0 a ... bit 6 g, bit 7 the point), text ("HELP  "), status,
+ * keysWaiting (in the FIFO).
+ * @typedef {Object} KitDevice
+ * @property {'8255'|'8279'} kind
+ * @property {string} name    "8255 PPI"
+ * @property {number} base
+ * @property {boolean} changed since the stop before
+ * @property {{A: number, B: number, C: number}} [pins]
+ * @property {{A: number, B: number, C: number}} [outputs]
+ * @property {number} [control]
+ * @property {number[]} [digits]
+ * @property {string} [text]
+ * @property {number} [status]
+ * @property {number} [keysWaiting]
+ *
+ * @typedef {Object} Kit
+ * @property {KitDevice[]} devices
+ */
+
+/**
  * @typedef {Object} Snapshot
  * @property {Registers} registers
  * @property {Flags} flags
@@ -121,8 +144,10 @@
  * @property {Interrupts|null} interrupts  with cpu 'full' or 'intel'
  * @property {StackWord[]} stack     16 words from SP upwards, with notes (kept through steps; a full-speed run clears them)
  * @property {MachineCycles|null} cycles  of the instruction that led here
- * @property {string|null} timingSvg the last instruction's timing diagram, where the core draws one
- * @property {Object|null} kit       the kit's devices (LEDs, switches, digits) when attached
+ * @property {string|null} timingSvg the timing diagram of the instruction that led here (SVG, light inks)
+ * @property {{heading: string, description: string, light: string, dark: string}|null} timing
+ *   the same diagram in both inks, its heading ("8003h  STA 9000  13 T-states") and its words for a screen reader
+ * @property {Kit|null} kit          the chips on the ports, when any are attached (setDevices)
  * @property {boolean} canStepBack
  */
 
@@ -246,6 +271,21 @@ export class Engine extends EventTarget {
      *  assembly (state.assembled is false) while Step Back still goes back.
      *  @returns {Promise<Snapshot>} */
     clearMemory() { return this.#send('clearMemory'); }
+    /** The chips on the ports (the kit), replacing those attached: each
+     *  "KIND@BASE" with wiring options after commas, as pelmora-run's
+     *  --device takes them ("8255@80", "8279@C0,digits=8"); [] for none.
+     *  All or nothing: error names the one refused.
+     *  @param {string[]} specs @returns {Promise<{ok: boolean, error: string, state: Snapshot}>} */
+    setDevices(specs) { return this.#send('setDevices', [specs]); }
+    /** Taken at once, also during a run: a key of the kit's keypad on the
+     *  8279 ("0"-"F", "NEXT", "EXEC", ... or "3Ah"), pressed ('down'),
+     *  released ('up') or both ('click').
+     *  @param {string} key @param {'down'|'up'|'click'} [action='click'] @returns {Promise<Snapshot>} */
+    kitKey(key, action = 'click') { return this.#send('kitKey', [key, action]); }
+    /** Taken at once, also during a run: what the switches put on a port
+     *  (an 8255 input port's pins, else the plain port).
+     *  @param {number} port @param {number} value @returns {Promise<Snapshot>} */
+    setSwitches(port, value) { return this.#send('setSwitches', [port, value]); }
     /** Taken at once, also during a run: an edge on TRAP, RST7.5 or INTR
      *  (on = true; INTR with the RST n given), RST6.5/RST5.5 held (on) or
      *  released, SID the serial input's level. Needs cpu 'full' or 'intel'.

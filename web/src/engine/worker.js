@@ -16,7 +16,7 @@
 const SliceMs = 8;
 const ProgressMs = 200;
 const RunCommands = new Set(['run', 'slowRun', 'stepOver', 'stepOut', 'runToCursor']);
-const AtOnce = new Set(['stop', 'setBreakpoints', 'setInterrupt', 'setSlowPace']);
+const AtOnce = new Set(['stop', 'setBreakpoints', 'setInterrupt', 'setSlowPace', 'kitKey', 'setSwitches']);
 
 let core = null;
 let session = null;
@@ -113,6 +113,15 @@ const commands = {
     setMemory(addr, value) { session.setMemory(number(addr), number(value)); return snapshot(); },
     setPort(port, value) { session.setPort(number(port), number(value)); return snapshot(); },
     clearMemory() { session.clearMemory(); return snapshot(); },
+    setDevices(specs) {
+        const error = session.setDevices((Array.isArray(specs) ? specs : []).map(String));
+        return { ok: error === '', error, state: snapshot() };
+    },
+    kitKey(key, action = 'click') {
+        if (!session.kitKey(String(key), String(action))) throw new Error(`no key ${key} on an 8279`);
+        return snapshot();
+    },
+    setSwitches(port, value) { session.setSwitches(number(port), number(value)); return snapshot(); },
     vocabulary(options = {}) {
         return session.vocabulary(String(options.syntax ?? 'classic'), String(options.cpu ?? 'classic'));
     },

@@ -164,6 +164,15 @@
  * @property {Snapshot} state
  */
 
+// Node 18 (Debian's, where the tests run) has EventTarget but no global
+// CustomEvent.
+const StateEvent = globalThis.CustomEvent ?? class extends Event {
+    constructor(type, init = {}) {
+        super(type);
+        this.detail = init.detail ?? null;
+    }
+};
+
 export class Engine extends EventTarget {
     /**
      * Starts the worker and loads the core. worker.js, pelmora_web.js and
@@ -216,7 +225,7 @@ export class Engine extends EventTarget {
 
     #publish(state) {
         this.#state = state;
-        this.dispatchEvent(new CustomEvent('state', { detail: state }));
+        this.dispatchEvent(new StateEvent('state', { detail: state }));
     }
 
     #failAll(message) {

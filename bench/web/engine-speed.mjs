@@ -8,21 +8,21 @@
 // The engine runs as the page runs it: client.js, worker.js in a Web Worker,
 // the run in slices.
 //
-//   node web/bench/figures.mjs NATIVE_RUNNER CORE_DIR   (CORE_DIR: build-web/web)
+//   node bench/web/engine-speed.mjs NATIVE_RUNNER CORE_DIR   (CORE_DIR: build-web/web)
 import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { createRequire } from 'node:module';
 
-import { serveStatic } from '../tools/serve.mjs';
+import { serveStatic } from '../../web/tools/serve.mjs';
 
 const [runner, coreDir] = process.argv.slice(2);
 if (!runner || !coreDir) {
-    console.error('usage: figures.mjs NATIVE_RUNNER CORE_DIR');
+    console.error('usage: engine-speed.mjs NATIVE_RUNNER CORE_DIR');
     process.exit(2);
 }
-const webDir = path.resolve(path.dirname(new URL(import.meta.url).pathname), '..');
+const webDir = path.resolve(path.dirname(new URL(import.meta.url).pathname), '../../web');
 const { chromium } = createRequire(path.join(webDir, 'package.json'))('playwright-core');
 
 // About 1.07 thousand million instructions: three nested loops.

@@ -23,8 +23,6 @@ StackWindow::StackWindow(StackModel* model, QWidget* parent)
     grdStack->setSelectionMode(QAbstractItemView::SingleSelection);
     grdStack->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grdStack->setTabKeyNavigation(false);
-    grdStack->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
-    grdStack->horizontalHeader()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
     grdStack->horizontalHeader()->setStretchLastSection(true);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(grdStack);
@@ -33,8 +31,12 @@ StackWindow::StackWindow(StackModel* model, QWidget* parent)
 
 void StackWindow::Refresh() {
     Words->Refresh();
-    if (!grdStack->currentIndex().isValid() && Words->rowCount() > 0)
+    if (!grdStack->currentIndex().isValid() && Words->rowCount() > 0) {
         grdStack->setCurrentIndex(Words->index(0, 0));
+        // The address and the value are four digits in a fixed font: sized once.
+        grdStack->resizeColumnToContents(0);
+        grdStack->resizeColumnToContents(1);
+    }
 }
 
 } // namespace pelmora

@@ -25,8 +25,10 @@ ValuesWindow::ValuesWindow(MachineState& machine, QWidget* parent)
                                QAbstractItemView::EditKeyPressed |
                                QAbstractItemView::AnyKeyPressed);
     grdValues->setTabKeyNavigation(false);
-    grdValues->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    grdValues->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    // Sized once: in a fixed font every value of a column is as wide, and
+    // sizing to the contents at every step would cost more than the step.
+    grdValues->resizeColumnsToContents();
+    grdValues->resizeRowsToContents();
     grdValues->setCurrentIndex(Values->index(0, 0));
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(grdValues);

@@ -43,7 +43,6 @@ WatchWindow::WatchWindow(WatchModel* model, QWidget* parent)
     grdWatch->setSelectionMode(QAbstractItemView::SingleSelection);
     grdWatch->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grdWatch->setTabKeyNavigation(false);
-    grdWatch->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     grdWatch->horizontalHeader()->setStretchLastSection(true);
 
     auto* entry = new QHBoxLayout;
@@ -69,6 +68,11 @@ WatchWindow::WatchWindow(WatchModel* model, QWidget* parent)
 void WatchWindow::Refresh() {
     Rows->Refresh();
     cmdRemoveWatch->setEnabled(Rows->rowCount() > 0);
+    // Sized as watches come and go, not at every step.
+    if (Rows->rowCount() != SizedRows) {
+        SizedRows = Rows->rowCount();
+        grdWatch->resizeColumnsToContents();
+    }
 }
 
 void WatchWindow::ShowError(const QString& error) {

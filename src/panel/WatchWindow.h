@@ -38,6 +38,7 @@ Q_SIGNALS:
 
 private:
     WatchModel* Rows;
+    int SizedRows = -1;
 };
 
 } // namespace pelmora

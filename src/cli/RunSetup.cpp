@@ -49,6 +49,11 @@ std::optional<InputFault> AttachDevices(const RunnerOptions& o, MachineState& m)
             // Checked when the options were read.
             (void)Configure(*device, option);
         }
+        if (device->Line() != InterruptLine::None && o.Model == ProcessorModel::Classic) {
+            return InputFault{"--device " + TerminalText(choice.Given) +
+                              ": an interrupt input needs the whole 8085: --full-8085 or --cpu "
+                              "intel"};
+        }
         const std::string refusal = m.Devices.Attach(std::move(device), m.TStates);
         if (!refusal.empty()) {
             return InputFault{"--device " + TerminalText(choice.Given) + ": " + refusal};

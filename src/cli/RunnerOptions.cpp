@@ -36,10 +36,14 @@ Options:
   --device KIND@NN[,NAME=VALUE...]
                           attach a chip with its first port at NN: 8255
                           (PPI: port A, B, C and control at NN to NN+3),
-                          8279 (keyboard/display: data at NN, command and
-                          status at NN+1); repeatable; two chips that would
-                          share a port, or a chip whose ports run past FF,
-                          are refused. The wiring after commas: for the
+                          8253 or 8254 (timer: counters 0-2 at NN to NN+2,
+                          control at NN+3), 8279 (keyboard/display: data at
+                          NN, command and status at NN+1); repeatable; two
+                          chips that would share a port, or a chip whose
+                          ports run past FF, are refused. The wiring after
+                          commas: for the 8253 out0=rst7.5|trap (OUT0 to
+                          that input, with --full-8085 or --cpu intel) and
+                          divider=N (T-states per count, 2); for the
                           8279 segments=MAP (which bit lights which
                           segment: pgfedcba, the default, bit 0 segment a;
                           common-anode; abcdefgp; or eight letters of

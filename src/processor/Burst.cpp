@@ -6,6 +6,8 @@
 #include "processor/Instructions.h"
 #include "processor/Interrupts.h"
 
+#include <algorithm>
+
 // One function per kind of burst, with a handler for each of the 256 opcodes:
 // the instruction templates inlined on a local copy of the registers. No
 // pointer to that copy escapes, so the compiler keeps it in machine
@@ -19,6 +21,18 @@
 
 namespace pelmora {
 namespace {
+
+// The bus of a burst with a chip wired to an interrupt input: an OUT ends
+// the burst, since it may start or change the chip's count and so the time
+// of its next rise.
+struct LinePorts : DevicePorts {
+    static constexpr bool OutEndsBurst = true;
+};
+
+template <class PortBus>
+concept EndsAtOut = requires {
+    requires PortBus::OutEndsBurst;
+};
 
 // The registers of the burst, a value of the burst function that never has
 // its address taken; Memory points into the MachineState, and the port bus
@@ -34,6 +48,8 @@ template <class PortBus> struct Locals {
     PortBus Bus;
     InterruptState* Int; // only the full set's RIM, SIM, EI and DI use it
 
+    static constexpr bool OutEndsBurst = EndsAtOut<PortBus>;
+
     std::uint8_t GetFlags() const { return F; }
     void SetFlags(std::uint8_t f) { F = f; }
 };
@@ -48,6 +64,10 @@ PlainPorts BusOf(MachineState& m, PlainPorts*) {
 
 DevicePorts BusOf(MachineState& m, DevicePorts*) {
     return {&m.Devices, &m.Ports};
+}
+
+LinePorts BusOf(MachineState& m, LinePorts*) {
+    return {{&m.Devices, &m.Ports}};
 }
 
 template <class PortBus> Locals<PortBus> Load(MachineState& m) {
@@ -117,7 +137,7 @@ template <class Set, unsigned Op, class Watch, class L>
         if constexpr (Op == 0x76) {
             end = BurstEnd::Halted;
             return false;
-        } else if constexpr (Set::EndsBurst(Op)) {
+        } else if constexpr (Set::EndsBurst(Op) || (Op == 0xD3 && L::OutEndsBurst)) {
             // The loop looks at pending interrupts between two bursts.
             end = BurstEnd::Stop;
             return false;
@@ -245,6 +265,37 @@ BurstResult BurstOfSet(MachineState& m, std::int64_t maxSteps, const StopMap& st
     return Burst<DocumentedSet, PortBus>(m, maxSteps, stops, watch, trace);
 }
 
+// The longest instruction's T-states: n steps pass at most 18n of them.
+constexpr std::int64_t LongestStepTStates = 18;
+
+// With a chip wired to an interrupt input (the full set on): bursts short
+// enough to end before its next rise, each rise latched into its input
+// after the burst it falls in, so that it is taken at the next instruction
+// boundary as the chip would have it.
+template <class Watch, class Tracer>
+BurstResult LineBurst(MachineState& m, std::int64_t maxSteps, const StopMap& stops, Watch watch,
+                      Tracer trace) {
+    BurstResult done;
+    m.Devices.CatchUp(m.TStates);
+    while (done.Steps < maxSteps) {
+        const std::int64_t room = m.Devices.UntilRise() / LongestStepTStates;
+        const BurstResult r = FullBurst<LinePorts>(
+            m, std::min(maxSteps - done.Steps, std::max<std::int64_t>(1, room)), stops, watch,
+            trace);
+        done.Steps += r.Steps;
+        m.Devices.CatchUp(m.TStates);
+        TakeDeviceRises(m);
+        // An OUT, EI or SIM ends a burst with Stop where no stop is.
+        const bool goesOn =
+            r.End == BurstEnd::Count || (r.End == BurstEnd::Stop && stops[m.PC] == 0);
+        if (!goesOn || r.Steps == 0) {
+            done.End = r.End;
+            return done;
+        }
+    }
+    return done;
+}
+
 // The port bus is chosen here, once, as the instruction set is: with nothing
 // attached a burst runs the code it ran before there were devices.
 template <class Watch, class Tracer>
@@ -252,6 +303,8 @@ BurstResult AnyBurst(MachineState& m, std::int64_t maxSteps, const StopMap& stop
                      Tracer trace) {
     if (m.Devices.Empty()) [[likely]]
         return BurstOfSet<PlainPorts>(m, maxSteps, stops, watch, trace);
+    if (m.Int.Full && m.Devices.DrivesLines())
+        return LineBurst(m, maxSteps, stops, watch, trace);
     const BurstResult r = BurstOfSet<DevicePorts>(m, maxSteps, stops, watch, trace);
     m.Devices.CatchUp(m.TStates);
     return r;

@@ -65,6 +65,36 @@ TEST_F(KitRunner, TheWiringOfTheDigitsChoosesWhatTheBytesShow) {
     EXPECT_THAT(wrong.Out, ::testing::HasSubstr("Display: \"?.1.?.?.\"\n"));
 }
 
+// The timer's OUT0 on RST 7.5: the handler counts the rises in DE.
+constexpr const char* TimerTicks = "MVI A,0B\nSIM\nEI\n"
+                                   "MVI A,34\nOUT 87\n"                   // counter 0, mode 2
+                                   "MVI A,F4\nOUT 84\nMVI A,01\nOUT 84\n" // 500
+                                   "LOOP: MOV A,D\nCPI 03\nJNZ LOOP\nHLT\n";
+
+TEST_F(KitRunner, TheTimersOutputInterruptsThroughItsWiring) {
+    const std::string src = Write("ticks.asm", TimerTicks);
+    // 768 interrupts, one every 1000 T-states (500 counts of two), the first
+    // after the 66 T-states of the setting up: the handler is INX D / EI / RET.
+    const std::vector<std::string> handler = {"--mem", "003C=13,FB,C9"};
+    std::vector<std::string> args = {"--full-8085", "--device", "8253@84,out0=rst7.5"};
+    args.insert(args.end(), handler.begin(), handler.end());
+    args.push_back(src);
+    const RunOutcome o = Run(args);
+    EXPECT_EQ(o.Exit, 0) << o.Err;
+    EXPECT_THAT(o.Out, ::testing::HasSubstr(" D=03 E=00 "));
+    EXPECT_THAT(o.Out, ::testing::HasSubstr("\nT-states: 768128\n"));
+
+    // Wired to an input the classic set does not have: refused.
+    const std::string halt = Write("halt.asm", "HLT\n");
+    const RunOutcome classic = Run({"--device", "8253@84,out0=trap", halt});
+    EXPECT_EQ(classic.Exit, 2);
+    EXPECT_EQ(classic.Err, "pelmora-run: --device 8253@84,out0=trap: an interrupt input needs "
+                           "the whole 8085: --full-8085 or --cpu intel\n");
+    const RunOutcome bad = Run({"--device", "8253@84,divider=0", halt});
+    EXPECT_EQ(bad.Exit, 2);
+    EXPECT_THAT(bad.Err, ::testing::HasSubstr("divider must be 1 to 65535"));
+}
+
 TEST_F(KitRunner, KeysAndTheDisplayNeedAn8279AndKnownWords) {
     const std::string src = Write("key.asm", ShowKey);
     const struct {

@@ -24,6 +24,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <memory>
 #include <optional>
@@ -31,6 +32,7 @@
 #include <string>
 #include <string_view>
 #include <sys/stat.h>
+#include <thread>
 
 namespace pelmora::cli {
 
@@ -75,6 +77,15 @@ public:
     void ShowTimingReport(const TimingReport& report) { Shown = report; }
     void ClearSelection() {}
     void EnterPhase(RunPhase) {}
+    // --clock: the wall clock, and a plain sleep (nothing to hand on).
+    static std::int64_t NowNs() {
+        return std::chrono::duration_cast<std::chrono::nanoseconds>(
+                   std::chrono::steady_clock::now().time_since_epoch())
+            .count();
+    }
+    static void WaitFor(std::int64_t ns) {
+        std::this_thread::sleep_for(std::chrono::nanoseconds(ns));
+    }
 
     // The run asked for: with the trace, each instruction's address and line first.
     RunRequest Request(std::int64_t stepLimit) {
@@ -616,6 +627,11 @@ int RunnerMainUnchecked(const std::vector<std::string>& args, std::FILE* out, st
     std::FILE* trace = o.Trace ? (o.Json ? err : out) : nullptr;
     RunnerHost host(*sim, lines, trace, interrupts, o.Cycles || o.Stack > 0);
     ExecutionControl control(*sim);
+    std::optional<Pacer> pacer;
+    if (o.ClockHz != 0) {
+        pacer.emplace(o.ClockHz);
+        control.SetPacer(&*pacer);
+    }
     control.SetBreakpoints(BreakAddresses(o, program, lines, err));
     History history(*sim, control); // kept for --back only
     RunResult result;

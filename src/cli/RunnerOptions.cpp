@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/RunnerOptions.h"
 
+#include "control/Pacer.h"
 #include "datafiles/core/DataFile.h"
 #include "devices/DeviceKinds.h"
 #include "devices/KitKeypad.h"
@@ -65,6 +66,11 @@ Options:
                           (T-states before the instruction, port and value
                           in hexadecimal, the chip's name or nothing for a
                           plain port, IN or OUT)
+  --clock HZ              pace the run against the wall clock at HZ (a
+                          decimal number of hertz, or with k or M: 10,
+                          100k, 3.072M for the real chip; 1 to 10M), so that
+                          a delay loop takes the time it would on a kit;
+                          without it the run goes at full speed
   --set R=HH              set register R (A, B, C, D, E, H or L)
   --set FLAG=0|1          set flag FLAG (S, Z, AC, P or CY)
   --max-steps N           run at most N instructions (decimal; default 100000000)
@@ -369,6 +375,16 @@ std::optional<UsageError> ParsePortLog(std::string_view value, RunnerOptions& o)
     return std::nullopt;
 }
 
+std::optional<UsageError> ParseClock(std::string_view value, RunnerOptions& o) {
+    const auto hz = ParseClockHz(value);
+    if (!hz) {
+        return Bad("--clock", value,
+                   "expected a clock rate from 1 to 10M hertz (10, 100k, 3.072M)");
+    }
+    o.ClockHz = *hz;
+    return std::nullopt;
+}
+
 std::optional<UsageError> ParseSet(std::string_view value, RunnerOptions& o) {
     const auto kv = SplitAt(value, '=');
     if (!kv) {
@@ -641,6 +657,8 @@ std::variant<RunnerOptions, UsageError> ParseArguments(const std::vector<std::st
             parse = ParseKeys;
         } else if (name == "--port-log") {
             parse = ParsePortLog;
+        } else if (name == "--clock") {
+            parse = ParseClock;
         } else if (name == "--set") {
             parse = ParseSet;
         } else if (name == "--dump") {
@@ -723,6 +741,7 @@ std::variant<RunnerOptions, UsageError> ParseArguments(const std::vector<std::st
                                                         {!o.Dumps.empty(), "--dump"},
                                                         {!o.HexOutputs.empty(), "--hex-out"},
                                                         {!o.PortLog.empty(), "--port-log"},
+                                                        {o.ClockHz != 0, "--clock"},
                                                         {o.Display, "--display"},
                                                         {o.Trace, "--trace"},
                                                         {o.Cycles, "--cycles"},

@@ -85,6 +85,7 @@ struct RunnerOptions {
     std::vector<KeyPress> Keys;        // --keys, in the order given
     bool Display = false;              // --display: the 8279's digits after the run
     std::string PortLog;               // --port-log FILE
+    std::int64_t ClockHz = 0;          // --clock HZ; 0: full speed
     std::vector<StateSetting> Settings;
     std::vector<DumpRange> Dumps;
     std::vector<HexOutput> HexOutputs;

@@ -894,6 +894,27 @@ TEST_F(RunnerTest, PortLogHasEveryInAndOutWithItsTimeAndDevice) {
                           "27,81,3C,,OUT\n");
 }
 
+// A paced run changes the wall clock only: the same state, report and ports.
+TEST_F(RunnerTest, ClockPacesTheRunWithoutChangingWhatItDoes) {
+    const std::string src = Write("copy.asm", SwitchesToLeds);
+    const Outcome fast = Run({"--device", "8255@80", "--switches", "80=A5", src});
+    const Outcome paced =
+        Run({"--clock", "100k", "--device", "8255@80", "--switches", "80=A5", src});
+    EXPECT_EQ(paced.Exit, 0) << paced.Err;
+    EXPECT_EQ(paced.Out, fast.Out);
+
+    for (const char* bad : {"0", "11M", "fast", "1.5"}) {
+        const Outcome o = Run({"--clock", bad, src});
+        EXPECT_EQ(o.Exit, 2) << bad;
+        EXPECT_EQ(o.Err, std::string("pelmora-run: invalid --clock '") + bad +
+                             "': expected a clock rate from 1 to 10M hertz (10, 100k, 3.072M)\n"
+                             "Try 'pelmora-run --help' for more information.\n");
+    }
+    EXPECT_EQ(Run({"--check", "--clock", "10", src}).Err,
+              "pelmora-run: option --clock cannot be combined with --check\n"
+              "Try 'pelmora-run --help' for more information.\n");
+}
+
 TEST_F(RunnerTest, DevicesThatCannotBeAttachedAreRefusedWithStatus2) {
     const std::string src = Write("copy.asm", SwitchesToLeds);
     const struct {

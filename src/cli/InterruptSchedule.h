@@ -20,6 +20,13 @@ inline Kdc8279* FirstKdc(MachineState& m) {
     return nullptr;
 }
 
+inline const Kdc8279* FirstKdc(const MachineState& m) {
+    for (std::size_t i = 0; i < m.Devices.Count(); ++i)
+        if (const auto* kdc = dynamic_cast<const Kdc8279*>(&m.Devices.At(i)))
+            return kdc;
+    return nullptr;
+}
+
 // --interrupt, and the --keys given an instruction (KEY@N): each input
 // raised, each key pressed on the first 8279, at the poll before its
 // instruction. The run loop polls after the first instruction and then

@@ -189,13 +189,15 @@ Exit status:
 Cases (--check). A line "Input OPTIONS" gives a case's inputs as this
 runner's options: --mem, --port, --set, --load, --load-hex, --interrupt,
 --sid, and also --full-8085, --max-steps, --cpu, --syntax and the kit's
---switches, --keys and --device where this version has them. A line
+--device, --switches and --keys. A line
 "Expect ITEMS" ends the case; each item is NAME=VALUE:
   A=05 (A F B C D E H L)      BC=1234 (BC DE HL SP PC)     CY=1 (S Z AC P CY)
   9000=27,01 (memory from an address of four hex digits)   PORT01=25,17
   T=79 or T<=500 (T-states; also <, >, >=)     STEPS<=1000 (instructions)
   END=halt, END=end-of-code or END=step-limit (without it the run must end
   by itself, at HLT or past the code)
+  DISPLAY=HELP (the 8279's digits as --display shows them, trailing blanks
+  left out; "DISPLAY=  12" in quotes for leading ones)
 In a case file, "Case NAME" names the next case, "Options OPTIONS" holds
 options for every case, and lines beginning with "#" are comments; a
 relative --load path is taken from the case file's folder. The first

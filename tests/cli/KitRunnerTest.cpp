@@ -132,5 +132,38 @@ TEST_F(KitRunner, KeysAndTheDisplayNeedAn8279AndKnownWords) {
     }
 }
 
+// A teacher's cases for a kit program: the chips, the keys and the switches
+// as inputs, the digits as a result.
+TEST_F(KitRunner, CasesTakeTheKitsInputsAndCheckItsDigits) {
+    const std::string src = Write("key.asm", ShowKey);
+    const std::string cases =
+        Write("key.cases", std::string("Options --device 8279@C0 --mem ") + Segments +
+                               "\n"
+                               "Case seven\nInput --keys 7\nExpect DISPLAY=7 A=07\n"
+                               "Case eleven\nInput --keys \"SHIFT+0 B\"\nExpect DISPLAY=b\n"
+                               "Case wrong\nInput --keys C\nExpect \"DISPLAY=  C\"\n");
+    const RunOutcome o = Run({"--check", "--cases", cases, src});
+    EXPECT_EQ(o.Exit, 5) << o.Err;
+    // SHIFT+0 is byte 40h: the table's byte there is 00, a blank digit.
+    EXPECT_EQ(o.Out, "case 1 (seven): PASS\n"
+                     "case 2 (eleven): FAIL: DISPLAY is \"\", expected \"b\"\n"
+                     "case 3 (wrong): FAIL: DISPLAY is \"C\", expected \"  C\"\n"
+                     "1 of 3 cases passed\n");
+
+    // The switches on an 8255 port, copied to its LEDs.
+    const std::string copy = Write("copy.asm", "; Switches to LEDs\n"
+                                               "; Input  --device 8255@80 --switches 80=A5\n"
+                                               "; Expect A=A5 PORT81=A5\n"
+                                               "MVI A,90\nOUT 83\nIN 80\nOUT 81\nHLT\n");
+    const RunOutcome leds = Run({"--check", copy});
+    EXPECT_EQ(leds.Exit, 0) << leds.Out << leds.Err;
+
+    const std::string bare = Write("bare.cases", "Expect DISPLAY=1\n");
+    const RunOutcome none = Run({"--check", "--cases", bare, copy});
+    EXPECT_EQ(none.Exit, 5);
+    EXPECT_THAT(none.Out, ::testing::HasSubstr(
+                              "DISPLAY is nothing (no 8279: --device 8279@C0), expected \"1\""));
+}
+
 } // namespace
 } // namespace pelmora::test

@@ -59,6 +59,16 @@ std::optional<InputFault> AttachDevices(const RunnerOptions& o, MachineState& m)
             return InputFault{"--device " + TerminalText(choice.Given) + ": " + refusal};
         }
     }
+    for (const Handshake& h : o.Handshakes) {
+        const Device* claimed = m.Devices.Claiming(h.Port);
+        const auto* ppi = dynamic_cast<const Ppi8255*>(claimed);
+        if (ppi == nullptr || h.Port - claimed->Ports().First > 1) {
+            char port[8];
+            std::snprintf(port, sizeof port, "%02X", h.Port);
+            return InputFault{std::string(h.IsStrobe ? "--strobe " : "--ack ") + port + ": port " +
+                              port + "h is no port A or B of an 8255"};
+        }
+    }
     if (!o.Keys.empty() || o.Display) {
         Kdc8279* kdc = FirstKdc(m);
         if (kdc == nullptr) {
@@ -181,7 +191,7 @@ PrepareRun(const RunnerOptions& o, const RunFiles& files, Simulator& sim) {
     if (o.Sid) {
         SetSerialInput(m, *o.Sid);
     }
-    InterruptSchedule interrupts(o.Interrupts, o.Keys);
+    InterruptSchedule interrupts(o.Interrupts, o.Keys, o.Handshakes);
     interrupts.RaiseDue(m, 0, 0); // those before the first instruction
     return PreparedRun{std::move(crlf), std::move(lines), std::move(program),
                        std::move(interrupts)};

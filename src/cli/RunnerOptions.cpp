@@ -58,6 +58,13 @@ Options:
                           entered into the FIFO when the program next reads
                           the status or the FIFO and finds it empty, or
                           before instruction N when written KEY@N
+  --strobe NN=HH[@N]      with an 8255 port NN (A or B) in mode 1 input:
+                          the outside strobes HH in (STB), before
+                          instruction N (1 without @N)
+  --ack NN[@N]            with an 8255 port NN in mode 1 output: the
+                          outside takes its byte (ACK), before instruction
+                          N; either is ignored while the port is not in
+                          that mode
   --display               after the state, print the 8279's digits as
                           text through its segment map: Display: "HELP  "
                           (with --json the field display)
@@ -307,6 +314,45 @@ std::optional<UsageError> ParseDevice(std::string_view value, RunnerOptions& o) 
             return Bad("--device", value, refusal);
     }
     o.Devices.push_back({std::string(at->first), *base, std::string(value), std::move(wiring)});
+    return std::nullopt;
+}
+
+// "@N" at the end of value: N, the instruction (from 1) it comes before;
+// 1 without one. Nullopt for a bad N; value loses the "@N".
+std::optional<std::int64_t> BeforeInstruction(std::string_view& value) {
+    const auto at = value.rfind('@');
+    if (at == std::string_view::npos)
+        return 1;
+    const std::string_view digits = value.substr(at + 1);
+    std::int64_t n = 0;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), n);
+    if (error != std::errc{} || end != digits.data() + digits.size() || n < 1)
+        return std::nullopt;
+    value = value.substr(0, at);
+    return n;
+}
+
+std::optional<UsageError> ParseStrobe(std::string_view value, RunnerOptions& o) {
+    std::string_view rest = value;
+    const auto before = BeforeInstruction(rest);
+    const auto kv = SplitAt(rest, '=');
+    const auto port = kv ? ParseHexByte(kv->first) : std::nullopt;
+    const auto byte = kv ? ParseHexByte(kv->second) : std::nullopt;
+    if (!before || !port || !byte) {
+        return Bad("--strobe", value, "expected NN=HH or NN=HH@N, N an instruction from 1");
+    }
+    o.Handshakes.push_back({true, *port, *byte, *before});
+    return std::nullopt;
+}
+
+std::optional<UsageError> ParseAck(std::string_view value, RunnerOptions& o) {
+    std::string_view rest = value;
+    const auto before = BeforeInstruction(rest);
+    const auto port = ParseHexByte(rest);
+    if (!before || !port) {
+        return Bad("--ack", value, "expected NN or NN@N, N an instruction from 1");
+    }
+    o.Handshakes.push_back({false, *port, 0, *before});
     return std::nullopt;
 }
 
@@ -657,6 +703,10 @@ std::variant<RunnerOptions, UsageError> ParseArguments(const std::vector<std::st
             parse = ParseSwitches;
         } else if (name == "--keys") {
             parse = ParseKeys;
+        } else if (name == "--strobe") {
+            parse = ParseStrobe;
+        } else if (name == "--ack") {
+            parse = ParseAck;
         } else if (name == "--port-log") {
             parse = ParsePortLog;
         } else if (name == "--clock") {

@@ -132,6 +132,22 @@ TEST_F(KitRunner, KeysAndTheDisplayNeedAn8279AndKnownWords) {
     }
 }
 
+// Strobed input on port A (mode 1): the program waits for IBF, then reads
+// the byte the outside strobed in.
+TEST_F(KitRunner, AStrobedByteReachesAProgramThatWaitsForIt) {
+    const std::string src =
+        Write("strobe.asm", "MVI A,B0\nOUT 83\nWAIT: IN 82\nANI 20\nJZ WAIT\nIN 80\n"
+                            "STA 9000\nHLT\n");
+    const RunOutcome o =
+        Run({"--device", "8255@80", "--strobe", "80=3C@10", "--dump", "9000-9000", src});
+    EXPECT_EQ(o.Exit, 0) << o.Err;
+    EXPECT_THAT(o.Out, ::testing::HasSubstr("9000 : 3C"));
+    EXPECT_EQ(Run({"--device", "8255@80", "--max-steps", "500", src}).Exit, 3);
+    const RunOutcome bad = Run({"--device", "8255@80", "--ack", "82", src});
+    EXPECT_EQ(bad.Exit, 2);
+    EXPECT_EQ(bad.Err, "pelmora-run: --ack 82: port 82h is no port A or B of an 8255\n");
+}
+
 // A teacher's cases for a kit program: the chips, the keys and the switches
 // as inputs, the digits as a result.
 TEST_F(KitRunner, CasesTakeTheKitsInputsAndCheckItsDigits) {

@@ -55,16 +55,16 @@ TEST(TimerInterrupt, EveryRiseIsTakenAtTheSameInstructionBySingleStepsAndByBurst
     for (const InterruptLine line : {InterruptLine::Rst75, InterruptLine::Trap}) {
         auto stepped = TimerMachine(line);
         auto burst = TimerMachine(line);
-        constexpr int Steps = 20000;
-        for (int i = 0; i < Steps; ++i)
+        constexpr int steps = 20000;
+        for (int i = 0; i < steps; ++i)
             ExecuteInstruction(*stepped);
-        ExecuteSteps(*burst, Steps);
+        ExecuteSteps(*burst, steps);
         EXPECT_TRUE(*stepped == *burst);
         EXPECT_EQ(stepped->TStates, burst->TStates);
         EXPECT_EQ(Count(*stepped), Count(*burst));
         // A rise every 200 T-states from the load on; the handler takes its
         // 12 + 6 + 4 + 10 T-states within the period, so none is lost.
-        EXPECT_NEAR(Count(*burst), burst->TStates / 200, 1);
+        EXPECT_NEAR(Count(*burst), static_cast<double>(burst->TStates) / 200, 1);
         EXPECT_GT(Count(*burst), 500);
     }
 }

@@ -51,7 +51,9 @@ struct LinePorts : DevicePorts {
 };
 
 template <class PortBus>
-concept EndsAtOut = requires { requires PortBus::OutEndsBurst; };
+concept EndsAtOut = requires {
+    requires PortBus::OutEndsBurst;
+};
 
 LinePorts BusOf(MachineState& m, LinePorts*) {
     return {{&m.Devices, &m.Ports}};

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <type_traits>
 
 // The arithmetic of the 8085 as the chip computes it (the chip model), as
 // pure functions on the flag byte like those of Alu.h. Where it differs from
@@ -70,6 +71,15 @@ constexpr std::uint8_t Arithmetic(std::uint8_t r, bool overflow) {
 
 constexpr std::uint8_t Bit(bool on, std::uint8_t flag) {
     return on ? flag : std::uint8_t{0};
+}
+
+// Placed in the arm of an if, keeps the compiler from turning it into a
+// select: a branch the processor predicts lets the code after it go on
+// without waiting for the condition's inputs (DAA's new A for the flags
+// before it), where a select waits for them.
+[[gnu::always_inline]] constexpr void KeepBranch() {
+    if (!std::is_constant_evaluated())
+        asm("");
 }
 
 // ADD, ADC, ADI, ACI.
@@ -140,11 +150,15 @@ constexpr Result Decrement(std::uint8_t x, std::uint8_t f) {
 // corrected (or stays set).
 constexpr Result DecimalAdjust(std::uint8_t a, std::uint8_t f) {
     int correction = 0;
-    if ((a & 0x0F) > 9 || (f & FlagAC) != 0)
+    if ((a & 0x0F) > 9 || (f & FlagAC) != 0) {
         correction = 0x06;
+        KeepBranch();
+    }
     const bool high = a > 0x99 || (f & FlagCY) != 0;
-    if (high)
+    if (high) {
         correction |= 0x60;
+        KeepBranch();
+    }
     const int sum = a + correction;
     return {static_cast<std::uint8_t>(sum),
             static_cast<std::uint8_t>(
@@ -162,21 +176,26 @@ constexpr std::uint8_t DoubleAddFlags(std::uint16_t hl, std::uint16_t v, std::ui
                                      Bit(overflow, FlagV) | Bit(overflow != sign, FlagK));
 }
 
-// INX and DCX: K set exactly when the pair wraps, the other flags kept.
-// (The carry out of bit 15, or the borrow, shifted into bit 5: no branch.)
-constexpr std::uint8_t IncrementPairFlags(std::uint16_t before, std::uint8_t f) {
-    return static_cast<std::uint8_t>((f & ~FlagK) | ((before + 1) >> 11 & FlagK));
-}
-constexpr std::uint8_t DecrementPairFlags(std::uint16_t before, std::uint8_t f) {
-    return static_cast<std::uint8_t>((f & ~FlagK) | ((before - 1) >> 11 & FlagK));
-}
-
 struct PairResult16 {
     std::uint16_t Value = 0;
     std::uint8_t F = 0;
 
     friend constexpr bool operator==(const PairResult16&, const PairResult16&) = default;
 };
+
+// INX and DCX: K set exactly when the pair wraps, the other flags kept. The
+// wrap is the carry (or borrow) of the 16-bit step, which the processor has
+// at hand.
+constexpr PairResult16 IncrementPair(std::uint16_t before, std::uint8_t f) {
+    std::uint16_t after = 0;
+    const bool wrapped = __builtin_add_overflow(before, std::uint16_t{1}, &after);
+    return {after, static_cast<std::uint8_t>((f & ~FlagK) | Bit(wrapped, FlagK))};
+}
+constexpr PairResult16 DecrementPair(std::uint16_t before, std::uint8_t f) {
+    std::uint16_t after = 0;
+    const bool wrapped = __builtin_sub_overflow(before, std::uint16_t{1}, &after);
+    return {after, static_cast<std::uint8_t>((f & ~FlagK) | Bit(wrapped, FlagK))};
+}
 
 // DSUB: HL - BC. The die analysis reads it as two 8-bit subtractions through
 // the ALU, L - C and then H - B with the borrow: CY is the borrow out of bit

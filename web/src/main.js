@@ -11,7 +11,7 @@ import { loadWork, saveWork } from './ui/storage.js';
 import { shareFragment, readShareFragment } from './ui/share.js';
 import { pickFile, saveFile, download, toCrLf } from './ui/files.js';
 import { hex4, parseHex } from './ui/hex.js';
-import { showStack, showCycles, showKit } from './ui/views.js';
+import { showStack, showCycles, KitView } from './ui/views.js';
 
 const $ = (id) => document.getElementById(id);
 
@@ -23,7 +23,6 @@ const page = {
     fileHandle: null,
     modified: false,
     options: { syntax: 'classic', cpu: 'classic', radix: 16 },
-    shownErrors: [],
 };
 window.pelmora = page; // for the page tests and the curious
 
@@ -47,6 +46,7 @@ function keepWorkNow() {
         breakpoints: editor.breakpointLines(),
         options: page.options,
         columns: memory.starts,
+        devices: page.devices ?? '',
     });
 }
 addEventListener('pagehide', keepWorkNow);
@@ -85,6 +85,8 @@ function setFileName(name) {
 
 // ---- the machine's views ----------------------------------------------
 
+page.editor = editor;
+
 const registers = new RegisterPanel($('regs'), $('flags'), {
     onRegister: (name, value) => command((e) => e.setRegister(name, value)),
     onFlag: (name, on) => command((e) => e.setFlag(name, on)),
@@ -95,12 +97,42 @@ const memory = new MemoryGrid($('grdRAM'), {
 });
 const ports = new PortGrid($('grdPorts'), { onPort: (port, value) => command((e) => e.setPort(port, value)) });
 
+const kit = new KitView($('kit'), {
+    setSwitches: (port, value) => command((e) => e.setSwitches(port, value)),
+    kitKey: (key) => command((e) => e.kitKey(key)),
+});
+
+// The chips typed in ("8255@80, 8279@C0"), attached all or none.
+async function attachDevices(text, quiet = false) {
+    const specs = joinSpecs(text);
+    const result = await command((e) => e.setDevices(specs));
+    if (!result) return;
+    if (!result.ok) setStatus(result.error);
+    else {
+        page.devices = text.trim();
+        keepWork();
+        if (!quiet) setStatus(specs.length ? 'The kit is attached.' : 'No chips on the ports.');
+    }
+}
+// Specs are separated by spaces or ";": a comma belongs to a spec's wiring
+// options ("8279@C0,digits=8") unless a new "KIND@" follows it.
+function joinSpecs(text) {
+    return text.split(/[\s;]+|,(?=\s*\w+@)/).map((s) => s.trim().replace(/,$/, '')).filter(Boolean);
+}
+$('cmdAttach').addEventListener('click', () => attachDevices($('txtDevices').value));
+$('txtDevices').addEventListener('keydown', (e) => {
+    if (e.key === 'Enter') attachDevices($('txtDevices').value);
+});
+
 function busy() {
     return page.state?.phase === 'running' || page.state?.phase === 'slow';
 }
 
 function show(state) {
     page.state = state;
+    document.body.dataset.phase = state.phase;
+    // Memory Clear, for one, leaves no program to run.
+    if (!state.assembled) page.ready = false;
     const editable = !busy();
     registers.show(state, editable);
     $('txtTstates').textContent = String(state.tStates);
@@ -111,15 +143,17 @@ function show(state) {
     $('lblExplain').textContent = ex?.line ?? '';
     if ($('secStack').open) showStack($('lstStack'), state);
     if ($('secTiming').open) showCycles($('lblCycles'), $('imgTiming'), state);
-    $('secKit').hidden = !state.kit;
-    if (state.kit) showKit($('kit'), state.kit);
+    kit.show(state.kit);
     if (state.report) setStatus(state.report);
     else if (state.message) setStatus(state.message);
-    if (state.phase === 'stopped' || state.phase === 'slow' || state.phase === 'halted') {
-        editor.mark({ pcLine: state.line, errors: [] });
-    }
+    // The line of PC at a stop and at each step of Slow Run, as the window
+    // selects it; none while Run goes on or when nothing is under way.
+    const atStop = state.phase === 'stopped' || state.phase === 'slow' || state.phase === 'halted';
+    editor.showPcLine(atStop ? state.line : 0, atStop);
     updateCommands();
 }
+// The timing diagram has inks for either scheme.
+window.matchMedia('(prefers-color-scheme: dark)').addEventListener('change', () => page.state && show(page.state));
 for (const id of ['secPorts', 'secStack', 'secTiming']) {
     $(id).addEventListener('toggle', () => page.state && show(page.state));
 }
@@ -141,24 +175,46 @@ function updateCommands() {
         'cmdExportHex', 'cmdImportHex', 'cmdSaveData', 'cmdLoadData']) {
         $(id).disabled = !idle || (page.engine === null && id.startsWith('cmd') && !['cmdNew', 'cmdOpen'].includes(id));
     }
-    for (const b of document.querySelectorAll('[data-interrupt]')) b.disabled = page.engine === null;
+    // The classic processor has no interrupts.
+    const interrupts = page.engine !== null && page.options.cpu !== 'classic';
+    for (const b of document.querySelectorAll('[data-interrupt]')) b.disabled = !interrupts;
+    $('lstIntrRst').disabled = !interrupts;
+    $('chkSid').disabled = !interrupts;
+    $('lblInterruptHint').hidden = interrupts;
 }
 
-// Runs fn(engine) and shows the state it gives; errors go to the status line.
+// Runs fn(engine); the state it gives comes as the engine's 'state' event.
+// Errors go to the status line.
 async function command(fn) {
     if (!page.engine) return null;
+    pending(+1);
     try {
-        const result = await fn(page.engine);
-        if (result?.registers) show(result);
-        else if (result?.state) show(result.state);
-        return result;
+        return await fn(page.engine);
     } catch (e) {
         setStatus(String(e?.message ?? e));
         return null;
+    } finally {
+        pending(-1);
     }
 }
 
+// How many commands are under way (for the page tests to wait on).
+let pendingCount = 0;
+function pending(delta) {
+    pendingCount += delta;
+    document.body.dataset.pending = String(pendingCount);
+}
+
 async function assemble() {
+    pending(+1);
+    try {
+        await assembleNow();
+    } finally {
+        pending(-1);
+    }
+}
+
+async function assembleNow() {
     setStatus('');
     const result = await command((e) => e.assemble(editor.text, page.options));
     if (!result) return;
@@ -166,8 +222,7 @@ async function assemble() {
     // shows the text the lines of the result count in.
     if (typeof result.text === 'string') editor.takeText(result.text);
     const errors = result.ok ? [] : (result.errors?.length ? result.errors : result.error ? [result.error] : []);
-    page.shownErrors = errors;
-    editor.mark({ errors });
+    editor.showErrors(errors);
     showListing(result.listing ?? []);
     if (result.ok) {
         page.ready = true;
@@ -185,7 +240,13 @@ async function assemble() {
 
 function showListing(rows) {
     $('txtListing').textContent = rows.join('\n');
+    $('cmdExportListing').disabled = rows.length === 0;
 }
+$('cmdExportListing').disabled = true;
+$('cmdExportListing').addEventListener('click', () => {
+    const text = $('txtListing').textContent;
+    if (text) download(page.fileName.replace(/\.[^.]*$/, '') + '.lst', toCrLf(`${text}\n`));
+});
 
 async function runCommand(id) {
     const button = buttons.get(id);
@@ -227,7 +288,6 @@ function replaceSource(text, name) {
     setFileName(name);
     setModified(false);
     page.ready = false;
-    editor.mark({});
     updateCommands();
     keepWorkNow();
 }
@@ -279,6 +339,7 @@ $('lstExamples').addEventListener('change', async (e) => {
     const file = e.target.value;
     e.target.value = '';
     if (!file) return;
+    pending(+1);
     try {
         const response = await fetch(`examples/${encodeURIComponent(file)}`);
         if (!response.ok) throw new Error(`${file}: ${response.status}`);
@@ -287,10 +348,13 @@ $('lstExamples').addEventListener('change', async (e) => {
         replaceSource(text, file);
     } catch (err) {
         setStatus(`The example could not be loaded: ${err.message}`);
+    } finally {
+        pending(-1);
     }
 });
 
 $('cmdShare').addEventListener('click', async () => {
+    $('share').hidden = true;
     const fragment = await shareFragment({ source: editor.text, ...page.options });
     const url = new URL(location.href);
     url.hash = fragment;
@@ -344,13 +408,7 @@ async function loadWords() {
 
 // ---- memory, HEX, data files, interrupts --------------------------------
 
-$('cmdClear').addEventListener('click', () => command(async (e) => {
-    let last = null;
-    for (const column of memory.starts) {
-        for (let i = 0; i < 256; ++i) last = await e.setMemory((column + i) & 0xFFFF, 0);
-    }
-    return last;
-}));
+$('cmdClear').addEventListener('click', () => command((e) => e.clearMemory()));
 $('cmdAdd').addEventListener('click', () => memory.addColumn());
 $('cmdRemove').addEventListener('click', () => memory.removeColumn());
 
@@ -402,10 +460,11 @@ for (const b of document.querySelectorAll('[data-interrupt]')) {
             b.setAttribute('aria-pressed', String(on));
             command((e) => e.setInterrupt(name, on));
         } else {
-            command((e) => e.setInterrupt(name, true));
+            command((e) => e.setInterrupt(name, true, Number($('lstIntrRst').value)));
         }
     });
 }
+$('chkSid').addEventListener('change', () => command((e) => e.setInterrupt('SID', $('chkSid').checked)));
 
 // ---- start ---------------------------------------------------------------
 
@@ -422,6 +481,10 @@ async function start() {
             if ([10, 16].includes(work.options.radix)) page.options.radix = work.options.radix;
         }
         if (Array.isArray(work.columns)) memory.setStarts(work.columns.slice(0, 51));
+        if (typeof work.devices === 'string') {
+            $('txtDevices').value = work.devices;
+            page.devices = work.devices;
+        }
     }
     const shared = await readShareFragment(location.hash);
     if (shared) {
@@ -448,6 +511,7 @@ async function start() {
         const state = page.engine.state ?? (await page.engine.reset());
         if (state) show(state);
         await page.engine.setBreakpoints(editor.breakpointLines());
+        if ($('txtDevices').value.trim()) await attachDevices($('txtDevices').value, true);
         document.body.dataset.engine = 'ready';
     } catch (e) {
         $('lblEngine').textContent = `The engine could not start: ${e?.message ?? e}`;

@@ -75,7 +75,9 @@ for (const viewport of Viewports) {
                 .filter((s) => Number(getComputedStyle(s).fontWeight) >= 600).map((s) => s.textContent));
             assert.deepEqual(await bold(), ['MOV', 'MOV']);
             await page.selectOption('#lstCpu', 'intel');
-            await page.waitForFunction(() => document.querySelectorAll('.cm-line span').length >= 3);
+            // The words come from the engine's worker: wait for them to arrive.
+            await page.waitForFunction(() => [...document.querySelectorAll('.cm-line span')]
+                .some((s) => s.textContent === 'DSUB' && Number(getComputedStyle(s).fontWeight) >= 600));
             assert.deepEqual(await bold(), ['DSUB', 'MOV', 'MOV']);
             await page.selectOption('#lstCpu', 'classic');
         });

@@ -18,7 +18,7 @@ const char* const ValueProperty = "kitValue";
 class KitLampAccessible final : public QAccessibleWidget {
 public:
     explicit KitLampAccessible(QWidget* widget)
-        : QAccessibleWidget(widget, QAccessible::Indicator) {}
+        : QAccessibleWidget(widget, QAccessible::StaticText) {}
 
     QString text(QAccessible::Text t) const override {
         if (t == QAccessible::Value)
@@ -54,25 +54,25 @@ void InstallKitAccessibility() {
     static_cast<void>(Installed);
 }
 
-KitLamp::KitLamp(QWidget* parent) : QWidget(parent) {
+KitLamp::KitLamp(const QString& name, QWidget* parent) : QWidget(parent), Name(name) {
     InstallKitAccessibility();
     setFocusPolicy(Qt::NoFocus);
+    setAccessibleName(name);
 }
 
 void KitLamp::SetValue(const QString& value) {
     if (property(ValueProperty).toString() == value)
         return;
     setProperty(ValueProperty, value);
-    setAccessibleDescription(value);
+    setAccessibleName(Name + QStringLiteral(", ") + value);
     if (QAccessible::isActive()) {
         QAccessibleValueChangeEvent event(this, value);
         QAccessible::updateAccessibility(&event);
     }
 }
 
-LedLamp::LedLamp(int bit, QWidget* parent) : KitLamp(parent) {
+LedLamp::LedLamp(int bit, QWidget* parent) : KitLamp(QStringLiteral("LED %1").arg(bit), parent) {
     setObjectName(QStringLiteral("ledBit%1").arg(bit));
-    setAccessibleName(QStringLiteral("LED %1").arg(bit));
     SetValue(QStringLiteral("off"));
 }
 
@@ -94,9 +94,9 @@ void LedLamp::paintEvent(QPaintEvent*) {
     p.drawEllipse(QRectF(rect()).center(), r, r);
 }
 
-SegmentDigit::SegmentDigit(int index, QWidget* parent) : KitLamp(parent) {
+SegmentDigit::SegmentDigit(int index, QWidget* parent)
+    : KitLamp(QStringLiteral("Digit %1").arg(index + 1), parent) {
     setObjectName(QStringLiteral("digit%1").arg(index));
-    setAccessibleName(QStringLiteral("Digit %1").arg(index + 1));
     SetValue(QStringLiteral("blank"));
 }
 
@@ -154,9 +154,9 @@ QString TrafficLightText(std::uint8_t pins) {
     return road("N-S", 0, 6) + QStringLiteral(", ") + road("E-W", 3, 7);
 }
 
-TrafficJunction::TrafficJunction(QWidget* parent) : KitLamp(parent) {
+TrafficJunction::TrafficJunction(QWidget* parent)
+    : KitLamp(QStringLiteral("Traffic light"), parent) {
     setObjectName(QStringLiteral("trafficJunction"));
-    setAccessibleName(QStringLiteral("Traffic light"));
     SetValue(TrafficLightText(0));
 }
 
@@ -199,9 +199,8 @@ void TrafficJunction::paintEvent(QPaintEvent*) {
     Lamp(p, {c.x() + s * 0.42, c.y() - s * 0.2}, r * 0.8, lit(7), walk);
 }
 
-StepperView::StepperView(QWidget* parent) : KitLamp(parent) {
+StepperView::StepperView(QWidget* parent) : KitLamp(QStringLiteral("Stepper motor"), parent) {
     setObjectName(QStringLiteral("stepperDial"));
-    setAccessibleName(QStringLiteral("Stepper motor"));
     SetRotor(0, 0, 0);
 }
 

@@ -3,9 +3,9 @@
 
 // The Kit window's painted parts: an LED, a seven-segment digit, the
 // traffic light junction and the stepper motor's dial. Each tells a screen
-// reader what it shows as its accessible value ("on", "H", "N-S green,
-// E-W red"), and draws on a dark panel of its own, as on the kit, so that
-// it reads the same on a light and a dark desktop.
+// reader what it shows, in its accessible name after the part's own ("LED
+// 0, on", "Digit 1, H") and as its accessible value ("on", "H"), and draws on a dark panel of its
+// own, as on the kit, so that it reads the same on a light and a dark desktop.
 
 #include <QColor>
 #include <QString>
@@ -27,11 +27,15 @@ inline constexpr QRgb KitPanel = qRgb(0x20, 0x20, 0x20);
 class KitLamp : public QWidget {
     Q_OBJECT
 public:
-    explicit KitLamp(QWidget* parent);
+    // name: the part's own ("LED 0").
+    KitLamp(const QString& name, QWidget* parent);
 
 protected:
     // The value told to assistive technology; a change is announced.
     void SetValue(const QString& value);
+
+private:
+    QString Name;
 };
 
 class LedLamp final : public KitLamp {

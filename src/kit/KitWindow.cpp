@@ -73,7 +73,7 @@ KitWindow::KitWindow(MachineState& machine, Toolkit& toolkit, QWidget* parent)
     for (int bit = 7; bit >= 0; --bit) {
         auto* sw = new QPushButton(switches);
         sw->setObjectName(QStringLiteral("swBit%1").arg(bit));
-        sw->setAccessibleName(QStringLiteral("Switch %1").arg(bit));
+        sw->setAccessibleName(QStringLiteral("Switch %1, off").arg(bit));
         sw->setCheckable(true);
         sw->setText(QStringLiteral("%1\noff").arg(bit));
         sw->setMinimumWidth(34);
@@ -203,7 +203,9 @@ void KitWindow::Refresh() {
         Digits[i]->SetSegments(segments, QString::fromStdString(DigitText(segments)));
     }
     Traffic->SetPins(PortPins(Machine, k.TrafficPort));
-    Stepper->SetRotor(Watch.Stepper.Degrees(), Watch.Stepper.HalfSteps(), Watch.Stepper.Coils());
+    // The coils as the pins drive them now; the angle from every write seen.
+    const auto coils = static_cast<std::uint8_t>(PortPins(Machine, k.StepperPort) >> k.StepperBit);
+    Stepper->SetRotor(Watch.Stepper.Degrees(), Watch.Stepper.HalfSteps(), coils & 0x0F);
     Scope->Refresh(Machine.TStates);
 }
 
@@ -229,6 +231,10 @@ void KitWindow::SwitchToggled() {
         const bool on = Switches[bit]->isChecked();
         Switches[bit]->setText(QStringLiteral("%1\n%2").arg(bit).arg(on ? QStringLiteral("ON")
                                                                         : QStringLiteral("off")));
+        Switches[bit]->setAccessibleName(
+            QStringLiteral("Switch %1, %2")
+                .arg(bit)
+                .arg(on ? QStringLiteral("on") : QStringLiteral("off")));
     }
     DrivePort(Machine, Current.SwitchPort, SwitchValue());
     Refresh();

@@ -902,6 +902,10 @@ TEST_F(RunnerTest, ClockPacesTheRunWithoutChangingWhatItDoes) {
         Run({"--clock", "100k", "--device", "8255@80", "--switches", "80=A5", src});
     EXPECT_EQ(paced.Exit, 0) << paced.Err;
     EXPECT_EQ(paced.Out, fast.Out);
+    // --cycles sees every instruction, paced or not.
+    const Outcome cycles = Run({"--cycles", src});
+    const Outcome pacedCycles = Run({"--clock", "1M", "--cycles", src});
+    EXPECT_EQ(pacedCycles.Out, cycles.Out);
 
     for (const char* bad : {"0", "11M", "fast", "1.5"}) {
         const Outcome o = Run({"--clock", bad, src});
@@ -931,7 +935,7 @@ TEST_F(RunnerTest, DevicesThatCannotBeAttachedAreRefusedWithStatus2) {
          "pelmora-run: --switches 83=...: port 83h belongs to the 8255 PPI and has no "
          "switches\n"},
         {{"--device", "6502@80"},
-         "pelmora-run: invalid --device '6502@80': the kind must be one of 8255, 8279\n"
+         "pelmora-run: invalid --device '6502@80': the kind must be one of 8253, 8254, 8255, 8279\n"
          "Try 'pelmora-run --help' for more information.\n"},
         {{"--device", "8255"},
          "pelmora-run: invalid --device '8255': expected KIND@NN, NN 0 to FF in hexadecimal, "

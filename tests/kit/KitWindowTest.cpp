@@ -56,7 +56,8 @@ TEST_F(KitWindowTest, ALitLedIsDrawnLitAndSaysSo) {
     EXPECT_EQ(Centre(kit.Leds[1]), UnlitRed & 0xFFFFFF);
     EXPECT_EQ(Value(kit.Leds[0]), QStringLiteral("on"));
     EXPECT_EQ(Value(kit.Leds[1]), QStringLiteral("off"));
-    EXPECT_EQ(kit.Leds[0]->accessibleName(), QStringLiteral("LED 0"));
+    EXPECT_EQ(kit.Leds[0]->accessibleName(), QStringLiteral("LED 0, on"));
+    EXPECT_EQ(kit.Leds[1]->accessibleName(), QStringLiteral("LED 1, off"));
 }
 
 // A staircase on the DAC's port: every step is in the trace, still shown
@@ -98,7 +99,8 @@ TEST_F(KitWindowTest, EachDigitTellsTheCharacterItShows) {
                              QStringLiteral("P."), QStringLiteral("blank")};
     for (int i = 0; i < 5; ++i)
         EXPECT_EQ(Value(kit.Digits[i]), shown[i]) << i;
-    EXPECT_EQ(kit.Digits[0]->accessibleName(), QStringLiteral("Digit 1"));
+    EXPECT_EQ(kit.Digits[0]->accessibleName(), QStringLiteral("Digit 1, H"));
+    EXPECT_EQ(kit.Digits[4]->accessibleName(), QStringLiteral("Digit 5, blank"));
 }
 
 // A program that waits for key 5 on the keypad's plain port goes on when
@@ -155,6 +157,7 @@ TEST_F(KitWindowTest, SwitchesByKeyboardDriveTheInputPort) {
         kit.Switches[bit]->setFocus();
         QTest::keyClick(kit.Switches[bit], Qt::Key_Space);
         EXPECT_TRUE(kit.Switches[bit]->isChecked());
+        EXPECT_EQ(kit.Switches[bit]->accessibleName(), QStringLiteral("Switch %1, on").arg(bit));
     }
     RunToTheEnd(w);
     kit.Refresh();

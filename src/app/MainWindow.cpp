@@ -19,11 +19,13 @@
 #include "app/HistoryCommands.h"
 #include "app/InterruptCommands.h"
 #include "app/MachineCodeCommands.h"
+#include "app/MachineViewCommands.h"
 #include "app/MemoryCommands.h"
 #include "app/PrintCommands.h"
 #include "app/RecentFileCommands.h"
 #include "app/RunCommands.h"
 #include "app/SyntaxCommands.h"
+#include "app/TimingDiagramCommands.h"
 #include "app/ToolsCommands.h"
 #include "app/UndoCommands.h"
 #include "app/ViewCommands.h"
@@ -192,6 +194,7 @@ void MainWindow::MakeCommandGroups() {
     MachineCode = new MachineCodeCommands(Runs->Program(), *Files, Sim.Machine, *this, Tk, c, this);
     Printing = new PrintCommands(*txtCode, *Files, *this, Tk, c, this);
     Checking = new CheckCommands(*Runs, *txtCode, *Files, Sim.Machine, *this, Tk, c, this);
+    Timing = new TimingDiagramCommands(*Runs, *txtCode, Sim.Machine, Tk, c, this);
     connect(MachineCode, &MachineCodeCommands::PrintListingRequested, Printing,
             &PrintCommands::PrintListing);
     connect(MachineCode, &MachineCodeCommands::ExportListingPdfRequested, Printing,
@@ -200,6 +203,7 @@ void MainWindow::MakeCommandGroups() {
         new InterruptCommands(Sim.Machine, *txtCode, *CodeAssistant, *statusBar(), c, this);
     connect(Interrupts, &InterruptCommands::ModelChanged, this, [this] { DisplayRegs(); });
     Syntax = new SyntaxCommands(*txtCode, *Runs, c, this);
+    Views = new MachineViewCommands(Sim.Machine, *Runs, *this, *Announced, c, this);
     connect(Runs, &WindowRun::ErrorsFound, MachineCode, &MachineCodeCommands::ShowErrors);
     // A program in the extended syntax starts where it says; the grid
     // follows. A classic one starts at 8000h, where the grid starts too.
@@ -276,11 +280,20 @@ bool MainWindow::Shutdown(bool sessionEnding) {
 }
 
 void MainWindow::DisplayRegs() {
-    Announced->Refresh([this] { frmRegs->DisplayRegs(); });
+    Announced->Refresh([this] {
+        frmRegs->DisplayRegs();
+        if (Views != nullptr)
+            Views->Refresh();
+    });
 }
 
 void MainWindow::RefreshRAMDisplay() {
-    Announced->Refresh([this] { frmRAM->RefreshRAMDisplay(); });
+    Announced->Refresh([this] {
+        frmRAM->RefreshRAMDisplay();
+        // The stack and the watches read memory.
+        if (Views != nullptr)
+            Views->Refresh();
+    });
 }
 
 void MainWindow::FollowLine(int line) {

@@ -29,8 +29,10 @@ class History;
 class HistoryCommands;
 class InterruptCommands;
 class MachineCodeCommands;
+class MachineViewCommands;
 class MemoryCommands;
 class CheckCommands;
+class TimingDiagramCommands;
 class PrintCommands;
 class MemoryPanel;
 class RecentFileCommands;
@@ -163,8 +165,10 @@ private:
     MachineCodeCommands* MachineCode;
     PrintCommands* Printing;
     CheckCommands* Checking;
+    TimingDiagramCommands* Timing;
     InterruptCommands* Interrupts;
     SyntaxCommands* Syntax;
+    MachineViewCommands* Views = nullptr;
 };
 
 } // namespace pelmora

@@ -101,6 +101,14 @@ void WindowRun::ForgetShownProgram() {
 }
 
 void WindowRun::Execute(RunOrder order) {
+    // A command that finds a run going on does nothing, and says nothing.
+    const bool inRun = IsBusy();
+    ExecuteCommand(order);
+    if (!inRun && !IsBusy())
+        Q_EMIT StateShown();
+}
+
+void WindowRun::ExecuteCommand(const RunOrder& order) {
     switch (order.Command) {
     case RunCommand::SingleStep:
         if (IsBusy())
@@ -122,7 +130,7 @@ void WindowRun::Execute(RunOrder order) {
     case RunCommand::StepOver:
         // Anything but a call taken is one Single Step, and explained as one.
         if (Sim.Machine.Halted || !TakenCallReturn(Sim.Machine)) {
-            Execute({RunCommand::SingleStep});
+            ExecuteCommand({RunCommand::SingleStep});
             return;
         }
         RunProgram(order);

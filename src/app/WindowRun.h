@@ -69,8 +69,13 @@ Q_SIGNALS:
     // An assembly in the extended syntax failed with these errors (all of
     // them, by line), after the first was shown.
     void ErrorsFound(std::span<const AssemblyError> errors);
+    // A run command has ended and the window shows the machine as it now
+    // stands: after a step, a step back, Reset, and the end or Stop of a
+    // run; never in the middle of one.
+    void StateShown();
 
 private:
+    void ExecuteCommand(const RunOrder& order);
     bool BeginRun();
     void EndRun();
     // A command that runs the program at full speed or slowly.

@@ -220,7 +220,8 @@ TEST_F(MainWindowTest, MenuBarItems) {
                            "&Paste|Ctrl+V", "-", "&Select All|Ctrl+A", "-", "&Find...|Ctrl+F",
                            "R&eplace...|Ctrl+H"}));
     EXPECT_EQ(Items(Control<QMenu>(w, "mnuView")),
-              (QStringList{"Zoom &In|Ctrl++", "Zoom &Out|Ctrl+-", "&Normal Size|Ctrl+0"}));
+              (QStringList{"Zoom &In|Ctrl++", "Zoom &Out|Ctrl+-", "&Normal Size|Ctrl+0", "-",
+                           "&Values|", "&Timing Diagram|"}));
     EXPECT_EQ(Items(Control<QMenu>(w, "mnuCPU")),
               (QStringList{"&Assemble|F4",
                            "E&xtended Syntax|",

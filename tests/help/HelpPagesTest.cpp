@@ -81,8 +81,8 @@ TEST(HelpPagesTest, TheResourceFileListsEveryFileOfTheFolderAndNothingElse) {
     ASSERT_TRUE(listed.contains(QStringLiteral("index.html")));
     EXPECT_EQ(listed.size(), QSet<QString>(listed.begin(), listed.end()).size()) << "a file twice";
 
-    QStringList present =
-        QDir(HelpDir).entryList({QStringLiteral("*.html"), QStringLiteral("*.css")}, QDir::Files);
+    QStringList present = QDir(HelpDir).entryList(
+        {QStringLiteral("*.html"), QStringLiteral("*.css"), QStringLiteral("*.png")}, QDir::Files);
     QStringList sortedListed = listed;
     sortedListed.sort();
     present.sort();

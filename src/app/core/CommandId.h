@@ -35,6 +35,8 @@ enum class CommandId : std::uint8_t {
     ZoomIn,
     ZoomOut,
     ZoomReset,
+    ValuesView,
+    TimingDiagram,
     // CPU
     Assemble,
     ExtendedSyntax,

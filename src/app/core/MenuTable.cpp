@@ -46,6 +46,8 @@ constexpr MenuRow Rows[] = {
     {ZoomIn,           View,   0, I, "mnuZoomIn",           "Zoom &In",                  {"Ctrl++", "Ctrl+="}},
     {ZoomOut,          View,   0, I, "mnuZoomOut",          "Zoom &Out",                 {"Ctrl+-"}},
     {ZoomReset,        View,   0, I, "mnuZoomReset",        "&Normal Size",              {"Ctrl+0"}},
+    {ValuesView,       View,   1, I, "mnuValues",           "&Values",                   {}},
+    {TimingDiagram,    View,   1, I, "mnuTimingDiagram",    "&Timing Diagram",           {}},
 
     {Assemble,         Cpu,    0, I, "mnuCompile",          "&Assemble",                 {"F4"}},
     {ExtendedSyntax,   Cpu,    0, T, "mnuExtendedSyntax",   "E&xtended Syntax",          {}},

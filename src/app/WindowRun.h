@@ -43,6 +43,7 @@ public:
     void Stop() { Control.Stop(); }
     // The syntax the next assembly reads (the classic one at first).
     void SetAssemblyOptions(const AssemblyOptions& options) { Options = options; }
+    const AssemblyOptions& AssemblyChoice() const { return Options; }
     // The run loop's breakpoint addresses.
     void SetBreakpoints(std::span<const std::uint16_t> addresses);
 

@@ -44,6 +44,10 @@ public:
     void DisplayRegs();
     void RefreshRAMDisplay();
     void ShowTimingReport(const TimingReport& report);
+    // The report of the last run that ended by itself, for the printed
+    // listing; forgotten when another program is assembled.
+    const std::optional<TimingReport>& LastTimingReport() const { return LastReport; }
+    void ForgetTimingReport() { LastReport.reset(); }
     void ClearSelection();
     void EnterPhase(RunPhase phase);
     void GotoLine(int line);
@@ -71,6 +75,7 @@ private:
     bool StatusShown = false;
     bool InRun = false;                   // between BeginRun and EndRun: Clock times the run
     std::optional<RunPhase> PendingPhase; // a run's phase not shown yet
+    std::optional<TimingReport> LastReport;
 };
 
 } // namespace pelmora

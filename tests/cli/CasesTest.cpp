@@ -5,6 +5,7 @@
 #include "cli/Cases.h"
 
 #include "cli/CaseCheck.h"
+#include "cli/RunnerOptions.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -232,6 +233,13 @@ TEST(CaseCheckTest, AnEndlessLoopFailsAtItsLimitUnlessTheCaseExpectsIt) {
     r = CheckOne(loop, "Input --max-steps 21\nExpect END=step-limit STEPS=21\n",
                  {.MaxSteps = 11, .Time = {}});
     EXPECT_EQ(r.Outcome, CaseResult::Status::Pass);
+    // A case's limit that happens to equal the runner's default is its own too.
+    const std::string counted = "MVI B,10\r\nDOWN:\r\nDCR B\r\nJNZ DOWN\r\nHLT\r\n";
+    r = CheckOne(counted,
+                 "Input --max-steps " + std::to_string(DefaultMaxSteps) +
+                     "\nExpect END=halt STEPS=34\n",
+                 {.MaxSteps = 11, .Time = {}});
+    EXPECT_EQ(r.Outcome, CaseResult::Status::Pass) << (r.First ? r.First->Text : r.Error);
 
     // Without a step limit the clock ends it.
     r = CheckOne(loop, "Input --max-steps 0\nExpect A=01\n",

@@ -116,6 +116,14 @@ TEST_F(CheckTest, AssemblyErrorsAndBadInputHaveTheirOwnStatus) {
     EXPECT_EQ(o.Exit, 1);
     EXPECT_EQ(o.Out, "");
     EXPECT_EQ(o.Err.rfind(broken + ":3: ", 0), 0u) << o.Err;
+    // With --json the error is data too, and no case ran.
+    o = Run({"--check", "--json", broken});
+    EXPECT_EQ(o.Exit, 1);
+    EXPECT_EQ(o.Out, "{\"file\":\"" + broken +
+                         "\",\"error\":{\"line\":3,\"message\":\"Bad operand\"},"
+                         "\"cases\":[],\"passed\":0,\"total\":1}\n")
+        << o.Out;
+    EXPECT_EQ(o.Err.rfind(broken + ":3: ", 0), 0u) << o.Err;
 
     struct Row {
         std::vector<std::string> Args;

@@ -267,6 +267,20 @@ TEST(GradeReportTest, NamesFromSubmissionsCannotBreakTheCsvOrThePage) {
     EXPECT_TRUE(ParseHtml(html).Balanced) << ParseHtml(html).Problem;
 }
 
+// One submission and one case are counted in the singular.
+TEST(GradeReportTest, OneOfAThingIsSingular) {
+    pelmora::grade::Grade g;
+    g.Passed = 1;
+    pelmora::cli::TestCase c;
+    const std::string summary = pelmora::grade::SummaryText({g}, 1);
+    EXPECT_TRUE(summary.ends_with("\n1 submission, 1 passed every case\n")) << summary;
+    const std::string html = pelmora::grade::ReportHtml({g}, {c}, "t");
+    EXPECT_NE(html.find("<p>1 submission, 1 case; 1 passed every case.</p>"), std::string::npos)
+        << html;
+    EXPECT_NE(pelmora::grade::ReportHtml({g, g}, {c, c}, "t").find("<p>2 submissions, 2 cases;"),
+              std::string::npos);
+}
+
 TEST(GradeManPageTest, EveryOptionOfTheHelpIsDocumented) {
     std::string man = Slurp(PELMORA_GRADE_MANPAGE);
     ASSERT_FALSE(man.empty());

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "assembler/ExtendedAssembler.h"
 
+#include "assembler/AssemblyFixture.h"
 #include "assembler/AssemblyText.h"
 #include "assembler/ExtendedSyntaxHint.h"
 
@@ -12,33 +13,12 @@
 namespace pelmora {
 namespace {
 
-using Bytes = std::vector<int>;
-using Lines = std::vector<std::string>;
-
-std::string EditorText(const Lines& lines) {
-    std::string text;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        text += (i ? "\r\n" : "") + lines[i];
-    }
-    return text;
-}
-
-class ExtendedFixture : public ::testing::Test {
+class ExtendedFixture : public AssemblyFixture {
 protected:
-    std::unique_ptr<MachineState> Machine = std::make_unique<MachineState>();
-    std::unique_ptr<AssemblerState> State = std::make_unique<AssemblerState>();
     AssemblyOptions Options{AssemblySyntax::Extended, 16};
 
     bool Assemble(const Lines& lines, OpcodeSet set = OpcodeSet::Classic) {
         return AssembleExtended(EditorText(lines), *Machine, *State, Options, set);
-    }
-
-    Bytes MemoryAt(int address, std::size_t count) const {
-        Bytes out;
-        for (std::size_t i = 0; i < count; ++i) {
-            out.push_back(Machine->Memory[static_cast<std::size_t>(address) + i]);
-        }
-        return out;
     }
 
     std::string Errors() const {

@@ -4,7 +4,7 @@
 
 #include "grade/GradeMain.h"
 #include "grade/Report.h"
-#include "support/ExecProgram.h"
+#include "support/ProgramTest.h"
 
 #include <filesystem>
 #include <fstream>
@@ -23,15 +23,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Outcome {
-    int Exit = -1;
-    std::string Out, Err;
-};
-
-std::string Slurp(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using pelmora::test::Outcome;
+using pelmora::test::Slurp;
 
 // The sum of 9000 and 9001 into 9002.
 const char* const Reference = "; Lab 1: add two bytes\r\n"
@@ -101,25 +94,13 @@ HtmlShape ParseHtml(const std::string& html) {
     return shape;
 }
 
-class GradeTest : public ::testing::Test {
+class GradeTest : public pelmora::test::ProgramTest {
 protected:
+    GradeTest() : ProgramTest(PELMORA_GRADE_PATH) {}
+
     void SetUp() override {
-        char pattern[] = "/tmp/pelmora-grade-test-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        Dir = pattern;
+        ProgramTest::SetUp();
         fs::create_directories(Dir / "class" / "frank");
-    }
-    void TearDown() override { fs::remove_all(Dir); }
-
-    void Write(const fs::path& path, const std::string& text) {
-        std::ofstream(Dir / path, std::ios::binary) << text;
-    }
-
-    Outcome Run(const std::vector<std::string>& args) {
-        const fs::path outPath = Dir / "stdout", errPath = Dir / "stderr";
-        const int status =
-            pelmora::test::ExecProgram(PELMORA_GRADE_PATH, args, outPath.c_str(), errPath.c_str());
-        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, Slurp(outPath), Slurp(errPath)};
     }
 
     // The class: one of each kind of submission.
@@ -141,8 +122,6 @@ protected:
         Write("class/notes.md", "not a program");
         fs::create_symlink(Dir / "ref.asm", Dir / "class" / "hal.asm");
     }
-
-    fs::path Dir;
 };
 
 TEST_F(GradeTest, EverySubmissionGetsItsRowWithItsReason) {

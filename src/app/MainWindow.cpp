@@ -8,6 +8,7 @@
 #include "app/ButtonRow.h"
 #include "app/CheckCommands.h"
 #include "app/ClientLayout.h"
+#include "app/ClockCommands.h"
 #include "app/CommandButton.h"
 #include "app/DebuggerCommands.h"
 #include "app/EditCommands.h"
@@ -203,6 +204,7 @@ void MainWindow::MakeCommandGroups() {
         new InterruptCommands(Sim.Machine, *txtCode, *CodeAssistant, *statusBar(), c, this);
     connect(Interrupts, &InterruptCommands::ModelChanged, this, [this] { DisplayRegs(); });
     Syntax = new SyntaxCommands(*txtCode, *Runs, c, this);
+    new ClockCommands(*Runs, c, this);
     Views = new MachineViewCommands(Sim.Machine, *Runs, *this, *Announced, c, this);
     connect(Runs, &WindowRun::ErrorsFound, MachineCode, &MachineCodeCommands::ShowErrors);
     // A program in the extended syntax starts where it says; the grid

@@ -200,6 +200,14 @@ void WindowRun::Quit() {
     Tk.Quit();
 }
 
+void WindowRun::SetClock(std::int64_t hz) {
+    if (hz > 0)
+        Pace.SetHz(hz);
+    Pacer* pacer = hz > 0 ? &Pace : nullptr;
+    Control.SetPacer(pacer);
+    RunHost.SetPacer(pacer);
+}
+
 void WindowRun::SetBreakpoints(std::span<const std::uint16_t> addresses) {
     Control.SetBreakpoints(addresses);
 }

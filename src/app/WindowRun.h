@@ -41,6 +41,10 @@ public:
     void Assemble();
     void Execute(RunOrder order);
     void Stop() { Control.Stop(); }
+    // The clock of the full-speed runs (CPU > Clock): 0 is full speed. May
+    // change during a run; the run follows at its next poll.
+    void SetClock(std::int64_t hz);
+    std::int64_t ClockHz() const { return Control.CurrentPacer() != nullptr ? Pace.Hz() : 0; }
     // The syntax the next assembly reads (the classic one at first).
     void SetAssemblyOptions(const AssemblyOptions& options) { Options = options; }
     const AssemblyOptions& AssemblyChoice() const { return Options; }
@@ -98,6 +102,7 @@ public:
 
 private:
     WindowRunHost RunHost;
+    Pacer Pace{RealTimeHz};
     FlagReasons Reasons;
     bool Running = false;
     bool Quitting = false;

@@ -10,6 +10,7 @@
 #include <QAccessible>
 #include <QLocale>
 #include <algorithm>
+#include <thread>
 
 namespace pelmora {
 
@@ -24,6 +25,7 @@ void WindowRunHost::BeginRun() {
     Clock.restart();
     LastCheck = LastEvents = 0;
     StatusShown = false;
+    Paced = false;
     if (QAccessible::isActive())
         Questions.Listen();
 }
@@ -79,7 +81,13 @@ void WindowRunHost::HandEventsToQt(std::int64_t now, bool statusNow) {
     // The status only shows once events are processed; a run that ends
     // before that never needed it.
     if (statusNow || !StatusShown || now - LastStatus >= StatusEveryNs) {
-        Screen.ShowRunStatus(Machine.TStates);
+        if (Paced && Pace != nullptr) {
+            const std::string separator = QLocale().decimalPoint().toStdString();
+            Screen.ShowStatus(QString::fromStdString(
+                PacedRunStatus(*Pace, Machine.TStates, Clock.nsecsElapsed(), separator)));
+        } else {
+            Screen.ShowRunStatus(Machine.TStates);
+        }
         LastStatus = now;
         StatusShown = true;
     }
@@ -95,6 +103,18 @@ void WindowRunHost::ProcessEvents() {
     // A screen reader asking about what this step told it has its answers
     // before the next instruction.
     Questions.Answer();
+}
+
+void WindowRunHost::WaitFor(std::int64_t ns) {
+    if (!Paced) {
+        // The status bar tells the clock from the first wait on.
+        Paced = true;
+        StatusShown = false;
+    }
+    std::this_thread::sleep_for(std::chrono::nanoseconds(std::min(ns, WaitSliceNs)));
+    const std::int64_t now = Clock.nsecsElapsed();
+    if (now - LastEvents >= EventsEveryNs)
+        HandEventsToQt(now, false);
 }
 
 void WindowRunHost::DisplayRegs() {

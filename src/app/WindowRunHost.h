@@ -2,6 +2,7 @@
 #pragma once
 
 #include "control/ExecutionControl.h"
+#include "control/Pacer.h"
 #include "control/StopChanges.h"
 #include "ui/ScreenReaderQuestions.h"
 
@@ -51,6 +52,14 @@ public:
     void ClearSelection();
     void EnterPhase(RunPhase phase);
     void GotoLine(int line);
+    // Paced runs (CPU > Clock): the run's clock, and a wait that keeps
+    // handing events to Qt; the status bar then tells the simulated and the
+    // real time of the run.
+    std::int64_t NowNs() const { return Clock.nsecsElapsed(); }
+    void WaitFor(std::int64_t ns);
+    void SetPacer(const Pacer* pacer) { Pace = pacer; }
+    // The longest sleep of a wait: Stop and the window's events come between.
+    static constexpr std::int64_t WaitSliceNs = 5'000'000;
     // Each stop, before its refresh: what it changed is shown until the next.
     void MarkStop() { Changed.Stop(Machine); }
     StopChanges& Changes() { return Changed; }
@@ -73,6 +82,8 @@ private:
     std::int64_t LastEvents = 0;
     std::int64_t LastStatus = 0;
     bool StatusShown = false;
+    const Pacer* Pace = nullptr;
+    bool Paced = false;                   // this run has waited for the clock
     bool InRun = false;                   // between BeginRun and EndRun: Clock times the run
     std::optional<RunPhase> PendingPhase; // a run's phase not shown yet
     std::optional<TimingReport> LastReport;

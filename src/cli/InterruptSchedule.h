@@ -3,6 +3,7 @@
 
 #include "cli/RunnerOptions.h"
 #include "control/InterruptInputs.h"
+#include "devices/Kdc8279.h"
 #include "processor/MachineState.h"
 
 #include <algorithm>
@@ -11,13 +12,30 @@
 
 namespace pelmora::cli {
 
-// --interrupt: each input raised at the poll before its instruction. The
-// run loop polls after the first instruction and then after as many as the
-// poll asks for, so a poll can be placed exactly where an input is due.
+// The first 8279 attached: the one --keys and --display mean; null for none.
+inline Kdc8279* FirstKdc(MachineState& m) {
+    for (std::size_t i = 0; i < m.Devices.Count(); ++i)
+        if (auto* kdc = dynamic_cast<Kdc8279*>(&m.Devices.At(i)))
+            return kdc;
+    return nullptr;
+}
+
+// --interrupt, and the --keys given an instruction (KEY@N): each input
+// raised, each key pressed on the first 8279, at the poll before its
+// instruction. The run loop polls after the first instruction and then
+// after as many as the poll asks for, so a poll can be placed exactly where
+// an input is due.
 class InterruptSchedule {
 public:
-    explicit InterruptSchedule(std::vector<ScheduledInterrupt> list) : Due(std::move(list)) {
+    explicit InterruptSchedule(std::vector<ScheduledInterrupt> list,
+                               const std::vector<KeyPress>& keys = {})
+        : Due(std::move(list)) {
         std::stable_sort(Due.begin(), Due.end(),
+                         [](const auto& a, const auto& b) { return a.Before < b.Before; });
+        for (const KeyPress& k : keys)
+            if (k.Before > 0)
+                Keys.push_back(k);
+        std::stable_sort(Keys.begin(), Keys.end(),
                          [](const auto& a, const auto& b) { return a.Before < b.Before; });
     }
 
@@ -28,15 +46,24 @@ public:
             RaiseInterrupt(m, Due[Next].Input, Due[Next].Rst);
             ++Next;
         }
-        if (Next == Due.size()) {
-            return limit;
+        while (NextKey < Keys.size() && Keys[NextKey].Before <= done + 1) {
+            if (Kdc8279* kdc = FirstKdc(m))
+                kdc->PressKey(Keys[NextKey].Code);
+            ++NextKey;
         }
-        return std::min(limit, Due[Next].Before - 1 - done);
+        std::int64_t until = limit;
+        if (Next < Due.size())
+            until = std::min(until, Due[Next].Before - 1 - done);
+        if (NextKey < Keys.size())
+            until = std::min(until, Keys[NextKey].Before - 1 - done);
+        return until;
     }
 
 private:
     std::vector<ScheduledInterrupt> Due;
     std::size_t Next = 0;
+    std::vector<KeyPress> Keys;
+    std::size_t NextKey = 0;
 };
 
 } // namespace pelmora::cli

@@ -7,6 +7,7 @@
 #include "datafiles/core/DataFile.h"
 #include "datafiles/core/IntelHex.h"
 #include "devices/DeviceKinds.h"
+#include "devices/Kdc8279.h"
 #include "devices/Ppi8255.h"
 #include "editor/core/SourceText.h"
 #include "files/FileRead.h"
@@ -38,15 +39,32 @@ void ApplySetting(MachineState& m, const StateSetting& s) {
             m.*reg = s.Value;
 }
 
-// --device and then --switches: a refusal is the message to show.
+// --device, --switches and the --keys that wait for the program: a
+// refusal is the message to show.
 std::optional<InputFault> AttachDevices(const RunnerOptions& o, MachineState& m) {
     m.Devices.DetachAll();
     for (const DeviceChoice& choice : o.Devices) {
-        const std::string refusal =
-            m.Devices.Attach(MakeDevice(choice.Kind, choice.Base), m.TStates);
+        auto device = MakeDevice(choice.Kind, choice.Base);
+        for (const std::string& option : choice.Wiring) {
+            // Checked when the options were read.
+            (void)Configure(*device, option);
+        }
+        const std::string refusal = m.Devices.Attach(std::move(device), m.TStates);
         if (!refusal.empty()) {
             return InputFault{"--device " + TerminalText(choice.Given) + ": " + refusal};
         }
+    }
+    if (!o.Keys.empty() || o.Display) {
+        Kdc8279* kdc = FirstKdc(m);
+        if (kdc == nullptr) {
+            return InputFault{std::string(o.Keys.empty() ? "--display" : "--keys") +
+                              " needs an 8279: --device 8279@C0"};
+        }
+        std::vector<std::uint8_t> waiting;
+        for (const KeyPress& k : o.Keys)
+            if (k.Before == 0)
+                waiting.push_back(k.Code);
+        kdc->Queue(std::move(waiting));
     }
     for (const PortPatch& s : o.Switches) {
         const Device* claimed = m.Devices.Claiming(s.Port);
@@ -158,7 +176,7 @@ PrepareRun(const RunnerOptions& o, const RunFiles& files, Simulator& sim) {
     if (o.Sid) {
         SetSerialInput(m, *o.Sid);
     }
-    InterruptSchedule interrupts(o.Interrupts);
+    InterruptSchedule interrupts(o.Interrupts, o.Keys);
     interrupts.RaiseDue(m, 0, 0); // those before the first instruction
     return PreparedRun{std::move(crlf), std::move(lines), std::move(program),
                        std::move(interrupts)};

@@ -24,6 +24,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <memory>
 #include <optional>
@@ -31,6 +32,7 @@
 #include <string>
 #include <string_view>
 #include <sys/stat.h>
+#include <thread>
 
 namespace pelmora::cli {
 
@@ -75,6 +77,15 @@ public:
     void ShowTimingReport(const TimingReport& report) { Shown = report; }
     void ClearSelection() {}
     void EnterPhase(RunPhase) {}
+    // --clock: the wall clock, and a plain sleep (nothing to hand on).
+    static std::int64_t NowNs() {
+        return std::chrono::duration_cast<std::chrono::nanoseconds>(
+                   std::chrono::steady_clock::now().time_since_epoch())
+            .count();
+    }
+    static void WaitFor(std::int64_t ns) {
+        std::this_thread::sleep_for(std::chrono::nanoseconds(ns));
+    }
 
     // The run asked for: with the trace, each instruction's address and line first.
     RunRequest Request(std::int64_t stepLimit) {
@@ -240,7 +251,7 @@ void PrintStackText(std::FILE* out, const StackShown& stack) {
 
 void PrintText(std::FILE* out, const FinalState& s, const std::optional<TimingReport>& report,
                const MachineState& m, const std::vector<DumpRange>& dumps,
-               const Explained& explained) {
+               const Explained& explained, const std::optional<std::string>& display) {
     std::fprintf(out, "A=%02X F=%02X B=%02X C=%02X D=%02X E=%02X H=%02X L=%02X SP=%04X PC=%04X\n",
                  s.A, s.GetFlags(), s.B, s.C, s.D, s.E, s.H, s.L, s.SP, s.PC);
     std::fprintf(out, "S=%d Z=%d AC=%d P=%d CY=%d", s.S, s.Z, s.AC, s.P, s.CY);
@@ -266,6 +277,9 @@ void PrintText(std::FILE* out, const FinalState& s, const std::optional<TimingRe
     }
     for (const DumpRange& r : dumps) {
         std::fprintf(out, "%s\n", DumpLine(m, r).c_str());
+    }
+    if (display) {
+        std::fprintf(out, "Display: \"%s\"\n", display->c_str());
     }
 }
 
@@ -318,7 +332,7 @@ private:
 void PrintJson(std::FILE* out, const FinalState& s, RunEnd end, int breakpointLine,
                const MachineState& m, const std::vector<DumpRange>& dumps,
                const Explained& explained, const std::optional<std::string>& cycles,
-               const std::optional<StackShown>& stack) {
+               const std::optional<StackShown>& stack, const std::optional<std::string>& display) {
     JsonWriter j;
     j.Open('{').Key("registers").Open('{');
     const std::pair<const char*, std::uint8_t> regs[] = {
@@ -388,6 +402,9 @@ void PrintJson(std::FILE* out, const FinalState& s, RunEnd end, int breakpointLi
             j.Close('}');
         }
         j.Close(']');
+    }
+    if (display) {
+        j.Key("display").String(*display);
     }
     j.Key("dumps").Open('[');
     for (const DumpRange& r : dumps) {
@@ -610,6 +627,11 @@ int RunnerMainUnchecked(const std::vector<std::string>& args, std::FILE* out, st
     std::FILE* trace = o.Trace ? (o.Json ? err : out) : nullptr;
     RunnerHost host(*sim, lines, trace, interrupts, o.Cycles || o.Stack > 0);
     ExecutionControl control(*sim);
+    std::optional<Pacer> pacer;
+    if (o.ClockHz != 0) {
+        pacer.emplace(o.ClockHz);
+        control.SetPacer(&*pacer);
+    }
     control.SetBreakpoints(BreakAddresses(o, program, lines, err));
     History history(*sim, control); // kept for --back only
     RunResult result;
@@ -678,10 +700,15 @@ int RunnerMainUnchecked(const std::vector<std::string>& args, std::FILE* out, st
         // SP as the run left it: the Reset after the report moves it.
         stack = StackShown{stackNotes.Read(m, shown.SP, o.Stack)};
     }
+    std::optional<std::string> display;
+    if (o.Display) {
+        const Kdc8279* kdc = FirstKdc(m);
+        display = kdc->DisplayText(kdc->KitDigits());
+    }
     if (o.Json) {
-        PrintJson(out, shown, end, breakpointLine, m, o.Dumps, explained, cycles, stack);
+        PrintJson(out, shown, end, breakpointLine, m, o.Dumps, explained, cycles, stack, display);
     } else {
-        PrintText(out, shown, report, m, o.Dumps, explained);
+        PrintText(out, shown, report, m, o.Dumps, explained, display);
         if (stack) {
             PrintStackText(out, *stack);
         }

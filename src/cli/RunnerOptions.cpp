@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/RunnerOptions.h"
 
+#include "control/Pacer.h"
 #include "datafiles/core/DataFile.h"
 #include "devices/DeviceKinds.h"
+#include "devices/KitKeypad.h"
 
 #include <algorithm>
 #include <cctype>
@@ -32,17 +34,39 @@ Options:
                           is checked before any byte is stored)
   --mem ADDR=HH[,HH...]   store bytes into memory from ADDR on
   --port NN=HH            set I/O port NN to HH
-  --device KIND@NN        attach a chip with its first port at NN: 8255
-                          (PPI: port A, B, C and control at NN to NN+3);
-                          repeatable; two chips that would share a port,
-                          or a chip whose ports run past FF, are refused
+  --device KIND@NN[,NAME=VALUE...]
+                          attach a chip with its first port at NN: 8255
+                          (PPI: port A, B, C and control at NN to NN+3),
+                          8279 (keyboard/display: data at NN, command and
+                          status at NN+1); repeatable; two chips that would
+                          share a port, or a chip whose ports run past FF,
+                          are refused. The wiring after commas: for the
+                          8279 segments=MAP (which bit lights which
+                          segment: pgfedcba, the default, bit 0 segment a;
+                          common-anode; abcdefgp; or eight letters of
+                          abcdefgp and - for bits 7 to 0, ~ in front for
+                          active low) and digits=N (the kit's digits, 6)
   --switches NN=HH        set the switches on input port NN to HH: an 8255
                           port's pins (A, B or C), or else the plain port
+  --keys "KEY KEY..."     with an 8279: keys of the kit's keypad (0-F,
+                          NEXT, PREV, EXEC, GO, MEM, REG, STEP, DEL; or a
+                          FIFO byte XXh; SHIFT+ or CNTL+ in front), each
+                          entered into the FIFO when the program next reads
+                          the status or the FIFO and finds it empty, or
+                          before instruction N when written KEY@N
+  --display               after the state, print the 8279's digits as
+                          text through its segment map: Display: "HELP  "
+                          (with --json the field display)
   --port-log FILE         write every IN and OUT of the run to FILE as CSV,
                           one line each: tstates,port,value,device,access
                           (T-states before the instruction, port and value
                           in hexadecimal, the chip's name or nothing for a
                           plain port, IN or OUT)
+  --clock HZ              pace the run against the wall clock at HZ (a
+                          decimal number of hertz, or with k or M: 10,
+                          100k, 3.072M for the real chip; 1 to 10M), so that
+                          a delay loop takes the time it would on a kit;
+                          without it the run goes at full speed
   --set R=HH              set register R (A, B, C, D, E, H or L)
   --set FLAG=0|1          set flag FLAG (S, Z, AC, P or CY)
   --max-steps N           run at most N instructions (decimal; default 100000000)
@@ -249,15 +273,79 @@ std::optional<UsageError> ParsePort(std::string_view value, RunnerOptions& o) {
 }
 
 std::optional<UsageError> ParseDevice(std::string_view value, RunnerOptions& o) {
-    const auto at = SplitAt(value, '@');
+    std::vector<std::string> wiring;
+    std::string_view chip = value;
+    if (const auto comma = value.find(','); comma != std::string_view::npos) {
+        chip = value.substr(0, comma);
+        std::string_view rest = value.substr(comma + 1);
+        for (;;) {
+            const auto next = rest.find(',');
+            wiring.emplace_back(rest.substr(0, next));
+            if (next == std::string_view::npos)
+                break;
+            rest.remove_prefix(next + 1);
+        }
+    }
+    const auto at = SplitAt(chip, '@');
     const auto base = at ? ParseHexByte(at->second) : std::nullopt;
     if (!at || !base) {
-        return Bad("--device", value, "expected KIND@NN, NN 0 to FF in hexadecimal");
+        return Bad("--device", value,
+                   "expected KIND@NN, NN 0 to FF in hexadecimal, then any ,NAME=VALUE");
     }
-    if (!MakeDevice(at->first, *base)) {
+    auto device = MakeDevice(at->first, *base);
+    if (!device) {
         return Bad("--device", value, "the kind must be one of " + std::string(DeviceKindList));
     }
-    o.Devices.push_back({std::string(at->first), *base, std::string(value)});
+    for (const std::string& option : wiring) {
+        if (const std::string refusal = Configure(*device, option); !refusal.empty())
+            return Bad("--device", value, refusal);
+    }
+    o.Devices.push_back({std::string(at->first), *base, std::string(value), std::move(wiring)});
+    return std::nullopt;
+}
+
+// Keys apart by spaces or commas, each a key name or XXh, with @N for the
+// instruction it comes before.
+std::optional<UsageError> ParseKeys(std::string_view value, RunnerOptions& o) {
+    std::size_t at = 0;
+    bool any = false;
+    while (at < value.size()) {
+        if (value[at] == ' ' || value[at] == ',') {
+            ++at;
+            continue;
+        }
+        std::size_t end = at;
+        while (end < value.size() && value[end] != ' ' && value[end] != ',')
+            ++end;
+        std::string_view word = value.substr(at, end - at);
+        at = end;
+        KeyPress press;
+        if (const auto split = SplitAt(word, '@')) {
+            std::int64_t n = 0;
+            const auto [last, error] = std::from_chars(
+                split->second.data(), split->second.data() + split->second.size(), n);
+            if (error != std::errc{} || last != split->second.data() + split->second.size() ||
+                n < 1) {
+                return Bad("--keys", value,
+                           "@N must be an instruction number from 1 (decimal), in " +
+                               std::string(word));
+            }
+            press.Before = n;
+            word = split->first;
+        }
+        const auto code = KeyCode(word);
+        if (!code) {
+            return Bad("--keys", value,
+                       std::string(word) +
+                           " is no key: 0-F, NEXT, PREV, EXEC, GO, MEM, REG, STEP, DEL, a code "
+                           "XXh, SHIFT+ or CNTL+ in front");
+        }
+        press.Code = *code;
+        o.Keys.push_back(press);
+        any = true;
+    }
+    if (!any)
+        return Bad("--keys", value, "expected keys apart by spaces: 1 2 NEXT");
     return std::nullopt;
 }
 
@@ -280,6 +368,16 @@ std::optional<UsageError> ParsePortLog(std::string_view value, RunnerOptions& o)
         return UsageError{"option --port-log given more than once"};
     }
     o.PortLog = value;
+    return std::nullopt;
+}
+
+std::optional<UsageError> ParseClock(std::string_view value, RunnerOptions& o) {
+    const auto hz = ParseClockHz(value);
+    if (!hz) {
+        return Bad("--clock", value,
+                   "expected a clock rate from 1 to 10M hertz (10, 100k, 3.072M)");
+    }
+    o.ClockHz = *hz;
     return std::nullopt;
 }
 
@@ -516,7 +614,8 @@ std::variant<RunnerOptions, UsageError> ParseArguments(const std::vector<std::st
 
         if (name == "--help" || name == "--version" || name == "--json" || name == "--trace" ||
             name == "--listing" || name == "--no-run" || name == "--explain" ||
-            name == "--full-8085" || name == "--check" || name == "--cycles") {
+            name == "--full-8085" || name == "--check" || name == "--cycles" ||
+            name == "--display") {
             if (inlineValue) {
                 return UsageError{"option " + name + " takes no value"};
             }
@@ -529,6 +628,7 @@ std::variant<RunnerOptions, UsageError> ParseArguments(const std::vector<std::st
              : name == "--full-8085" ? fullSet
              : name == "--check"     ? o.Check
              : name == "--cycles"    ? o.Cycles
+             : name == "--display"   ? o.Display
                                      : o.NoRun) = true;
             if (name == "--full-8085") {
                 o.Model = ProcessorModel::WholeDocumented;
@@ -549,8 +649,12 @@ std::variant<RunnerOptions, UsageError> ParseArguments(const std::vector<std::st
             parse = ParseDevice;
         } else if (name == "--switches") {
             parse = ParseSwitches;
+        } else if (name == "--keys") {
+            parse = ParseKeys;
         } else if (name == "--port-log") {
             parse = ParsePortLog;
+        } else if (name == "--clock") {
+            parse = ParseClock;
         } else if (name == "--set") {
             parse = ParseSet;
         } else if (name == "--dump") {
@@ -634,6 +738,8 @@ std::variant<RunnerOptions, UsageError> ParseArguments(const std::vector<std::st
                                                         {!o.Dumps.empty(), "--dump"},
                                                         {!o.HexOutputs.empty(), "--hex-out"},
                                                         {!o.PortLog.empty(), "--port-log"},
+                                                        {o.ClockHz != 0, "--clock"},
+                                                        {o.Display, "--display"},
                                                         {o.Trace, "--trace"},
                                                         {o.Cycles, "--cycles"},
                                                         {o.Explain, "--explain"},

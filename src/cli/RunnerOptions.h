@@ -57,11 +57,20 @@ struct ScheduledInterrupt {
     std::int64_t Before = 1;
 };
 
-// --device KIND@NN: a chip of that kind with its first port at NN.
+// --device KIND@NN[,NAME=VALUE...]: a chip of that kind with its first
+// port at NN, and its wiring (devices/DeviceKinds.h).
 struct DeviceChoice {
     std::string Kind;
     unsigned Base = 0;
     std::string Given; // as written, for messages
+    std::vector<std::string> Wiring;
+};
+
+// --keys: a key of the 8279's keypad, entered before instruction Before
+// (from 1), or with Before 0 when the program next finds the FIFO empty.
+struct KeyPress {
+    std::uint8_t Code = 0;
+    std::int64_t Before = 0;
 };
 
 inline constexpr std::int64_t DefaultMaxSteps = 100000000;
@@ -73,7 +82,10 @@ struct RunnerOptions {
     std::vector<PortPatch> Ports;
     std::vector<DeviceChoice> Devices; // in the order given
     std::vector<PortPatch> Switches;   // --switches NN=HH
+    std::vector<KeyPress> Keys;        // --keys, in the order given
+    bool Display = false;              // --display: the 8279's digits after the run
     std::string PortLog;               // --port-log FILE
+    std::int64_t ClockHz = 0;          // --clock HZ; 0: full speed
     std::vector<StateSetting> Settings;
     std::vector<DumpRange> Dumps;
     std::vector<HexOutput> HexOutputs;

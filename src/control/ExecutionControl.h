@@ -56,9 +56,15 @@
 //   at polls (RaiseInterrupt), where history sees them as the user's edits.
 //   PC in the restart area 0000h-003Fh on a byte other than 00h counts as
 //   code (InVectorCode): the vectors a program fills in with its JMPs.
+// - Real-time pacing (CPU > Clock, pelmora-run --clock): with a Pacer set
+//   and a host that can wait (PacingHost), every poll of a full-speed run
+//   also waits until the wall clock has caught up with the T-states, and
+//   the next burst runs one slice of about a millisecond's instructions.
+//   Without a pacer the loop is the one above.
 
 #include "control/CallReturn.h"
 #include "control/DebugResult.h"
+#include "control/Pacer.h"
 #include "control/RunCommand.h"
 #include "control/RunPhase.h"
 #include "control/Simulator.h"
@@ -104,6 +110,15 @@ concept SteppingHost = RunHost<H> && requires(H& host, int line) {
     host.GotoLine(line);
     // Processes pending events now; Slow Run calls it after every instruction.
     host.ProcessEvents();
+};
+
+// A host that can pace a run against the wall clock: its time in
+// nanoseconds, and a wait of at most ns during which it hands events on (it
+// may return sooner: Stop is read after every wait).
+template <typename H>
+concept PacingHost = requires(H& host, std::int64_t ns) {
+    { host.NowNs() } -> std::convertible_to<std::int64_t>;
+    host.WaitFor(ns);
 };
 
 // A host that shows what each stop changed is told of the stop before its
@@ -195,6 +210,11 @@ public:
 
     void Stop() { StopRequested = true; }
 
+    // The clock of the full-speed runs from now on: null is full speed.
+    // The caller keeps the pacer alive; each run starts it afresh.
+    void SetPacer(Pacer* pacer) { Pace = pacer; }
+    Pacer* CurrentPacer() const { return Pace; }
+
     // The assembler has written LineMap: the stop map follows it.
     void LineMapChanged();
     // Replaces the breakpoint addresses (duplicates are harmless).
@@ -234,6 +254,8 @@ public:
     // Halted cleared.
     // Registers, flags, memory, ports and the editor's selection stay.
     template <RunHost Host> void ResetCode(Host& host);
+    // The Reset command: ResetCode, and every device attached reset.
+    template <RunHost Host> void ResetCommand(Host& host);
 
     // The debugger's commands (at the foot of this file), at Run's speed through the
     // Run loop: breakpoints stop them (never on the instruction they start
@@ -266,8 +288,11 @@ private:
     void MarkTemporaryStops(std::span<const std::uint16_t> addresses, bool on);
 
     template <SteppingHost Host> void FollowPC(Host& host);
+    // Waits until the machine's T-states are due; the next slice's size.
+    template <PacingHost Host> std::int64_t WaitForClock(Host& host, Pacer& pacer);
 
     Simulator& Sim;
+    Pacer* Pace = nullptr;
     std::unique_ptr<StopMap> StopTable;
     std::vector<std::uint16_t> BreakpointAddresses;
 };
@@ -316,6 +341,14 @@ RunEnd ExecutionControl::RunLoop(Host& host, Observer& observer, const RunReques
     // the pace. Stop and the host's edits can only arrive during a poll, so
     // between two polls a burst runs with nothing else to look at.
     std::int64_t untilPoll = 1;
+    // The pacer this run has started: the clock may be chosen during a run.
+    Pacer* paced = nullptr;
+    if constexpr (PacingHost<Host>) {
+        if (Pace != nullptr) {
+            paced = Pace;
+            paced->Start(m.TStates, host.NowNs());
+        }
+    }
     for (;;) {
         if (m.Halted)
             return RunEnd::Halted;
@@ -331,6 +364,15 @@ RunEnd ExecutionControl::RunLoop(Host& host, Observer& observer, const RunReques
         if (untilPoll <= 0) {
             observer.BeforePoll(m, steps);
             untilPoll = static_cast<std::int64_t>(host.PollEvents());
+            if constexpr (PacingHost<Host>) {
+                if (Pace != nullptr) {
+                    if (Pace != paced) {
+                        paced = Pace;
+                        paced->Start(m.TStates, host.NowNs());
+                    }
+                    untilPoll = WaitForClock(host, *Pace);
+                }
+            }
             observer.AfterPoll(m, steps);
         }
         // Read after the poll: a breakpoint set or cleared there counts now.
@@ -347,6 +389,17 @@ RunEnd ExecutionControl::RunLoop(Host& host, Observer& observer, const RunReques
             (!request.TemporaryStopLevel || AtOrAbove(m.SP, *request.TemporaryStopLevel)))
             return RunEnd::TemporaryStop;
     }
+}
+
+template <PacingHost Host> std::int64_t ExecutionControl::WaitForClock(Host& host, Pacer& pacer) {
+    const MachineState& m = Sim.Machine;
+    while (!StopRequested) {
+        const std::int64_t wait = pacer.WaitNs(m.TStates, host.NowNs());
+        if (wait <= 0)
+            break;
+        host.WaitFor(wait);
+    }
+    return pacer.Slice();
 }
 
 template <RunHost Host, RunObserver Observer>
@@ -462,6 +515,13 @@ template <SteppingHost Host> StepResult ExecutionControl::StepCode(Host& host) {
     return StepResult::Executed;
 }
 
+template <RunHost Host> void ExecutionControl::ResetCommand(Host& host) {
+    // The RESET input reaches the chips on the ports too; the Reset that
+    // follows a report does not, so a program's LEDs stay lit after it ends.
+    Sim.Machine.Devices.ResetAll();
+    ResetCode(host);
+}
+
 template <RunHost Host> void ExecutionControl::ResetCode(Host& host) {
     MachineState& m = Sim.Machine;
     // Where the last assembly put the program's start: 8000h in the classic
@@ -553,7 +613,7 @@ RunOutcome ExecutionControl::Execute(Host& host, const RunOrder& order, Observer
     case RunCommand::RunToCursor:
         return OutcomeOf(RunToCursorCode(host, order.Cursor, observer));
     case RunCommand::Reset:
-        ResetCode(host);
+        ResetCommand(host);
         return {};
     case RunCommand::StepBack:
     case RunCommand::RunBack:

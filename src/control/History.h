@@ -101,7 +101,7 @@ template <SteppingHost Host> RunOutcome History::Execute(Host& host, const RunOr
     case RunCommand::Reset:
         // An edit of the machine, not a step: no snapshot comes of it.
         Log.Sync(Sim.Machine);
-        Control.ResetCode(host);
+        Control.ResetCommand(host);
         Log.Sync(Sim.Machine);
         return {};
     default:

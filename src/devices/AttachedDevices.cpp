@@ -76,6 +76,11 @@ void AttachedDevices::DetachAll() {
     Owner.fill(0);
 }
 
+void AttachedDevices::ResetAll() {
+    for (const auto& d : List)
+        d->Reset();
+}
+
 const Device* AttachedDevices::Claiming(std::uint8_t port) const {
     return Owner[port] == 0 ? nullptr : List[Owner[port] - 1].get();
 }

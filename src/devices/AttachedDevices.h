@@ -50,6 +50,8 @@ public:
     // FFh or one of them is another device's: the message names both.
     [[nodiscard]] std::string Attach(std::unique_ptr<Device> device, std::int64_t now);
     void DetachAll();
+    // Every device as its RESET input leaves it (the Reset command).
+    void ResetAll();
 
     // True when the plain bus will do: nothing attached and no watch.
     bool Empty() const { return List.empty() && Watch == nullptr; }

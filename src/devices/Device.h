@@ -39,6 +39,9 @@ public:
     // then Tick(b) leaves the chip as Tick(a + b) does, because where a run
     // is cut into steps and bursts decides where the ticks fall.
     virtual void Tick(std::int64_t tStates) = 0;
+    // The RESET input: the chip as it starts, wiring and what the outside
+    // world holds on its pins kept.
+    virtual void Reset() = 0;
 
     // The whole state, wiring included, as a copy to keep (a snapshot of
     // history), a comparison with such a copy, and a restore from one; a

@@ -2,12 +2,16 @@
 #pragma once
 
 // The chips a program may have on its ports, by the names the runner and
-// the settings use ("8255").
+// the settings use ("8255"), and their wiring as text: options NAME=VALUE
+// that the runner's --device takes after the base (8279@C0,segments=abcdefgp)
+// and a .kit file keeps.
 
 #include "devices/Device.h"
 
 #include <memory>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace pelmora {
 
@@ -15,7 +19,17 @@ namespace pelmora {
 // there is none of.
 std::unique_ptr<Device> MakeDevice(std::string_view kind, unsigned base);
 
-// The kinds for messages: "8255".
-inline constexpr std::string_view DeviceKindList = "8255";
+// The kinds for messages: "8255, 8279".
+inline constexpr std::string_view DeviceKindList = "8255, 8279";
+
+// Sets one wiring option ("segments=abcdefgp") on the chip; the message
+// why not (an option the chip has not, a value out of range), else empty.
+//   8279: segments=MAP (SegmentMap.h), digits=N (1 to 16, the kit's digits
+//         that --display and the window show; 6 by default)
+[[nodiscard]] std::string Configure(Device& device, std::string_view option);
+
+// The options that differ from the chip's defaults, in the form Configure
+// takes: what a .kit file writes.
+std::vector<std::string> WiringOf(const Device& device);
 
 } // namespace pelmora

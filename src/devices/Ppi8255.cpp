@@ -47,6 +47,12 @@ void Ppi8255::SetInputs(Port port, std::uint8_t value) {
     (port == Port::A ? State.PinsA : port == Port::B ? State.PinsB : State.PinsC) = value;
 }
 
+void Ppi8255::Reset() {
+    // Every port an input, the latches clear; the switches stay where they are.
+    State.Control = 0x9B;
+    State.LatchA = State.LatchB = State.LatchC = 0;
+}
+
 std::uint8_t Ppi8255::Read(std::uint8_t port) {
     const unsigned offset = (port - State.Base) & 3;
     // The control register cannot be read back: the data bus floats high.

@@ -36,6 +36,7 @@ public:
     std::uint8_t Read(std::uint8_t port) override;
     void Write(std::uint8_t port, std::uint8_t value) override;
     void Tick(std::int64_t) override {}
+    void Reset() override;
 
     // The pins as the chip drives them: the latch where the port (or the
     // half of port C) is an output, else what the outside puts there.

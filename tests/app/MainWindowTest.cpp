@@ -248,7 +248,9 @@ TEST_F(MainWindowTest, MenuBarItems) {
                            "-",
                            "&Processor|",
                            "&Full 8085 Instruction Set|",
-                           "&Interrupts...|"}));
+                           "&Interrupts...|",
+                           "-",
+                           "Cl&ock|"}));
     EXPECT_EQ(Items(Control<QMenu>(w, "mnuTools")),
               (QStringList{"C&alculator|", "&Delay Designer|", "&Code Assistant|", "-",
                            "Check &Program|"}));

@@ -858,6 +858,27 @@ TEST_F(RunnerTest, PortLogHasEveryInAndOutWithItsTimeAndDevice) {
                           "27,81,3C,,OUT\n");
 }
 
+// A paced run changes the wall clock only: the same state, report and ports.
+TEST_F(RunnerTest, ClockPacesTheRunWithoutChangingWhatItDoes) {
+    const std::string src = Write("copy.asm", SwitchesToLeds);
+    const Outcome fast = Run({"--device", "8255@80", "--switches", "80=A5", src});
+    const Outcome paced =
+        Run({"--clock", "100k", "--device", "8255@80", "--switches", "80=A5", src});
+    EXPECT_EQ(paced.Exit, 0) << paced.Err;
+    EXPECT_EQ(paced.Out, fast.Out);
+
+    for (const char* bad : {"0", "11M", "fast", "1.5"}) {
+        const Outcome o = Run({"--clock", bad, src});
+        EXPECT_EQ(o.Exit, 2) << bad;
+        EXPECT_EQ(o.Err, std::string("pelmora-run: invalid --clock '") + bad +
+                             "': expected a clock rate from 1 to 10M hertz (10, 100k, 3.072M)\n"
+                             "Try 'pelmora-run --help' for more information.\n");
+    }
+    EXPECT_EQ(Run({"--check", "--clock", "10", src}).Err,
+              "pelmora-run: option --clock cannot be combined with --check\n"
+              "Try 'pelmora-run --help' for more information.\n");
+}
+
 TEST_F(RunnerTest, DevicesThatCannotBeAttachedAreRefusedWithStatus2) {
     const std::string src = Write("copy.asm", SwitchesToLeds);
     const struct {
@@ -874,10 +895,11 @@ TEST_F(RunnerTest, DevicesThatCannotBeAttachedAreRefusedWithStatus2) {
          "pelmora-run: --switches 83=...: port 83h belongs to the 8255 PPI and has no "
          "switches\n"},
         {{"--device", "6502@80"},
-         "pelmora-run: invalid --device '6502@80': the kind must be one of 8255\n"
+         "pelmora-run: invalid --device '6502@80': the kind must be one of 8255, 8279\n"
          "Try 'pelmora-run --help' for more information.\n"},
         {{"--device", "8255"},
-         "pelmora-run: invalid --device '8255': expected KIND@NN, NN 0 to FF in hexadecimal\n"
+         "pelmora-run: invalid --device '8255': expected KIND@NN, NN 0 to FF in hexadecimal, "
+         "then any ,NAME=VALUE\n"
          "Try 'pelmora-run --help' for more information.\n"},
         {{"--port-log", src}, "pelmora-run: cannot write " + src + ": it is the source file\n"},
     };

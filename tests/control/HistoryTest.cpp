@@ -651,6 +651,27 @@ TEST_F(HistoryTest, StepBackUndoesEachWriteToAn8255) {
     }
 }
 
+// The program's end leaves the LEDs lit (its Reset is the processor's); the
+// Reset command resets the chip as its RESET input does, and Step Back
+// undoes that too.
+TEST_F(HistoryTest, TheResetCommandResetsTheDevicesAndStepBackUndoesIt) {
+    // MVI A,80 / OUT 83 / MVI A,55 / OUT 80 / HLT
+    Load({{0x3E, 0x80}, {0xD3, 0x83}, {0x3E, 0x55}, {0xD3, 0x80}, {0x76}});
+    ASSERT_EQ(M.Devices.Attach(std::make_unique<Ppi8255>(0x80), M.TStates), "");
+    auto& ppi = dynamic_cast<Ppi8255&>(M.Devices.At(0));
+    ppi.SetInputs(Ppi8255::Port::B, 0x0F); // the switches
+    Begin();
+    ASSERT_TRUE(Run().Reported);
+    EXPECT_EQ(ppi.Pins(Ppi8255::Port::A), 0x55);
+    Reset();
+    EXPECT_EQ(ppi.Now().Control, 0x9B);
+    EXPECT_EQ(ppi.Now().LatchA, 0x00);
+    EXPECT_EQ(ppi.Pins(Ppi8255::Port::B), 0x0F);
+    ASSERT_EQ(Past->StepBackCode(Host), BackResult::SteppedBack);
+    EXPECT_EQ(ppi.Now().Control, 0x80);
+    EXPECT_EQ(ppi.Pins(Ppi8255::Port::A), 0x55);
+}
+
 TEST_F(HistoryTest, RunBackStopsAtEachEarlierBreakpointHitThenAtTheStart) {
     // MVI B,03 / LOOP: INR A / DCR B / JNZ LOOP / HLT; breakpoint on INR A
     Load({{0x06, 0x03}, {0x3C}, {0x05}, {0xC2, 0x02, 0x80}, {0x76}});

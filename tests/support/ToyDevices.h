@@ -36,6 +36,7 @@ public:
         State.Last = value;
     }
     void Tick(std::int64_t tStates) override { State.Ticks += tStates; }
+    void Reset() override { State.Outs = 0; }
 
     const CounterState& Now() const { return State; }
     CounterState& Now() { return State; }

@@ -57,6 +57,7 @@ enum class CommandId : std::uint8_t {
     Processor,
     FullSet,
     Interrupts,
+    Clock,
     // Tools
     Calculator,
     DelayDesigner,

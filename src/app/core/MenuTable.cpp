@@ -69,6 +69,7 @@ constexpr MenuRow Rows[] = {
     {Processor,        Cpu,    7, S, "mnuProcessor",        "&Processor",                {}},
     {FullSet,          Cpu,    7, T, "mnuFullSet",          "&Full 8085 Instruction Set", {}},
     {Interrupts,       Cpu,    7, I, "mnuInterrupts",       "&Interrupts...",            {}},
+    {Clock,            Cpu,    8, S, "mnuClock",            "Cl&ock",                    {}},
 
     {Calculator,       Tools,  0, I, "mnuCalculator",       "C&alculator",               {}},
     {DelayDesigner,    Tools,  0, I, "mnuDelay",            "&Delay Designer",           {}},

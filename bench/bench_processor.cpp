@@ -7,12 +7,14 @@
 // two reference interpreters (ReferenceInterpreter.cpp, the plain switch, and
 // ThreadedReference.cpp, threaded code), through the fast path
 // (RunBurst with the stop map of the assembled program, as Run uses it) and
-// through ExecuteInstruction one call at a time (Single Step's path), in an
-// order that changes from one iteration to the next, and checks that all
-// four end in the same state. Counters: instructions per second of each,
+// through ExecuteInstruction one call at a time (Single Step's path), and the
+// fast path again on the chip model, in an order that changes from one
+// iteration to the next, and checks that the first four end in the same
+// state. Counters: instructions per second of each,
 // and fast_vs_ref and fast_vs_threaded, the medians over the iterations of
-// the fast path's speed divided by each reference's (1.0: as fast). Pin it to one CPU for steady
-// figures: taskset -c 3 build-bench/bench/bench_processor
+// the fast path's speed divided by each reference's (1.0: as fast), and
+// chip_vs_classic, the chip model's speed divided by the classic one's. Pin
+// it to one CPU for steady figures: taskset -c 3 build-bench/bench/bench_processor
 
 #include "ReferenceInterpreter.h"
 #include "ThreadedReference.h"
@@ -26,6 +28,8 @@
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdint>
+#include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -176,22 +180,12 @@ void BM_Family(benchmark::State& state, const Family& family) {
                 ExecuteInstruction(*step);
             s = Clock::now() - t0;
         };
-        // Each runs first, second, third and fourth in turn.
-        switch (runs % 4) {
-        case 0:
-            timeRef(), timeThreaded(), timeFast(), timeStep();
-            break;
-        case 1:
-            timeThreaded(), timeFast(), timeStep(), timeRef();
-            break;
-        case 2:
-            timeFast(), timeStep(), timeRef(), timeThreaded();
-            break;
-        default:
-            timeStep(), timeRef(), timeThreaded(), timeFast();
-            break;
-        }
-        timeChip();
+        // Each runs first, second, ... and last in turn, so that none of them
+        // always meets the caches or the clock as another left them.
+        const std::function<void()> paths[] = {timeRef, timeThreaded, timeFast, timeStep, timeChip};
+        constexpr std::size_t count = std::size(paths);
+        for (std::size_t i = 0; i < count; ++i)
+            paths[(static_cast<std::size_t>(runs) + i) % count]();
         agree &= *ref == *fast && *fast == *step && *threaded == *fast;
         refTime += r;
         threadedTime += th;

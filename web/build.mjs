@@ -52,6 +52,7 @@ async function build({ out, core }) {
     for (const size of [32, 128, 256]) {
         copy(path.join(repo, `packaging/icons/hicolor/${size}x${size}/apps/pelmora.png`), path.join(out, `icons/pelmora-${size}.png`));
     }
+    copy(path.join(repo, 'packaging/icons/pelmora.svg'), path.join(out, 'icons/pelmora.svg'));
     const help = path.join(repo, 'docs/help');
     for (const name of fs.readdirSync(help).filter((n) => /\.(html|css|png|svg)$/.test(n))) {
         copy(path.join(help, name), path.join(out, 'help', name));

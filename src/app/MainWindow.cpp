@@ -287,6 +287,8 @@ void MainWindow::DisplayRegs() {
         if (Views != nullptr)
             Views->Refresh();
     });
+    if (Timing != nullptr)
+        Timing->FollowSlowRun();
 }
 
 void MainWindow::RefreshRAMDisplay() {

@@ -165,7 +165,7 @@ private:
     MachineCodeCommands* MachineCode;
     PrintCommands* Printing;
     CheckCommands* Checking;
-    TimingDiagramCommands* Timing;
+    TimingDiagramCommands* Timing = nullptr;
     InterruptCommands* Interrupts;
     SyntaxCommands* Syntax;
     MachineViewCommands* Views = nullptr;

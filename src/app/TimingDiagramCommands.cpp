@@ -6,6 +6,7 @@
 #include "timing/TimingDiagramWindow.h"
 #include "timing/core/DiagramSteps.h"
 
+#include <QTimer>
 #include <algorithm>
 
 namespace pelmora {
@@ -48,9 +49,23 @@ void TimingDiagramCommands::mnuTimingDiagram_Click() {
     Refresh();
 }
 
+void TimingDiagramCommands::FollowSlowRun() {
+    if (FollowPending || !Diagram || !Diagram->isVisible() ||
+        Diagram->Source() != DiagramSource::LastStep ||
+        Commands.State().Phase != RunPhase::SlowRunning)
+        return;
+    FollowPending = true;
+    QTimer::singleShot(0, this, [this] {
+        FollowPending = false;
+        Refresh();
+    });
+}
+
 void TimingDiagramCommands::Refresh() {
-    // A closed window costs nothing; a run in progress shows its end.
-    if (!Diagram || !Diagram->isVisible() || Runs.IsRunning())
+    // A closed window costs nothing; a run at full speed shows its end.
+    if (!Diagram || !Diagram->isVisible())
+        return;
+    if (Runs.IsRunning() && Commands.State().Phase != RunPhase::SlowRunning)
         return;
     Diagram->SetOpcodeSet(SetOf(Machine));
     switch (Diagram->Source()) {

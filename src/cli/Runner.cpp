@@ -21,6 +21,8 @@
 #include "editor/core/SourceText.h"
 #include "files/FileRead.h"
 #include "files/FileWrite.h"
+#include "timing/core/DiagramSvg.h"
+#include "timing/core/WaveformText.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -175,13 +177,15 @@ public:
 
     // The JSON array, when no text stream was given.
     std::string JsonArray() const { return Json + "]"; }
+    // The last step seen; empty before the first.
+    const std::optional<ExecutedCycles>& LastStep() const { return Last; }
 
 private:
     void Record(const MachineState& m, std::int64_t steps) {
         if (steps <= Seen)
             return;
         Seen = steps;
-        const ExecutedCycles c = CyclesOfStep(*Before, m);
+        const ExecutedCycles& c = Last.emplace(CyclesOfStep(*Before, m));
         if (Out.Notes != nullptr) {
             Out.Notes->Record(*Before, m, c, Lines.FileLine(Sim.Assembler.LineMap[c.Address]));
         }
@@ -218,7 +222,28 @@ private:
     const SourceLines& Lines;
     std::int64_t Seen = 0;
     std::string Json = "[";
+    std::optional<ExecutedCycles> Last;
 };
+
+// --timing-svg: the diagram of the run's last instruction, written whole or
+// not at all.
+bool WriteTimingSvg(const std::string& path, const std::optional<ExecutedCycles>& last,
+                    std::FILE* err) {
+    if (!last) {
+        std::fprintf(err, "%s: no instruction was executed: %s not written\n", Program,
+                     TerminalText(path).c_str());
+        return false;
+    }
+    const Waveform wave = WaveformOf(*last);
+    const std::string svg = DiagramSvg(LayOutDiagram(wave), LightInks(),
+                                       "Timing diagram of " + wave.Text, DescribeWaveform(wave));
+    if (const std::string fault = WriteFileAtomically(path, svg); !fault.empty()) {
+        std::fprintf(err, "%s: cannot write %s: %s\n", Program, TerminalText(path).c_str(),
+                     TerminalText(fault).c_str());
+        return false;
+    }
+    return true;
+}
 
 // --explain's line: asked for or not, and none when no instruction ran.
 struct Explained {
@@ -447,6 +472,9 @@ bool OutputsMayBeWritten(const RunnerOptions& o, std::FILE* err) {
     if (!o.PortLog.empty()) {
         paths.push_back(o.PortLog);
     }
+    if (!o.TimingSvg.empty()) {
+        paths.push_back(o.TimingSvg);
+    }
     for (const std::string& path : paths) {
         std::string refusal = WriteRefusal(path);
         struct stat info {};
@@ -625,7 +653,8 @@ int RunnerMainUnchecked(const std::vector<std::string>& args, std::FILE* out, st
     }
 
     std::FILE* trace = o.Trace ? (o.Json ? err : out) : nullptr;
-    RunnerHost host(*sim, lines, trace, interrupts, o.Cycles || o.Stack > 0);
+    const bool watchSteps = o.Cycles || o.Stack > 0 || !o.TimingSvg.empty();
+    RunnerHost host(*sim, lines, trace, interrupts, watchSteps);
     ExecutionControl control(*sim);
     std::optional<Pacer> pacer;
     if (o.ClockHz != 0) {
@@ -638,7 +667,8 @@ int RunnerMainUnchecked(const std::vector<std::string>& args, std::FILE* out, st
     Explained explained{o.Explain, std::nullopt};
     std::optional<std::string> cycles;
     StackNotes stackNotes;
-    if (o.Cycles || o.Stack > 0) {
+    std::optional<ExecutedCycles> lastStep;
+    if (watchSteps) {
         // Each step is seen, so the last one is explained from it too.
         CycleWatch watch(m,
                          {o.Cycles && !o.Json ? out : nullptr, o.Cycles && o.Json,
@@ -662,6 +692,7 @@ int RunnerMainUnchecked(const std::vector<std::string>& args, std::FILE* out, st
         if (o.Cycles && o.Json) {
             cycles = watch.JsonArray();
         }
+        lastStep = watch.LastStep();
     } else if (o.Back > 0) {
         history.Start();
         result = history.RunCode(host, host.Request(o.MaxSteps));
@@ -677,6 +708,9 @@ int RunnerMainUnchecked(const std::vector<std::string>& args, std::FILE* out, st
     if (const std::string fault = portLog.Close(); !fault.empty()) {
         std::fprintf(err, "%s: cannot write %s: %s\n", Program, TerminalText(o.PortLog).c_str(),
                      fault.c_str());
+        return ExitUsage;
+    }
+    if (!o.TimingSvg.empty() && !WriteTimingSvg(o.TimingSvg, lastStep, err)) {
         return ExitUsage;
     }
     const int breakpointLine = lines.FileLine(LineOfAddress(program.Instructions, host.Final().PC));

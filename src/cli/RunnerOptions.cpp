@@ -134,6 +134,11 @@ Options:
                           memory read/write, IOR/IOW I/O read/write, BI bus
                           idle, INA interrupt acknowledge); with --json the
                           array cycles
+  --timing-svg FILE       write the timing diagram of the last instruction
+                          executed (its machine cycles, the CLK, ALE, IO/M,
+                          S1, S0, RD and WR waveforms and the bytes on the
+                          buses) to FILE as an SVG picture; --max-steps N
+                          or --break chooses the instruction
   --stack N               after the state, print the N words from SP up,
                           each with what put it there when the run saw it:
                           return address of CALL at 8000h (line 1), PUSH B
@@ -368,6 +373,17 @@ std::optional<UsageError> ParsePortLog(std::string_view value, RunnerOptions& o)
         return UsageError{"option --port-log given more than once"};
     }
     o.PortLog = value;
+    return std::nullopt;
+}
+
+std::optional<UsageError> ParseTimingSvg(std::string_view value, RunnerOptions& o) {
+    if (value.empty()) {
+        return UsageError{"option --timing-svg needs a file name"};
+    }
+    if (!o.TimingSvg.empty()) {
+        return UsageError{"option --timing-svg given more than once"};
+    }
+    o.TimingSvg = value;
     return std::nullopt;
 }
 
@@ -653,6 +669,8 @@ std::variant<RunnerOptions, UsageError> ParseArguments(const std::vector<std::st
             parse = ParseKeys;
         } else if (name == "--port-log") {
             parse = ParsePortLog;
+        } else if (name == "--timing-svg") {
+            parse = ParseTimingSvg;
         } else if (name == "--clock") {
             parse = ParseClock;
         } else if (name == "--set") {
@@ -742,6 +760,7 @@ std::variant<RunnerOptions, UsageError> ParseArguments(const std::vector<std::st
                                                         {o.Display, "--display"},
                                                         {o.Trace, "--trace"},
                                                         {o.Cycles, "--cycles"},
+                                                        {!o.TimingSvg.empty(), "--timing-svg"},
                                                         {o.Explain, "--explain"},
                                                         {backSeen, "--back"},
                                                         {!o.Breaks.empty(), "--break"},
@@ -756,9 +775,10 @@ std::variant<RunnerOptions, UsageError> ParseArguments(const std::vector<std::st
     if (o.NoRun && backSeen) {
         return UsageError{"option --back cannot be combined with --no-run"};
     }
-    if ((o.Cycles || o.Stack > 0) && (o.NoRun || backSeen)) {
-        return UsageError{std::string("option ") + (o.Cycles ? "--cycles" : "--stack") +
-                          " cannot be combined with " + (o.NoRun ? "--no-run" : "--back")};
+    if ((o.Cycles || o.Stack > 0 || !o.TimingSvg.empty()) && (o.NoRun || backSeen)) {
+        const char* option = o.Cycles ? "--cycles" : o.Stack > 0 ? "--stack" : "--timing-svg";
+        return UsageError{std::string("option ") + option + " cannot be combined with " +
+                          (o.NoRun ? "--no-run" : "--back")};
     }
     if (o.Explain && o.NoRun) {
         return UsageError{"option --explain cannot be combined with --no-run"};

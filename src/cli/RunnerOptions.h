@@ -102,7 +102,9 @@ struct RunnerOptions {
     bool Json = false;
     bool Trace = false;
     bool Cycles = false; // --cycles: each instruction's machine cycles
-    int Stack = 0;       // --stack N: the words from SP after the run
+    // --timing-svg FILE: the last instruction's timing diagram as SVG.
+    std::string TimingSvg;
+    int Stack = 0; // --stack N: the words from SP after the run
     bool Explain = false;
     bool Listing = false;
     bool NoRun = false;

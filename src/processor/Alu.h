@@ -90,6 +90,17 @@ constexpr std::array<std::uint8_t, 256> BuildSignZeroParity() {
 // S, Z and P of each value: they follow nearly every arithmetic result.
 inline constexpr std::array<std::uint8_t, 256> SignZeroParity = BuildSignZeroParity();
 
+// S, Z and P of v + step, looked up by v: INR and DCR find their flags
+// without waiting for the new value.
+constexpr std::array<std::uint8_t, 256> BuildStepped(int step) {
+    std::array<std::uint8_t, 256> table{};
+    for (int v = 0; v < 256; ++v)
+        table[v] = SignZeroParity[static_cast<std::uint8_t>(v + step)];
+    return table;
+}
+inline constexpr std::array<std::uint8_t, 256> SignZeroParityIncremented = BuildStepped(1);
+inline constexpr std::array<std::uint8_t, 256> SignZeroParityDecremented = BuildStepped(-1);
+
 } // namespace detail
 
 constexpr bool EvenParity(std::uint8_t v) {
@@ -202,14 +213,16 @@ template <class... Why> constexpr Result Increment(std::uint8_t v, std::uint8_t 
     if constexpr (Listens<Why...>)
         return {r, WithSZP(f, r, why...)};
     else
-        return {r, static_cast<std::uint8_t>((f & (FlagAC | FlagCY)) | detail::SignZeroParity[r])};
+        return {r, static_cast<std::uint8_t>((f & (FlagAC | FlagCY)) |
+                                             detail::SignZeroParityIncremented[v])};
 }
 template <class... Why> constexpr Result Decrement(std::uint8_t v, std::uint8_t f, Why*... why) {
     const auto r = static_cast<std::uint8_t>(v + 255);
     if constexpr (Listens<Why...>)
         return {r, WithSZP(f, r, why...)};
     else
-        return {r, static_cast<std::uint8_t>((f & (FlagAC | FlagCY)) | detail::SignZeroParity[r])};
+        return {r, static_cast<std::uint8_t>((f & (FlagAC | FlagCY)) |
+                                             detail::SignZeroParityDecremented[v])};
 }
 
 // DAA in two steps. The low-digit step only adds 6 and touches no flag; only

@@ -6,6 +6,8 @@
 #include "processor/Instructions.h"
 #include "processor/Interrupts.h"
 
+#include <algorithm>
+
 // One function per kind of burst, with a handler for each of the 256 opcodes:
 // the instruction templates inlined on a local copy of the registers. No
 // pointer to that copy escapes, so the compiler keeps it in machine
@@ -16,27 +18,18 @@
 // GCC's priority register allocator ("ira-algorithm=priority") was tried here:
 // it doubles MOV chains but, with the port bus, keeps SP in memory and halves
 // PUSH/POP and CALL/RET, so the default allocator stays (bench_processor).
+// GCC's global common subexpression elimination is turned off for the burst,
+// as GCC's manual advises for code with labels as values: across 256
+// handlers it keeps values the handlers share in memory, and with it on
+// PUSH/POP and CALL/RET run at a third to a half of the speed.
+#if defined(__GNUC__) && !defined(__clang__)
+#define PELMORA_BURST_OPTIONS [[gnu::optimize("no-gcse")]]
+#else
+#define PELMORA_BURST_OPTIONS
+#endif
 
 namespace pelmora {
 namespace {
-
-// The registers of the burst, a value of the burst function that never has
-// its address taken; Memory points into the MachineState, and the port bus
-// (PlainPorts or DevicePorts, chosen once per burst) into its ports.
-template <class PortBus> struct Locals {
-    std::uint8_t A;
-    std::uint8_t F; // the flag byte
-    std::uint16_t BC, DE, HL;
-    std::uint16_t SP, PC;
-    std::int64_t TStates;
-    bool Halted;
-    std::uint8_t* Memory;
-    PortBus Bus;
-    InterruptState* Int; // only the full set's RIM, SIM, EI and DI use it
-
-    std::uint8_t GetFlags() const { return F; }
-    void SetFlags(std::uint8_t f) { F = f; }
-};
 
 std::uint16_t Pair(std::uint8_t high, std::uint8_t low) {
     return static_cast<std::uint16_t>(high << 8 | low);
@@ -50,22 +43,65 @@ DevicePorts BusOf(MachineState& m, DevicePorts*) {
     return {&m.Devices, &m.Ports};
 }
 
-template <class PortBus> Locals<PortBus> Load(MachineState& m) {
-    return {m.A,
-            m.GetFlags(),
-            Pair(m.B, m.C),
-            Pair(m.D, m.E),
-            Pair(m.H, m.L),
-            m.SP,
-            m.PC,
-            m.TStates,
-            m.Halted,
-            m.Memory.data(),
-            BusOf(m, static_cast<PortBus*>(nullptr)),
-            &m.Int};
+// The T-states of a burst and its count of instructions in one machine
+// register, so that one addition per instruction keeps both: bits 0-29 count
+// the T-states since the stretch began, the bits above count the
+// instructions up from minus the stretch's length. The value turns
+// non-negative when the stretch is done; a burst longer than a stretch runs
+// several.
+struct BurstClock {
+    static constexpr int Shift = 30;
+    static constexpr std::int64_t Step = std::int64_t{1} << Shift;
+    static constexpr std::int64_t TStateBits = Step - 1;
+    std::int64_t Value;
+
+    [[gnu::always_inline]] void Spend(int tStates) { Value += Step + tStates; }
+    std::int64_t TStates() const { return Value & TStateBits; }
+    std::int64_t StepsLeft() const { return -(Value >> Shift); }
+    static BurstClock For(std::int64_t steps) { return {-steps * Step}; }
+};
+
+// The longest stretch whose T-states cannot reach bit 30.
+constexpr std::int64_t StretchSteps = std::int64_t{1} << 24;
+static_assert(StretchSteps * 18 < BurstClock::Step, "18 T-states: CALL, the longest instruction");
+
+// The registers of the burst, a value of the burst function that never has
+// its address taken. Memory points into the MachineState; the rest of the
+// machine (the ports, the interrupt state, the T-states of the stretches
+// before) is reached through the machine's address, which the burst keeps
+// in memory: it is needed by a few instructions and at the end, and kept in
+// a machine register it would push an 8085 register out to memory.
+template <class PortBus> struct Locals {
+    std::uint8_t A;
+    std::uint8_t F; // the flag byte
+    std::uint16_t BC, DE, HL;
+    std::uint16_t SP, PC;
+    BurstClock Clock;
+    std::uint8_t* Memory;
+    MachineState* const volatile* MachineAt; // the burst's copy of the address
+    bool Halted;                             // set by a HLT of this burst
+
+    [[gnu::always_inline]] MachineState& Machine() const { return **MachineAt; }
+
+    [[gnu::always_inline]] std::uint8_t GetFlags() const { return F; }
+    [[gnu::always_inline]] void SetFlags(std::uint8_t f) { F = f; }
+    [[gnu::always_inline]] std::int64_t Now() const { return Machine().TStates + Clock.TStates(); }
+    // The port bus, PlainPorts or DevicePorts, chosen once per burst.
+    [[gnu::always_inline]] PortBus Bus() const {
+        return BusOf(Machine(), static_cast<PortBus*>(nullptr));
+    }
+    [[gnu::always_inline]] InterruptState& Int() const { return Machine().Int; }
+};
+
+template <class PortBus>
+[[gnu::always_inline]] inline Locals<PortBus> Load(MachineState* const volatile* machineAt) {
+    MachineState& m = **machineAt;
+    return {m.A,  m.GetFlags(), Pair(m.B, m.C),  Pair(m.D, m.E), Pair(m.H, m.L), m.SP,
+            m.PC, {0},          m.Memory.data(), machineAt,      false};
 }
 
-template <class PortBus> void Save(const Locals<PortBus>& l, MachineState& m) {
+template <class PortBus> [[gnu::always_inline]] inline void Save(const Locals<PortBus>& l) {
+    MachineState& m = l.Machine();
     m.A = l.A;
     m.SetFlags(l.F);
     m.B = static_cast<std::uint8_t>(l.BC >> 8);
@@ -76,8 +112,8 @@ template <class PortBus> void Save(const Locals<PortBus>& l, MachineState& m) {
     m.L = static_cast<std::uint8_t>(l.HL);
     m.SP = l.SP;
     m.PC = l.PC;
-    m.TStates = l.TStates;
-    m.Halted = l.Halted;
+    m.TStates += l.Clock.TStates();
+    m.Halted = m.Halted || l.Halted;
 }
 
 // What a burst watches besides the stop map: nothing, or the returns.
@@ -152,11 +188,9 @@ template <class Set, unsigned Op, class Watch, class L>
     Op##hi##lo:                                                                               \
         if constexpr (Tracer::Active)                                                         \
             trace(l.PC);                                                                      \
-        if (!Execute<Set, 0x##hi##lo>(l, watch, end)) {                                      \
-            --left;                                                                           \
+        if (!Execute<Set, 0x##hi##lo>(l, watch, end))                                        \
             goto done;                                                                        \
-        }                                                                                     \
-        if (--left == 0) [[unlikely]]                                                         \
+        if (l.Clock.Value >= 0) [[unlikely]]                                                  \
             goto counted;                                                                     \
         if (stop[l.PC] != 0) [[unlikely]]                                                     \
             goto stopped;                                                                     \
@@ -166,31 +200,41 @@ template <class Set, unsigned Op, class Watch, class L>
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wpedantic" // labels as values
 template <class Set, class PortBus, class Watch, class Tracer>
-BurstResult Burst(MachineState& m, std::int64_t maxSteps, const StopMap& stops, Watch watch,
-                  [[maybe_unused]] Tracer trace) {
+PELMORA_BURST_OPTIONS BurstResult Burst(MachineState& m, std::int64_t maxSteps,
+                                        const StopMap& stops, Watch watch,
+                                        [[maybe_unused]] Tracer trace) {
     static void* const handlers[256] = {PELMORA_ALL(PELMORA_LABEL)};
     if (maxSteps <= 0)
         return {};
-    Locals<PortBus> l = Load<PortBus>(m);
-    // The machine's address is needed again only at the end; kept in a
-    // register it would push a register of the burst out to memory. The stop
-    // map's is read from memory at each test for the same reason: a load
-    // costs less than a register pair or the flags kept there instead.
-    MachineState* volatile parked = &m;
-    const std::uint8_t* volatile stop = stops.data();
-    std::int64_t left = maxSteps;
+    MachineState* volatile machine = &m;
+    Locals<PortBus> l = Load<PortBus>(&machine);
+    // The stop map's address has the machine register the step count had
+    // before it joined the T-states.
+    const std::uint8_t* stop = stops.data();
+    // The steps of the stretches after this one.
+    std::int64_t later = maxSteps - std::min(maxSteps, StretchSteps);
+    l.Clock = BurstClock::For(maxSteps - later);
     BurstEnd end = BurstEnd::Count;
     goto* handlers[l.Memory[l.PC]];
     PELMORA_ALL(PELMORA_HANDLER)
 counted:
+    if (later > 0) {
+        l.Machine().TStates += l.Clock.TStates();
+        const std::int64_t steps = std::min(later, StretchSteps);
+        later -= steps;
+        l.Clock = BurstClock::For(steps);
+        if (stop[l.PC] != 0)
+            goto stopped;
+        goto* handlers[l.Memory[l.PC]];
+    }
     // A stop met by the last instruction of the count still says Stop.
     if (stop[l.PC] == 0)
         goto done;
 stopped:
     end = BurstEnd::Stop;
 done:
-    Save(l, *parked);
-    return {maxSteps - left, end};
+    Save(l);
+    return {maxSteps - later - l.Clock.StepsLeft(), end};
 }
 #pragma GCC diagnostic pop
 
@@ -198,6 +242,7 @@ done:
 #undef PELMORA_LABEL
 #undef PELMORA_ALL
 #undef PELMORA_ROW
+#undef PELMORA_BURST_OPTIONS
 
 // The full set's bursts. What can let an interrupt in or end EI's wait
 // happens only between two bursts (the inputs change at the run loop's

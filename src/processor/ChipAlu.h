@@ -34,6 +34,32 @@ constexpr std::array<std::uint8_t, 256> BuildSignZeroParityK() {
     return table;
 }
 inline constexpr std::array<std::uint8_t, 256> SignZeroParityK = BuildSignZeroParityK();
+
+// An 8-bit addition x + y + c leaves its carries in x ^ y ^ sum: bit n is
+// the carry into bit n, bit 8 the carry out. AC, V and CY are read from bits
+// 4 to 8 of that word (AC the carry into bit 4, V the carries into and out of
+// bit 7 differing, CY the carry out) with one lookup, which also turns K
+// over on an overflow: the flags of an addition cost what the classic ones
+// do. A subtraction is an addition of the complement whose CY is the
+// complement of the carry out.
+constexpr std::array<std::uint8_t, 32> BuildCarryFlags(bool borrow) {
+    std::array<std::uint8_t, 32> table{};
+    for (unsigned carries = 0; carries < 32; ++carries) {
+        const bool ac = (carries & 1) != 0;
+        const bool out = (carries & 16) != 0;
+        const bool overflow = ((carries >> 3 ^ carries >> 4) & 1) != 0;
+        table[carries] = static_cast<std::uint8_t>(
+            (ac ? FlagAC : 0) | (out != borrow ? FlagCY : 0) | (overflow ? FlagV | FlagK : 0));
+    }
+    return table;
+}
+inline constexpr std::array<std::uint8_t, 32> AddCarryFlags = BuildCarryFlags(false);
+inline constexpr std::array<std::uint8_t, 32> SubtractCarryFlags = BuildCarryFlags(true);
+
+constexpr std::uint8_t FlagsOfSum(int x, int y, int sum,
+                                  const std::array<std::uint8_t, 32>& carry) {
+    return static_cast<std::uint8_t>(SignZeroParityK[sum & 0xFF] ^ carry[(x ^ y ^ sum) >> 4 & 31]);
+}
 } // namespace detail
 
 // S, Z and P of r, V as given, K = V xor S; AC and CY clear. An overflow
@@ -48,27 +74,18 @@ constexpr std::uint8_t Bit(bool on, std::uint8_t flag) {
 
 // ADD, ADC, ADI, ACI.
 constexpr Result Add(std::uint8_t a, std::uint8_t v, bool carryIn) {
-    const int c = carryIn ? 1 : 0;
-    const int sum = a + v + c;
-    const auto r = static_cast<std::uint8_t>(sum);
-    const bool ac = (a & 0x0F) + (v & 0x0F) + c > 0x0F;
-    const bool overflow = ((a ^ r) & (v ^ r) & 0x80) != 0;
-    return {r, static_cast<std::uint8_t>(Arithmetic(r, overflow) | Bit(ac, FlagAC) |
-                                         Bit(sum > 0xFF, FlagCY))};
+    const int sum = a + v + (carryIn ? 1 : 0);
+    return {static_cast<std::uint8_t>(sum), detail::FlagsOfSum(a, v, sum, detail::AddCarryFlags)};
 }
 
 // SUB, SBB, SUI, SBI, CMP, CPI: A plus the complement of v plus the
 // complement of the borrow; CY is the borrow, the complement of the carry
 // out of bit 7, and AC the carry out of bit 3 (so that SUB A sets it).
 constexpr Result Subtract(std::uint8_t a, std::uint8_t v, bool borrowIn) {
-    const auto complement = static_cast<std::uint8_t>(~v);
-    const int c = borrowIn ? 0 : 1;
-    const int sum = a + complement + c;
-    const auto r = static_cast<std::uint8_t>(sum);
-    const bool ac = (a & 0x0F) + (complement & 0x0F) + c > 0x0F;
-    const bool overflow = ((a ^ v) & (a ^ r) & 0x80) != 0;
-    return {r, static_cast<std::uint8_t>(Arithmetic(r, overflow) | Bit(ac, FlagAC) |
-                                         Bit(sum <= 0xFF, FlagCY))};
+    const int complement = v ^ 0xFF;
+    const int sum = a + complement + (borrowIn ? 0 : 1);
+    return {static_cast<std::uint8_t>(sum),
+            detail::FlagsOfSum(a, complement, sum, detail::SubtractCarryFlags)};
 }
 
 constexpr std::uint8_t Compare(std::uint8_t a, std::uint8_t v) {
@@ -91,16 +108,30 @@ constexpr Result Or(std::uint8_t a, std::uint8_t v) {
 }
 
 // INR and DCR keep CY. DCR adds the complement of 1 with a carry in, so AC
-// is set unless the low digit was 0.
+// is set unless the low digit was 0. Every other flag follows from the
+// operand alone: one table per instruction.
+namespace detail {
+constexpr std::array<std::uint8_t, 256> BuildStepFlags(int step) {
+    std::array<std::uint8_t, 256> table{};
+    for (int x = 0; x < 256; ++x) {
+        const auto r = static_cast<std::uint8_t>(x + step);
+        const bool ac = step > 0 ? (x & 0x0F) == 0x0F : (x & 0x0F) != 0;
+        table[x] = static_cast<std::uint8_t>(Arithmetic(r, r == (step > 0 ? 0x80 : 0x7F)) |
+                                             Bit(ac, FlagAC));
+    }
+    return table;
+}
+inline constexpr std::array<std::uint8_t, 256> IncrementFlags = BuildStepFlags(1);
+inline constexpr std::array<std::uint8_t, 256> DecrementFlags = BuildStepFlags(-1);
+} // namespace detail
+
 constexpr Result Increment(std::uint8_t x, std::uint8_t f) {
-    const auto r = static_cast<std::uint8_t>(x + 1);
-    return {r, static_cast<std::uint8_t>(Arithmetic(r, r == 0x80) |
-                                         Bit((x & 0x0F) == 0x0F, FlagAC) | (f & FlagCY))};
+    return {static_cast<std::uint8_t>(x + 1),
+            static_cast<std::uint8_t>(detail::IncrementFlags[x] | (f & FlagCY))};
 }
 constexpr Result Decrement(std::uint8_t x, std::uint8_t f) {
-    const auto r = static_cast<std::uint8_t>(x - 1);
-    return {r, static_cast<std::uint8_t>(Arithmetic(r, r == 0x7F) | Bit((x & 0x0F) != 0, FlagAC) |
-                                         (f & FlagCY))};
+    return {static_cast<std::uint8_t>(x - 1),
+            static_cast<std::uint8_t>(detail::DecrementFlags[x] | (f & FlagCY))};
 }
 
 // DAA: the correction (06h for the low digit when it is above 9 or AC is
@@ -108,11 +139,17 @@ constexpr Result Decrement(std::uint8_t x, std::uint8_t f) {
 // as an addition: AC and V come from it, CY is set when the high digit was
 // corrected (or stays set).
 constexpr Result DecimalAdjust(std::uint8_t a, std::uint8_t f) {
-    const bool low = (a & 0x0F) > 9 || (f & FlagAC) != 0;
+    int correction = 0;
+    if ((a & 0x0F) > 9 || (f & FlagAC) != 0)
+        correction = 0x06;
     const bool high = a > 0x99 || (f & FlagCY) != 0;
-    const auto correction = static_cast<std::uint8_t>((low ? 0x06 : 0) | (high ? 0x60 : 0));
-    const Result sum = Add(a, correction, false);
-    return {sum.Value, static_cast<std::uint8_t>((sum.F & ~FlagCY) | Bit(high, FlagCY))};
+    if (high)
+        correction |= 0x60;
+    const int sum = a + correction;
+    return {static_cast<std::uint8_t>(sum),
+            static_cast<std::uint8_t>(
+                (detail::FlagsOfSum(a, correction, sum, detail::AddCarryFlags) & ~FlagCY) |
+                Bit(high, FlagCY))};
 }
 
 // DAD: CY the carry out of bit 15, V the signed overflow of the 16-bit sum

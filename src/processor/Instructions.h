@@ -7,9 +7,10 @@
 // machine registers (Burst.cpp).
 //
 // A state type has the fields of MachineState under the same names: A, SP,
-// PC, TStates, Halted, and Memory indexable by address (the array itself, or
-// a pointer to it); the ports as MachineState's Ports and Devices, or as a
-// port bus Bus with In and Out (PortIn, PortOut); the flags as a flag byte through
+// PC, Halted, and Memory indexable by address (the array itself, or a
+// pointer to it); the T-states as TStates, or as a burst's Clock (Spend,
+// Now); the ports as MachineState's Ports and Devices, or as a port bus
+// Bus() with In and Out (PortIn, PortOut); the flags as a flag byte through
 // GetFlags() and SetFlags(f); and B to L either as the seven bytes of
 // MachineState or as the three pairs BC, DE and HL. A burst keeps the flag
 // byte and the pairs: fewer values than there are machine registers, so
@@ -40,7 +41,6 @@
 #include "processor/MachineState.h"
 
 #include <cstdint>
-#include <type_traits>
 
 namespace pelmora::instructions {
 
@@ -87,12 +87,33 @@ template <class S> PELMORA_INLINE void Store(S& s, std::uint8_t f) {
     s.SetFlags(f);
 }
 
-// The interrupt state: a member of MachineState, a pointer into it in a burst.
+// The interrupt state: a member of MachineState, reached through Int() in a burst.
 template <class S> PELMORA_INLINE InterruptState& IntOf(S& s) {
-    if constexpr (std::is_pointer_v<decltype(s.Int)>)
-        return *s.Int;
+    if constexpr (requires { s.Int(); })
+        return s.Int();
     else
         return s.Int;
+}
+
+// The T-states: the state's own count, or a burst's clock, which counts the
+// instructions with them (Burst.cpp).
+template <class S>
+concept HasClock = requires(S& s) {
+    s.Clock;
+};
+
+template <class S> PELMORA_INLINE void Spend(S& s, int tStates) {
+    if constexpr (HasClock<S>)
+        s.Clock.Spend(tStates);
+    else
+        s.TStates += tStates;
+}
+
+template <class S> PELMORA_INLINE std::int64_t Now(const S& s) {
+    if constexpr (HasClock<S>)
+        return s.Now();
+    else
+        return s.TStates;
 }
 
 // IN and OUT: on the bus a burst chose at its start (PlainPorts.h,
@@ -100,19 +121,19 @@ template <class S> PELMORA_INLINE InterruptState& IntOf(S& s) {
 // attached, else to the latch.
 template <class S>
 concept HasPortBus = requires(S& s) {
-    s.Bus;
+    s.Bus();
 };
 
 template <class S> PELMORA_INLINE std::uint8_t PortIn(S& s, std::uint8_t port) {
     if constexpr (HasPortBus<S>)
-        return s.Bus.In(port, s.TStates);
+        return s.Bus().In(port, Now(s));
     else
         return s.Devices.Empty() ? s.Ports[port] : s.Devices.In(port, s.TStates, s.Ports);
 }
 
 template <class S> PELMORA_INLINE void PortOut(S& s, std::uint8_t port, std::uint8_t value) {
     if constexpr (HasPortBus<S>)
-        s.Bus.Out(port, value, s.TStates);
+        s.Bus().Out(port, value, Now(s));
     else if (s.Devices.Empty())
         s.Ports[port] = value;
     else
@@ -171,6 +192,22 @@ template <int Code, class S> PELMORA_INLINE void Put(S& s, std::uint8_t v) {
             pair = static_cast<std::uint16_t>((pair & 0xFF00) | v);
     } else {
         Reg<Code>(s) = v;
+    }
+}
+
+// INR and DCR: the register moved by one, wrapping; returns its value
+// before. The high half of a pair moves with the pair, by 100h, so that it
+// is not taken out and put back.
+template <int Code, int Delta, class S> PELMORA_INLINE std::uint8_t Bump(S& s) {
+    if constexpr (KeepsPairs<S> && Code != RegM && Code != RegA && Code % 2 == 0) {
+        std::uint16_t& pair = PairOf<Code>(s);
+        const auto before = static_cast<std::uint8_t>(pair >> 8);
+        pair = static_cast<std::uint16_t>(pair + Delta * 0x100);
+        return before;
+    } else {
+        const std::uint8_t before = Get<Code>(s);
+        Put<Code>(s, static_cast<std::uint8_t>(before + Delta));
+        return before;
     }
 }
 
@@ -308,15 +345,13 @@ template <class Set, unsigned Op, class S> PELMORA_INLINE void Perform(S& s) {
     } else if constexpr ((Op & 0xC7) == 0x06) { // MVI
         Put<ddd>(s, D8(s));
     } else if constexpr ((Op & 0xC7) == 0x04) { // INR
-        const Result r = Set::Chip ? alu::chip::Increment(Get<ddd>(s), FlagsOf(s))
-                                   : alu::Increment(Get<ddd>(s), FlagsOf(s));
-        Put<ddd>(s, r.Value);
-        Store(s, r.F);
+        const std::uint8_t before = Bump<ddd, 1>(s);
+        Store(s, Set::Chip ? alu::chip::Increment(before, FlagsOf(s)).F
+                           : alu::Increment(before, FlagsOf(s)).F);
     } else if constexpr ((Op & 0xC7) == 0x05) { // DCR
-        const Result r = Set::Chip ? alu::chip::Decrement(Get<ddd>(s), FlagsOf(s))
-                                   : alu::Decrement(Get<ddd>(s), FlagsOf(s));
-        Put<ddd>(s, r.Value);
-        Store(s, r.F);
+        const std::uint8_t before = Bump<ddd, -1>(s);
+        Store(s, Set::Chip ? alu::chip::Decrement(before, FlagsOf(s)).F
+                           : alu::Decrement(before, FlagsOf(s)).F);
     } else if constexpr ((Op & 0xCF) == 0x01) { // LXI
         PutPair<pp>(s, D16(s));
     } else if constexpr ((Op & 0xCF) == 0x03) { // INX
@@ -462,15 +497,16 @@ template <class Set, unsigned Op, class S> PELMORA_INLINE void Step(S& s) {
     constexpr int cond = (Op >> 3) & 7;
 
     if constexpr (!info.Implemented) {
-        // Not even PC or TStates move: a run that reaches it repeats it.
-        return;
+        // Not even PC or TStates move: a run that reaches it repeats it. It
+        // still counts as a step where steps are counted.
+        Spend(s, 0);
     } else if constexpr (Set::Chip && (Op == 0xCB || Op == 0xDD || Op == 0xFD)) {
         // RSTV: RST to 0040h when V is set; JNK, JK: jump on K clear, set.
         const std::uint8_t f = FlagsOf(s);
         const bool taken = Op == 0xCB ? (f & FlagV) != 0 : ((f & FlagK) != 0) == (Op == 0xFD);
         if (!taken) {
             s.PC = Wrap(s.PC + info.Length);
-            s.TStates += info.TStatesNotTaken;
+            Spend(s, info.TStatesNotTaken);
         } else {
             if constexpr (Op == 0xCB) {
                 Push(s, Wrap(s.PC + 1));
@@ -478,7 +514,7 @@ template <class Set, unsigned Op, class S> PELMORA_INLINE void Step(S& s) {
             } else {
                 s.PC = D16(s);
             }
-            s.TStates += info.TStates;
+            Spend(s, info.TStates);
         }
     } else if constexpr (info.Conditional()) {
         if (Holds<cond>(s)) {
@@ -488,34 +524,34 @@ template <class Set, unsigned Op, class S> PELMORA_INLINE void Step(S& s) {
                 s.PC = D16(s);
             else
                 DoCall(s);
-            s.TStates += info.TStates;
+            Spend(s, info.TStates);
         } else {
             s.PC = Wrap(s.PC + info.Length);
-            s.TStates += info.TStatesNotTaken;
+            Spend(s, info.TStatesNotTaken);
         }
     } else if constexpr (Set::Full && (Op & 0xC7) == 0xC7) { // RST n: a one-byte CALL n*8
         Push(s, Wrap(s.PC + 1));
         s.PC = Op & 0x38;
-        s.TStates += info.TStates;
+        Spend(s, info.TStates);
     } else if constexpr (Op == 0xC3) { // JMP
         s.PC = D16(s);
-        s.TStates += info.TStates;
+        Spend(s, info.TStates);
     } else if constexpr (Op == 0xCD) { // CALL
         DoCall(s);
-        s.TStates += info.TStates;
+        Spend(s, info.TStates);
     } else if constexpr (Op == 0xC9) { // RET
         DoReturn(s);
-        s.TStates += info.TStates;
+        Spend(s, info.TStates);
     } else if constexpr (Op == 0xE9) { // PCHL
         s.PC = HL(s);
-        s.TStates += info.TStates;
+        Spend(s, info.TStates);
     } else if constexpr (Op == 0x76) { // HLT: PC stays on it
         Perform<Set, Op>(s);
-        s.TStates += info.TStates;
+        Spend(s, info.TStates);
     } else {
         Perform<Set, Op>(s);
         s.PC = Wrap(s.PC + info.Length);
-        s.TStates += info.TStates;
+        Spend(s, info.TStates);
     }
 }
 

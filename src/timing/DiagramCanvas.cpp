@@ -4,13 +4,31 @@
 #include "timing/DiagramPainter.h"
 #include "ui/Theme.h"
 
+#include <QAccessibleWidget>
 #include <QEvent>
 #include <QPainter>
 #include <cmath>
 
 namespace pelmora {
 
+namespace {
+
+// A plain widget is announced as a filler; the diagram is a picture, whose
+// description tells what it shows.
+QAccessibleInterface* CanvasAccessible(const QString& className, QObject* object) {
+    if (className == QLatin1String("pelmora::DiagramCanvas") && object && object->isWidgetType())
+        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Graphic);
+    return nullptr;
+}
+
+} // namespace
+
 DiagramCanvas::DiagramCanvas(QWidget* parent) : QWidget(parent) {
+    static const bool RoleInstalled = [] {
+        QAccessible::installFactory(CanvasAccessible);
+        return true;
+    }();
+    (void)RoleInstalled;
     setObjectName(QStringLiteral("picTimingDiagram"));
     setAccessibleName(QStringLiteral("Timing diagram"));
     setFocusPolicy(Qt::StrongFocus);

@@ -6,6 +6,7 @@
 #include "timing/TimingDiagramWindow.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 
@@ -78,6 +79,25 @@ TEST_F(WindowTimingTest, ShowsTheLastInstructionOfARunThatStopped) {
     Control<QAction>(w, "mnuRun")->trigger();
     EXPECT_EQ(Machine().PC, 0x8008);
     EXPECT_EQ(Shown(*d), "STA 9001");
+}
+
+// Slow Run shows every instruction: the diagram follows each, drawn when
+// the loop hands events to Qt.
+TEST_F(WindowTimingTest, FollowsEachInstructionOfASlowRun) {
+    MainWindow& w = Assembled(Program);
+    TimingDiagramWindow* d = OpenDiagram(w);
+    ASSERT_NE(d, nullptr);
+    std::vector<std::string> seen;
+    Tk.OnProcessEvents = [&] {
+        QApplication::processEvents();
+        seen.push_back(Shown(*d));
+    };
+    Control<QAction>(w, "mnuSlowRun")->trigger();
+    Tk.OnProcessEvents = nullptr;
+    // The first instruction runs before the window shows the slow run.
+    ASSERT_GE(seen.size(), 6U);
+    EXPECT_EQ(std::vector<std::string>(seen.end() - 5, seen.end()),
+              (std::vector<std::string>{"MOV A,M", "INR A", "STA 9001", "OUT 05", "HLT"}));
 }
 
 TEST_F(WindowTimingTest, FollowsTheCursorLineAndAChosenOpcode) {

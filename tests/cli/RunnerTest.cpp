@@ -942,6 +942,27 @@ TEST_F(RunnerTest, CyclesGivesEachInstructionsBusValues) {
     EXPECT_EQ(Run({"--cycles", "--back", "1", src}).Exit, 2);
 }
 
+// The diagram of the run's last instruction as an SVG file; the run's own
+// output stays as it is.
+TEST_F(RunnerTest, TimingSvgDrawsTheLastInstruction) {
+    const std::string src = Write("sta.asm", "MVI A,3C\r\nSTA 9000\r\nHLT\r\n");
+    const std::string svg = (Dir / "sta.svg").string();
+    const Outcome o = Run({"--max-steps", "2", "--timing-svg", svg, src});
+    EXPECT_EQ(o.Exit, Run({"--max-steps", "2", src}).Exit) << o.Err;
+    EXPECT_EQ(o.Out, Run({"--max-steps", "2", src}).Out);
+    const std::string picture = Slurp(svg);
+    EXPECT_TRUE(picture.starts_with("<?xml")) << picture.substr(0, 80);
+    EXPECT_NE(picture.find("<title>Timing diagram of STA 9000</title>"), std::string::npos);
+    EXPECT_NE(picture.find(">M4 Memory Write</text>"), std::string::npos);
+    EXPECT_NE(picture.find(">3C</text>"), std::string::npos);
+
+    EXPECT_EQ(Run({"--timing-svg", svg, "--back", "1", src}).Exit, 2);
+    const Outcome self = Run({"--timing-svg", src, src});
+    EXPECT_EQ(self.Exit, 2);
+    EXPECT_EQ(self.Err, "pelmora-run: cannot write " + src + ": it is the source file\n");
+    EXPECT_EQ(Slurp(src), "MVI A,3C\r\nSTA 9000\r\nHLT\r\n");
+}
+
 } // namespace
 
 namespace {

@@ -5,10 +5,12 @@
 #include "processor/OpcodeTable.h"
 #include "support/ToyDevices.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdio>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <memory>
 #include <random>
 #include <string>
@@ -243,6 +245,24 @@ TEST(Burst, StopsOnlyAfterAnInstructionAndRunsTheHltAgain) {
     ExecuteSteps(*m, 3); // goes on after Halted: three more HLTs
     EXPECT_EQ(m->PC, 0x8001);
     EXPECT_EQ(m->TStates, 9 + 3 * 5);
+}
+
+// A burst counts its steps and T-states together in stretches of 2^24
+// instructions: one of two stretches and a bit ends on its count with both
+// right, from a T-state count far beyond what a stretch holds.
+TEST(Burst, ALongBurstCountsStepsAndTStatesAcrossItsStretches) {
+    auto m = std::make_unique<MachineState>();
+    const std::uint8_t loop[] = {0x00, 0xC3, 0x00, 0x80}; // NOP; JMP 8000h
+    std::copy(std::begin(loop), std::end(loop), m->Memory.begin() + 0x8000);
+    m->PC = 0x8000;
+    const std::int64_t start = std::int64_t{1} << 40;
+    m->TStates = start;
+    const std::int64_t steps = (std::int64_t{1} << 25) + 3; // two NOPs more than JMPs
+    const BurstResult b = RunBurst(*m, steps, NoStops());
+    EXPECT_EQ(b.Steps, steps);
+    EXPECT_EQ(b.End, BurstEnd::Count);
+    EXPECT_EQ(m->PC, 0x8001);
+    EXPECT_EQ(m->TStates, start + (steps / 2 + 1) * 4 + steps / 2 * 10);
 }
 
 // An opcode the set leaves out changes nothing, so a burst repeats it until

@@ -9,13 +9,18 @@
 #include "timing/core/DiagramSteps.h"
 #include "ui/Theme.h"
 
+#include <QAccessible>
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
 #include <QImage>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QXmlStreamReader>
 #include <gtest/gtest.h>
 
@@ -117,6 +122,35 @@ TEST(TimingDiagramWindow, OffersChoicesForTheChosenSource) {
     window.SetOpcodeSet(OpcodeSet::Classic);
     EXPECT_EQ(opcode->findData(0x20), -1);
     EXPECT_EQ(window.ChosenOpcode(), 0xCC);
+}
+
+// The diagram is a picture for a screen reader, reached with Tab, and the
+// arrow keys scroll it when it is larger than the window.
+TEST(TimingDiagramWindow, IsAPictureTheKeyboardReachesAndScrolls) {
+    ScriptedToolkit tk;
+    TimingDiagramWindow window(tk);
+    window.ShowCycles(SampleStep(0xCD, true)); // CALL, 18 T-states
+    window.resize(320, 240);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    auto* canvas = window.findChild<DiagramCanvas*>();
+    ASSERT_NE(canvas, nullptr);
+    QAccessibleInterface* access = QAccessible::queryAccessibleInterface(canvas);
+    ASSERT_NE(access, nullptr);
+    EXPECT_EQ(access->role(), QAccessible::Graphic);
+    EXPECT_EQ(access->text(QAccessible::Name), QStringLiteral("Timing diagram"));
+    EXPECT_TRUE(
+        access->text(QAccessible::Description)
+            .startsWith(QStringLiteral("Timing diagram of 8000h  CALL 9050  18 T-states.")));
+
+    window.findChild<QComboBox*>(QStringLiteral("cboTimingSource"))->setFocus();
+    for (int i = 0; i < 4 && !canvas->hasFocus(); ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_TRUE(canvas->hasFocus());
+    auto* across = window.findChild<QScrollArea*>()->horizontalScrollBar();
+    ASSERT_GT(across->maximum(), 0);
+    QTest::keyClick(canvas, Qt::Key_Right);
+    EXPECT_GT(across->value(), 0);
 }
 
 TEST(TimingDiagramWindow, DrawsInDarkInksOnADarkPalette) {

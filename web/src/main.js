@@ -23,7 +23,6 @@ const page = {
     fileHandle: null,
     modified: false,
     options: { syntax: 'classic', cpu: 'classic', radix: 16 },
-    shownErrors: [],
 };
 window.pelmora = page; // for the page tests and the curious
 
@@ -85,6 +84,8 @@ function setFileName(name) {
 
 // ---- the machine's views ----------------------------------------------
 
+page.editor = editor;
+
 const registers = new RegisterPanel($('regs'), $('flags'), {
     onRegister: (name, value) => command((e) => e.setRegister(name, value)),
     onFlag: (name, on) => command((e) => e.setFlag(name, on)),
@@ -101,6 +102,9 @@ function busy() {
 
 function show(state) {
     page.state = state;
+    document.body.dataset.phase = state.phase;
+    // Memory Clear, for one, leaves no program to run.
+    if (!state.assembled) page.ready = false;
     const editable = !busy();
     registers.show(state, editable);
     $('txtTstates').textContent = String(state.tStates);
@@ -115,9 +119,10 @@ function show(state) {
     if (state.kit) showKit($('kit'), state.kit);
     if (state.report) setStatus(state.report);
     else if (state.message) setStatus(state.message);
-    if (state.phase === 'stopped' || state.phase === 'slow' || state.phase === 'halted') {
-        editor.mark({ pcLine: state.line, errors: [] });
-    }
+    // The line of PC at a stop and at each step of Slow Run, as the window
+    // selects it; none while Run goes on or when nothing is under way.
+    const atStop = state.phase === 'stopped' || state.phase === 'slow' || state.phase === 'halted';
+    editor.showPcLine(atStop ? state.line : 0, atStop);
     updateCommands();
 }
 for (const id of ['secPorts', 'secStack', 'secTiming']) {
@@ -141,24 +146,46 @@ function updateCommands() {
         'cmdExportHex', 'cmdImportHex', 'cmdSaveData', 'cmdLoadData']) {
         $(id).disabled = !idle || (page.engine === null && id.startsWith('cmd') && !['cmdNew', 'cmdOpen'].includes(id));
     }
-    for (const b of document.querySelectorAll('[data-interrupt]')) b.disabled = page.engine === null;
+    // The classic processor has no interrupts.
+    const interrupts = page.engine !== null && page.options.cpu !== 'classic';
+    for (const b of document.querySelectorAll('[data-interrupt]')) b.disabled = !interrupts;
+    $('lstIntrRst').disabled = !interrupts;
+    $('chkSid').disabled = !interrupts;
+    $('lblInterruptHint').hidden = interrupts;
 }
 
-// Runs fn(engine) and shows the state it gives; errors go to the status line.
+// Runs fn(engine); the state it gives comes as the engine's 'state' event.
+// Errors go to the status line.
 async function command(fn) {
     if (!page.engine) return null;
+    pending(+1);
     try {
-        const result = await fn(page.engine);
-        if (result?.registers) show(result);
-        else if (result?.state) show(result.state);
-        return result;
+        return await fn(page.engine);
     } catch (e) {
         setStatus(String(e?.message ?? e));
         return null;
+    } finally {
+        pending(-1);
     }
 }
 
+// How many commands are under way (for the page tests to wait on).
+let pendingCount = 0;
+function pending(delta) {
+    pendingCount += delta;
+    document.body.dataset.pending = String(pendingCount);
+}
+
 async function assemble() {
+    pending(+1);
+    try {
+        await assembleNow();
+    } finally {
+        pending(-1);
+    }
+}
+
+async function assembleNow() {
     setStatus('');
     const result = await command((e) => e.assemble(editor.text, page.options));
     if (!result) return;
@@ -166,8 +193,7 @@ async function assemble() {
     // shows the text the lines of the result count in.
     if (typeof result.text === 'string') editor.takeText(result.text);
     const errors = result.ok ? [] : (result.errors?.length ? result.errors : result.error ? [result.error] : []);
-    page.shownErrors = errors;
-    editor.mark({ errors });
+    editor.showErrors(errors);
     showListing(result.listing ?? []);
     if (result.ok) {
         page.ready = true;
@@ -185,7 +211,13 @@ async function assemble() {
 
 function showListing(rows) {
     $('txtListing').textContent = rows.join('\n');
+    $('cmdExportListing').disabled = rows.length === 0;
 }
+$('cmdExportListing').disabled = true;
+$('cmdExportListing').addEventListener('click', () => {
+    const text = $('txtListing').textContent;
+    if (text) download(page.fileName.replace(/\.[^.]*$/, '') + '.lst', toCrLf(`${text}\n`));
+});
 
 async function runCommand(id) {
     const button = buttons.get(id);
@@ -227,7 +259,6 @@ function replaceSource(text, name) {
     setFileName(name);
     setModified(false);
     page.ready = false;
-    editor.mark({});
     updateCommands();
     keepWorkNow();
 }
@@ -279,6 +310,7 @@ $('lstExamples').addEventListener('change', async (e) => {
     const file = e.target.value;
     e.target.value = '';
     if (!file) return;
+    pending(+1);
     try {
         const response = await fetch(`examples/${encodeURIComponent(file)}`);
         if (!response.ok) throw new Error(`${file}: ${response.status}`);
@@ -287,10 +319,13 @@ $('lstExamples').addEventListener('change', async (e) => {
         replaceSource(text, file);
     } catch (err) {
         setStatus(`The example could not be loaded: ${err.message}`);
+    } finally {
+        pending(-1);
     }
 });
 
 $('cmdShare').addEventListener('click', async () => {
+    $('share').hidden = true;
     const fragment = await shareFragment({ source: editor.text, ...page.options });
     const url = new URL(location.href);
     url.hash = fragment;
@@ -344,13 +379,7 @@ async function loadWords() {
 
 // ---- memory, HEX, data files, interrupts --------------------------------
 
-$('cmdClear').addEventListener('click', () => command(async (e) => {
-    let last = null;
-    for (const column of memory.starts) {
-        for (let i = 0; i < 256; ++i) last = await e.setMemory((column + i) & 0xFFFF, 0);
-    }
-    return last;
-}));
+$('cmdClear').addEventListener('click', () => command((e) => e.clearMemory()));
 $('cmdAdd').addEventListener('click', () => memory.addColumn());
 $('cmdRemove').addEventListener('click', () => memory.removeColumn());
 
@@ -402,10 +431,11 @@ for (const b of document.querySelectorAll('[data-interrupt]')) {
             b.setAttribute('aria-pressed', String(on));
             command((e) => e.setInterrupt(name, on));
         } else {
-            command((e) => e.setInterrupt(name, true));
+            command((e) => e.setInterrupt(name, true, Number($('lstIntrRst').value)));
         }
     });
 }
+$('chkSid').addEventListener('change', () => command((e) => e.setInterrupt('SID', $('chkSid').checked)));
 
 // ---- start ---------------------------------------------------------------
 

@@ -104,6 +104,10 @@ export class SourceEditor {
     // keys: extra key bindings (the page's commands), tried before the editor's.
     constructor(parent, { doc = '', onChange = () => {}, onBreakpoints = () => {}, keys = [] } = {}) {
         this.language = new Compartment();
+        // On a narrow screen long lines wrap: no sideways scrolling there.
+        this.wrapping = new Compartment();
+        const narrow = window.matchMedia('(max-width: 800px)');
+        const wrap = () => (narrow.matches ? EditorView.lineWrapping : []);
         this.words = { mnemonics: new Set(), directives: new Set() };
         this.view = new EditorView({
             parent,
@@ -116,7 +120,6 @@ export class SourceEditor {
                     gutter({
                         class: 'cm-breakpointGutter',
                         markers: (v) => v.state.field(breakpointField),
-                        initialSpacer: () => Breakpoint,
                         domEventHandlers: {
                             mousedown: (view, line) => {
                                 this.toggleBreakpointAt(line.from);
@@ -132,6 +135,7 @@ export class SourceEditor {
                     search({ top: true }),
                     eightBitText,
                     this.language.of(asmLanguage(this.words)),
+                    this.wrapping.of(wrap()),
                     syntaxHighlighting(highlight),
                     keymap.of([
                         { key: 'Tab', run: insertTab },
@@ -152,6 +156,7 @@ export class SourceEditor {
                 ],
             }),
         });
+        narrow.addEventListener('change', () => this.view.dispatch({ effects: this.wrapping.reconfigure(wrap()) }));
         const gutters = parent.querySelector('.cm-gutters');
         if (gutters) gutters.setAttribute('aria-label', 'Line numbers and breakpoints');
     }
@@ -165,6 +170,9 @@ export class SourceEditor {
             effects: [clearBreakpointsEffect.of(null), setMarksEffect.of({})],
             selection: EditorSelection.cursor(0),
         });
+        this.view.dispatch(setDiagnostics(this.view.state, []));
+        this.errorLine = 0;
+        this.pcLine = 0;
     }
 
     // The words to colour: {mnemonics: [...], directives: [...]}.
@@ -198,6 +206,11 @@ export class SourceEditor {
         this.view.dispatch({ changes, selection: EditorSelection.cursor(end), userEvent: 'input.labelsplit' });
     }
 
+    showLine(line) {
+        const doc = this.view.state.doc;
+        if (line >= 1 && line <= doc.lines) this.view.dispatch({ effects: EditorView.scrollIntoView(doc.line(line).from, { y: 'center' }) });
+    }
+
     caretLine() { return this.view.state.doc.lineAt(this.view.state.selection.main.head).number; }
 
     toggleBreakpointAt(pos) { this.view.dispatch({ effects: toggleBreakpointEffect.of(pos) }); }
@@ -216,22 +229,37 @@ export class SourceEditor {
         return lines;
     }
 
-    // Marks the line of PC (0: none) and the error line with its messages
-    // (errors: [{line, message}]), and selects a line as the window does.
-    mark({ pcLine = 0, errors = [] } = {}) {
+    // The error lines with their messages (errors: [{line, message}]); the
+    // first is selected, as the window selects it.
+    showErrors(errors) {
         const doc = this.view.state.doc;
-        const errorLine = errors[0]?.line ?? 0;
         const diagnostics = errors.filter((e) => e.line >= 1 && e.line <= doc.lines).map((e) => {
             const line = doc.line(e.line);
             return { from: line.from, to: line.to, severity: 'error', message: e.message };
         });
         this.view.dispatch(setDiagnostics(this.view.state, diagnostics));
-        this.view.dispatch({ effects: setMarksEffect.of({ pcLine, errorLine }) });
-        const shown = errorLine || pcLine;
-        if (shown >= 1 && shown <= doc.lines) {
-            const line = doc.line(shown);
-            this.view.dispatch({ selection: EditorSelection.range(line.from, line.to), scrollIntoView: true });
-        }
+        this.errorLine = errors[0]?.line ?? 0;
+        this.dispatchMarks();
+        this.selectLine(this.errorLine);
+    }
+
+    // The line of PC at a stop (0: none), selected when select is set.
+    showPcLine(line, select = true) {
+        if (line === this.pcLine && !select) return;
+        this.pcLine = line;
+        this.dispatchMarks();
+        if (select) this.selectLine(line);
+    }
+
+    dispatchMarks() {
+        this.view.dispatch({ effects: setMarksEffect.of({ pcLine: this.pcLine ?? 0, errorLine: this.errorLine ?? 0 }) });
+    }
+
+    selectLine(number) {
+        const doc = this.view.state.doc;
+        if (number < 1 || number > doc.lines) return;
+        const line = doc.line(number);
+        this.view.dispatch({ selection: EditorSelection.range(line.from, line.to), scrollIntoView: true });
     }
 
     undo() { return undo(this.view); }

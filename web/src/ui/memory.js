@@ -19,9 +19,12 @@ function byteInput(label, onValue) {
     input.value = '00';
     const commit = () => {
         const v = parseHex(input.value, 0xFF);
+        delete input.dataset.typing;
         if (v === null) input.value = input.dataset.shown ?? '00';
         else onValue(v);
     };
+    input.addEventListener('input', () => { input.dataset.typing = '1'; });
+    input.addEventListener('blur', () => { delete input.dataset.typing; });
     input.addEventListener('change', commit);
     input.addEventListener('keydown', (e) => {
         if (e.key === 'Enter') commit();
@@ -33,8 +36,45 @@ function byteInput(label, onValue) {
 function showByte(input, value, changed) {
     const text = hex2(value);
     input.dataset.shown = text;
-    if (document.activeElement !== input && input.value !== text) input.value = text;
+    if (!input.dataset.typing && input.value !== text) input.value = text;
     input.classList.toggle('changed', changed);
+}
+
+// A grid of cells is one stop of the Tab key: the arrow keys move among its
+// cells (step(cell, key) gives the next cell, or null), the last one
+// visited keeps the stop.
+function roving(box, cells, step) {
+    let current = null;
+    const make = (cell) => {
+        if (current === cell) return;
+        if (current) current.tabIndex = -1;
+        current = cell;
+        cell.tabIndex = 0;
+    };
+    box.addEventListener('focusin', (e) => {
+        if (cells().includes(e.target)) make(e.target);
+    });
+    box.addEventListener('keydown', (e) => {
+        if (!['ArrowUp', 'ArrowDown', 'ArrowLeft', 'ArrowRight', 'PageUp', 'PageDown'].includes(e.key)) return;
+        if (!cells().includes(e.target)) return;
+        // Left and right move the caret inside a cell that is being typed into.
+        if ((e.key === 'ArrowLeft' || e.key === 'ArrowRight') && e.target.dataset.typing) return;
+        const next = step(e.target, e.key);
+        if (!next) return;
+        e.preventDefault();
+        make(next);
+        next.focus();
+        next.select();
+    });
+    return {
+        reset() {
+            const all = cells();
+            const keep = all.includes(current) ? current : all[0] ?? null;
+            for (const c of all) c.tabIndex = -1;
+            current = null;
+            if (keep) make(keep);
+        },
+    };
 }
 
 export class MemoryGrid {
@@ -46,7 +86,19 @@ export class MemoryGrid {
         this.onColumns = onColumns;
         this.columns = [];
         this.state = null;
+        const cells = () => this.columns.flatMap((c) => c.rows.map((r) => r.input));
+        this.keys = roving(box, cells, (input, key) => {
+            const col = this.columns.findIndex((c) => c.rows.some((r) => r.input === input));
+            const rows = this.columns[col].rows;
+            const row = rows.findIndex((r) => r.input === input);
+            const moves = { ArrowUp: [0, -1], ArrowDown: [0, 1], PageUp: [0, -16], PageDown: [0, 16], ArrowLeft: [-1, 0], ArrowRight: [1, 0] };
+            const [dc, dr] = moves[key];
+            const c = this.columns[col + dc];
+            if (!c) return null;
+            return c.rows[Math.min(Math.max(row + dr, 0), c.rows.length - 1)].input;
+        });
         for (const s of starts) this.addColumn(s, false);
+        this.keys.reset();
     }
 
     get starts() { return this.columns.map((c) => c.start); }
@@ -97,7 +149,9 @@ export class MemoryGrid {
         this.box.append(el);
         this.columns.push(column);
         this.relabel(column);
+        for (const r of column.rows) r.input.tabIndex = -1;
         if (announce) {
+            this.keys.reset();
             this.onColumns(this.starts);
             if (this.state) this.show(this.state);
         }
@@ -109,12 +163,14 @@ export class MemoryGrid {
         this.columns = [];
         const valid = starts.filter((s) => Number.isInteger(s) && s >= 0 && s <= HighestColumnStart);
         for (const s of valid.length ? valid : DefaultColumns) this.addColumn(s, false);
+        this.keys.reset();
         if (this.state) this.show(this.state);
     }
 
     removeColumn() {
         if (this.columns.length <= 1) return;
         this.columns.pop().el.remove();
+        this.keys.reset();
         this.onColumns(this.starts);
     }
 
@@ -161,6 +217,8 @@ export class PortGrid {
             box.append(cell);
             this.inputs.push(input);
         }
+        const step = { ArrowUp: -1, ArrowLeft: -1, ArrowDown: 1, ArrowRight: 1, PageUp: -16, PageDown: 16 };
+        roving(box, () => this.inputs, (input, key) => this.inputs[Math.min(Math.max(this.inputs.indexOf(input) + step[key], 0), 255)]).reset();
     }
 
     show(state) {

@@ -50,8 +50,11 @@ export class RegisterPanel {
                         input.value = input.dataset.shown ?? '00';
                         return;
                     }
+                    delete input.dataset.typing;
                     onRegister(b.name, v);
                 };
+                input.addEventListener('input', () => { input.dataset.typing = '1'; });
+                input.addEventListener('blur', () => { delete input.dataset.typing; });
                 input.addEventListener('change', commit);
                 input.addEventListener('keydown', (e) => {
                     if (e.key === 'Enter') commit();
@@ -70,10 +73,12 @@ export class RegisterPanel {
             label.setAttribute('aria-hidden', 'true');
             const button = document.createElement('button');
             button.type = 'button';
-            button.textContent = '0';
+            // The value is drawn from data-value: the button's name stays
+            // "Flag S", its state is aria-pressed.
+            button.dataset.value = '0';
             button.addEventListener('click', () => {
                 const name = button.dataset.flag;
-                if (name) onFlag(name, button.textContent !== '1');
+                if (name) onFlag(name, button.dataset.value !== '1');
             });
             cell.append(label, button);
             flagsBox.append(cell);
@@ -93,7 +98,10 @@ export class RegisterPanel {
             if (name) button.dataset.flag = name;
             else delete button.dataset.flag;
             button.disabled = !name;
-            if (!name) button.textContent = '0';
+            if (!name) {
+                button.dataset.value = '0';
+                button.removeAttribute('aria-pressed');
+            }
         }
     }
 
@@ -105,7 +113,7 @@ export class RegisterPanel {
         for (const [name, input] of this.boxes) {
             const value = name === 'F' ? hex2(state.flagByte) : name === 'PC' || name === 'SP' ? hex4(registers[name]) : hex2(registers[name]);
             input.dataset.shown = value;
-            if (document.activeElement !== input || input.readOnly) input.value = value;
+            if (!input.dataset.typing) input.value = value;
             const isChanged = name === 'F' ? changedFlags.size > 0 : changedRegs.has(name);
             input.classList.toggle('changed', isChanged);
             if (input.dataset.editable) input.readOnly = !editable;
@@ -114,7 +122,7 @@ export class RegisterPanel {
             const name = button.dataset.flag;
             if (!name) continue;
             const on = Boolean(flags[name]);
-            button.textContent = on ? '1' : '0';
+            button.dataset.value = on ? '1' : '0';
             button.setAttribute('aria-pressed', String(on));
             button.classList.toggle('changed', changedFlags.has(name));
             const reason = state.explanation?.parts?.[name];

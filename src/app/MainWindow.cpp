@@ -19,6 +19,7 @@
 #include "app/HelpCommands.h"
 #include "app/HistoryCommands.h"
 #include "app/InterruptCommands.h"
+#include "app/KitCommands.h"
 #include "app/MachineCodeCommands.h"
 #include "app/MachineViewCommands.h"
 #include "app/MemoryCommands.h"
@@ -205,6 +206,7 @@ void MainWindow::MakeCommandGroups() {
     connect(Interrupts, &InterruptCommands::ModelChanged, this, [this] { DisplayRegs(); });
     Syntax = new SyntaxCommands(*txtCode, *Runs, c, this);
     new ClockCommands(*Runs, c, this);
+    new KitCommands(Sim.Machine, *Files, Tk, c, this);
     Views = new MachineViewCommands(Sim.Machine, *Runs, *this, *Announced, c, this);
     connect(Runs, &WindowRun::ErrorsFound, MachineCode, &MachineCodeCommands::ShowErrors);
     // A program in the extended syntax starts where it says; the grid

@@ -59,7 +59,9 @@
 // - Real-time pacing (CPU > Clock, pelmora-run --clock): with a Pacer set
 //   and a host that can wait (PacingHost), every poll of a full-speed run
 //   also waits until the wall clock has caught up with the T-states, and
-//   the next burst runs one slice of about a millisecond's instructions.
+//   the next burst runs one slice of about a millisecond's instructions, or
+//   fewer when the host asks for fewer (the runner's --cycles polls after
+//   every instruction, its --interrupt at the instruction it names).
 //   Without a pacer the loop is the one above.
 
 #include "control/CallReturn.h"
@@ -370,7 +372,7 @@ RunEnd ExecutionControl::RunLoop(Host& host, Observer& observer, const RunReques
                         paced = Pace;
                         paced->Start(m.TStates, host.NowNs());
                     }
-                    untilPoll = WaitForClock(host, *Pace);
+                    untilPoll = std::min(untilPoll, WaitForClock(host, *Pace));
                 }
             }
             observer.AfterPoll(m, steps);

@@ -21,9 +21,12 @@
 // GCC's global common subexpression elimination is turned off for the burst,
 // as GCC's manual advises for code with labels as values: across 256
 // handlers it keeps values the handlers share in memory, and with it on
-// PUSH/POP and CALL/RET run at a third to a half of the speed.
+// PUSH/POP and CALL/RET run at a third to a half of the speed. Its labels
+// start on 16-byte boundaries: without that, where a change elsewhere in
+// the file happened to put a handler decided a quarter of the speed of a
+// chain of INR A.
 #if defined(__GNUC__) && !defined(__clang__)
-#define PELMORA_BURST_OPTIONS [[gnu::optimize("no-gcse")]]
+#define PELMORA_BURST_OPTIONS [[gnu::optimize("no-gcse", "align-labels=16")]]
 #else
 #define PELMORA_BURST_OPTIONS
 #endif

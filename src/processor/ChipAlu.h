@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <type_traits>
 
 // The arithmetic of the 8085 as the chip computes it (the chip model), as
 // pure functions on the flag byte like those of Alu.h. Where it differs from
@@ -25,16 +26,11 @@
 namespace pelmora::alu::chip {
 
 namespace detail {
-// S, Z, P and K = S of each value: its flags when there is no overflow.
-constexpr std::array<std::uint8_t, 256> BuildSignZeroParityK() {
-    std::array<std::uint8_t, 256> table{};
-    for (unsigned v = 0; v < 256; ++v)
-        table[v] = static_cast<std::uint8_t>(alu::detail::SignZeroParity[v] |
-                                             ((v & 0x80) != 0 ? FlagK : 0));
-    return table;
-}
-inline constexpr std::array<std::uint8_t, 256> SignZeroParityK = BuildSignZeroParityK();
-
+// The flag tables of the chip in one array, so that an instruction that
+// looks in two of them needs one base address: at 0, S, Z, P and K = S of
+// each value (its flags when there is no overflow); at AddCarries and
+// SubtractCarries, the flags of the carries of an addition or subtraction.
+//
 // An 8-bit addition x + y + c leaves its carries in x ^ y ^ sum: bit n is
 // the carry into bit n, bit 8 the carry out. AC, V and CY are read from bits
 // 4 to 8 of that word (AC the carry into bit 4, V the carries into and out of
@@ -42,50 +38,72 @@ inline constexpr std::array<std::uint8_t, 256> SignZeroParityK = BuildSignZeroPa
 // over on an overflow: the flags of an addition cost what the classic ones
 // do. A subtraction is an addition of the complement whose CY is the
 // complement of the carry out.
-constexpr std::array<std::uint8_t, 32> BuildCarryFlags(bool borrow) {
-    std::array<std::uint8_t, 32> table{};
+inline constexpr unsigned AddCarries = 256;
+inline constexpr unsigned SubtractCarries = 256 + 32;
+
+constexpr std::array<std::uint8_t, 256 + 64> BuildFlagTables() {
+    std::array<std::uint8_t, 256 + 64> table{};
+    for (unsigned v = 0; v < 256; ++v)
+        table[v] = static_cast<std::uint8_t>(alu::detail::SignZeroParity[v] |
+                                             ((v & 0x80) != 0 ? FlagK : 0));
     for (unsigned carries = 0; carries < 32; ++carries) {
         const bool ac = (carries & 1) != 0;
         const bool out = (carries & 16) != 0;
         const bool overflow = ((carries >> 3 ^ carries >> 4) & 1) != 0;
-        table[carries] = static_cast<std::uint8_t>(
-            (ac ? FlagAC : 0) | (out != borrow ? FlagCY : 0) | (overflow ? FlagV | FlagK : 0));
+        const auto common =
+            static_cast<std::uint8_t>((ac ? FlagAC : 0) | (overflow ? FlagV | FlagK : 0));
+        table[AddCarries + carries] = static_cast<std::uint8_t>(common | (out ? FlagCY : 0));
+        table[SubtractCarries + carries] = static_cast<std::uint8_t>(common | (out ? 0 : FlagCY));
     }
     return table;
 }
-inline constexpr std::array<std::uint8_t, 32> AddCarryFlags = BuildCarryFlags(false);
-inline constexpr std::array<std::uint8_t, 32> SubtractCarryFlags = BuildCarryFlags(true);
+inline constexpr std::array<std::uint8_t, 256 + 64> FlagTables = BuildFlagTables();
 
-constexpr std::uint8_t FlagsOfSum(int x, int y, int sum,
-                                  const std::array<std::uint8_t, 32>& carry) {
-    return static_cast<std::uint8_t>(SignZeroParityK[sum & 0xFF] ^ carry[(x ^ y ^ sum) >> 4 & 31]);
+constexpr std::uint8_t SignZeroParityK(unsigned v) {
+    return FlagTables[v];
+}
+
+// The flags of sum = x + y (+ a carry in), x and y bytes; carries is
+// AddCarries or SubtractCarries.
+constexpr std::uint8_t FlagsOfSum(unsigned x, unsigned y, unsigned sum, unsigned carries) {
+    return static_cast<std::uint8_t>(FlagTables[sum & 0xFF] ^
+                                     FlagTables[carries + ((x ^ y ^ sum) >> 4 & 31)]);
 }
 } // namespace detail
 
 // S, Z and P of r, V as given, K = V xor S; AC and CY clear. An overflow
 // sets V and turns K over: one lookup and one xor.
 constexpr std::uint8_t Arithmetic(std::uint8_t r, bool overflow) {
-    return static_cast<std::uint8_t>(detail::SignZeroParityK[r] ^ (overflow ? FlagV | FlagK : 0));
+    return static_cast<std::uint8_t>(detail::SignZeroParityK(r) ^ (overflow ? FlagV | FlagK : 0));
 }
 
 constexpr std::uint8_t Bit(bool on, std::uint8_t flag) {
     return on ? flag : std::uint8_t{0};
 }
 
+// Placed in the arm of an if, keeps the compiler from turning it into a
+// select: a branch the processor predicts lets the code after it go on
+// without waiting for the condition's inputs (DAA's new A for the flags
+// before it), where a select waits for them.
+[[gnu::always_inline]] constexpr void KeepBranch() {
+    if (!std::is_constant_evaluated())
+        asm("");
+}
+
 // ADD, ADC, ADI, ACI.
 constexpr Result Add(std::uint8_t a, std::uint8_t v, bool carryIn) {
-    const int sum = a + v + (carryIn ? 1 : 0);
-    return {static_cast<std::uint8_t>(sum), detail::FlagsOfSum(a, v, sum, detail::AddCarryFlags)};
+    const auto sum = static_cast<unsigned>(a + v + (carryIn ? 1 : 0));
+    return {static_cast<std::uint8_t>(sum), detail::FlagsOfSum(a, v, sum, detail::AddCarries)};
 }
 
 // SUB, SBB, SUI, SBI, CMP, CPI: A plus the complement of v plus the
 // complement of the borrow; CY is the borrow, the complement of the carry
 // out of bit 7, and AC the carry out of bit 3 (so that SUB A sets it).
 constexpr Result Subtract(std::uint8_t a, std::uint8_t v, bool borrowIn) {
-    const int complement = v ^ 0xFF;
-    const int sum = a + complement + (borrowIn ? 0 : 1);
+    const auto complement = static_cast<unsigned>(v ^ 0xFF);
+    const auto sum = a + complement + (borrowIn ? 0U : 1U);
     return {static_cast<std::uint8_t>(sum),
-            detail::FlagsOfSum(a, complement, sum, detail::SubtractCarryFlags)};
+            detail::FlagsOfSum(a, complement, sum, detail::SubtractCarries)};
 }
 
 constexpr std::uint8_t Compare(std::uint8_t a, std::uint8_t v) {
@@ -139,16 +157,20 @@ constexpr Result Decrement(std::uint8_t x, std::uint8_t f) {
 // as an addition: AC and V come from it, CY is set when the high digit was
 // corrected (or stays set).
 constexpr Result DecimalAdjust(std::uint8_t a, std::uint8_t f) {
-    int correction = 0;
-    if ((a & 0x0F) > 9 || (f & FlagAC) != 0)
+    unsigned correction = 0;
+    if ((a & 0x0F) > 9 || (f & FlagAC) != 0) {
         correction = 0x06;
+        KeepBranch();
+    }
     const bool high = a > 0x99 || (f & FlagCY) != 0;
-    if (high)
+    if (high) {
         correction |= 0x60;
-    const int sum = a + correction;
+        KeepBranch();
+    }
+    const unsigned sum = a + correction;
     return {static_cast<std::uint8_t>(sum),
             static_cast<std::uint8_t>(
-                (detail::FlagsOfSum(a, correction, sum, detail::AddCarryFlags) & ~FlagCY) |
+                (detail::FlagsOfSum(a, correction, sum, detail::AddCarries) & ~FlagCY) |
                 Bit(high, FlagCY))};
 }
 
@@ -162,21 +184,26 @@ constexpr std::uint8_t DoubleAddFlags(std::uint16_t hl, std::uint16_t v, std::ui
                                      Bit(overflow, FlagV) | Bit(overflow != sign, FlagK));
 }
 
-// INX and DCX: K set exactly when the pair wraps, the other flags kept.
-// (The carry out of bit 15, or the borrow, shifted into bit 5: no branch.)
-constexpr std::uint8_t IncrementPairFlags(std::uint16_t before, std::uint8_t f) {
-    return static_cast<std::uint8_t>((f & ~FlagK) | ((before + 1) >> 11 & FlagK));
-}
-constexpr std::uint8_t DecrementPairFlags(std::uint16_t before, std::uint8_t f) {
-    return static_cast<std::uint8_t>((f & ~FlagK) | ((before - 1) >> 11 & FlagK));
-}
-
 struct PairResult16 {
     std::uint16_t Value = 0;
     std::uint8_t F = 0;
 
     friend constexpr bool operator==(const PairResult16&, const PairResult16&) = default;
 };
+
+// INX and DCX: K set exactly when the pair wraps, the other flags kept. The
+// wrap is the carry (or borrow) of the 16-bit step, which the processor has
+// at hand.
+constexpr PairResult16 IncrementPair(std::uint16_t before, std::uint8_t f) {
+    std::uint16_t after = 0;
+    const bool wrapped = __builtin_add_overflow(before, std::uint16_t{1}, &after);
+    return {after, static_cast<std::uint8_t>((f & ~FlagK) | Bit(wrapped, FlagK))};
+}
+constexpr PairResult16 DecrementPair(std::uint16_t before, std::uint8_t f) {
+    std::uint16_t after = 0;
+    const bool wrapped = __builtin_sub_overflow(before, std::uint16_t{1}, &after);
+    return {after, static_cast<std::uint8_t>((f & ~FlagK) | Bit(wrapped, FlagK))};
+}
 
 // DSUB: HL - BC. The die analysis reads it as two 8-bit subtractions through
 // the ALU, L - C and then H - B with the borrow: CY is the borrow out of bit

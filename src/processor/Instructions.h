@@ -355,15 +355,21 @@ template <class Set, unsigned Op, class S> PELMORA_INLINE void Perform(S& s) {
     } else if constexpr ((Op & 0xCF) == 0x01) { // LXI
         PutPair<pp>(s, D16(s));
     } else if constexpr ((Op & 0xCF) == 0x03) { // INX
-        const std::uint16_t v = GetPair<pp>(s);
-        if constexpr (Set::Chip)
-            Store(s, alu::chip::IncrementPairFlags(v, FlagsOf(s)));
-        PutPair<pp>(s, Wrap(v + 1));
+        if constexpr (Set::Chip) {
+            const alu::chip::PairResult16 r = alu::chip::IncrementPair(GetPair<pp>(s), FlagsOf(s));
+            PutPair<pp>(s, r.Value);
+            Store(s, r.F);
+        } else {
+            PutPair<pp>(s, Wrap(GetPair<pp>(s) + 1));
+        }
     } else if constexpr ((Op & 0xCF) == 0x0B) { // DCX
-        const std::uint16_t v = GetPair<pp>(s);
-        if constexpr (Set::Chip)
-            Store(s, alu::chip::DecrementPairFlags(v, FlagsOf(s)));
-        PutPair<pp>(s, Wrap(v - 1));
+        if constexpr (Set::Chip) {
+            const alu::chip::PairResult16 r = alu::chip::DecrementPair(GetPair<pp>(s), FlagsOf(s));
+            PutPair<pp>(s, r.Value);
+            Store(s, r.F);
+        } else {
+            PutPair<pp>(s, Wrap(GetPair<pp>(s) - 1));
+        }
     } else if constexpr ((Op & 0xCF) == 0x09) { // DAD
         const std::uint16_t hl = HL(s);
         const std::uint16_t v = GetPair<pp>(s);

@@ -253,7 +253,7 @@ TEST_F(MainWindowTest, MenuBarItems) {
                            "Cl&ock|"}));
     EXPECT_EQ(Items(Control<QMenu>(w, "mnuTools")),
               (QStringList{"C&alculator|", "&Delay Designer|", "&Code Assistant|", "-",
-                           "Check &Program|"}));
+                           "Check &Program|", "-", "&Kit|"}));
     EXPECT_EQ(Items(Control<QMenu>(w, "mnuMemory")),
               (QStringList{"&Clear|", "&Add Column|", "&Remove Column|", "-", "&Load Data File|",
                            "&Save To Data File...|", "-", "&Export Intel HEX...|",

@@ -866,6 +866,10 @@ TEST_F(RunnerTest, ClockPacesTheRunWithoutChangingWhatItDoes) {
         Run({"--clock", "100k", "--device", "8255@80", "--switches", "80=A5", src});
     EXPECT_EQ(paced.Exit, 0) << paced.Err;
     EXPECT_EQ(paced.Out, fast.Out);
+    // --cycles sees every instruction, paced or not.
+    const Outcome cycles = Run({"--cycles", src});
+    const Outcome pacedCycles = Run({"--clock", "1M", "--cycles", src});
+    EXPECT_EQ(pacedCycles.Out, cycles.Out);
 
     for (const char* bad : {"0", "11M", "fast", "1.5"}) {
         const Outcome o = Run({"--clock", bad, src});

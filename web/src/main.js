@@ -11,7 +11,7 @@ import { loadWork, saveWork } from './ui/storage.js';
 import { shareFragment, readShareFragment } from './ui/share.js';
 import { pickFile, saveFile, download, toCrLf } from './ui/files.js';
 import { hex4, parseHex } from './ui/hex.js';
-import { showStack, showCycles, showKit } from './ui/views.js';
+import { showStack, showCycles, KitView } from './ui/views.js';
 
 const $ = (id) => document.getElementById(id);
 
@@ -46,6 +46,7 @@ function keepWorkNow() {
         breakpoints: editor.breakpointLines(),
         options: page.options,
         columns: memory.starts,
+        devices: page.devices ?? '',
     });
 }
 addEventListener('pagehide', keepWorkNow);
@@ -96,6 +97,33 @@ const memory = new MemoryGrid($('grdRAM'), {
 });
 const ports = new PortGrid($('grdPorts'), { onPort: (port, value) => command((e) => e.setPort(port, value)) });
 
+const kit = new KitView($('kit'), {
+    setSwitches: (port, value) => command((e) => e.setSwitches(port, value)),
+    kitKey: (key) => command((e) => e.kitKey(key)),
+});
+
+// The chips typed in ("8255@80, 8279@C0"), attached all or none.
+async function attachDevices(text, quiet = false) {
+    const specs = joinSpecs(text);
+    const result = await command((e) => e.setDevices(specs));
+    if (!result) return;
+    if (!result.ok) setStatus(result.error);
+    else {
+        page.devices = text.trim();
+        keepWork();
+        if (!quiet) setStatus(specs.length ? 'The kit is attached.' : 'No chips on the ports.');
+    }
+}
+// Specs are separated by spaces or ";": a comma belongs to a spec's wiring
+// options ("8279@C0,digits=8") unless a new "KIND@" follows it.
+function joinSpecs(text) {
+    return text.split(/[\s;]+|,(?=\s*\w+@)/).map((s) => s.trim().replace(/,$/, '')).filter(Boolean);
+}
+$('cmdAttach').addEventListener('click', () => attachDevices($('txtDevices').value));
+$('txtDevices').addEventListener('keydown', (e) => {
+    if (e.key === 'Enter') attachDevices($('txtDevices').value);
+});
+
 function busy() {
     return page.state?.phase === 'running' || page.state?.phase === 'slow';
 }
@@ -115,8 +143,7 @@ function show(state) {
     $('lblExplain').textContent = ex?.line ?? '';
     if ($('secStack').open) showStack($('lstStack'), state);
     if ($('secTiming').open) showCycles($('lblCycles'), $('imgTiming'), state);
-    $('secKit').hidden = !state.kit;
-    if (state.kit) showKit($('kit'), state.kit);
+    kit.show(state.kit);
     if (state.report) setStatus(state.report);
     else if (state.message) setStatus(state.message);
     // The line of PC at a stop and at each step of Slow Run, as the window
@@ -125,6 +152,8 @@ function show(state) {
     editor.showPcLine(atStop ? state.line : 0, atStop);
     updateCommands();
 }
+// The timing diagram has inks for either scheme.
+window.matchMedia('(prefers-color-scheme: dark)').addEventListener('change', () => page.state && show(page.state));
 for (const id of ['secPorts', 'secStack', 'secTiming']) {
     $(id).addEventListener('toggle', () => page.state && show(page.state));
 }
@@ -141,10 +170,12 @@ function updateCommands() {
         engineReady: page.engine !== null,
     });
     for (const [id, button] of buttons) button.disabled = !on.has(id);
+    // A run holds the program and the machine; the machine's own commands
+    // also need the engine.
     const idle = !busy();
-    for (const id of ['cmdNew', 'cmdOpen', 'lstExamples', 'lstSyntax', 'lstCpu', 'lstRadix', 'cmdClear',
-        'cmdExportHex', 'cmdImportHex', 'cmdSaveData', 'cmdLoadData']) {
-        $(id).disabled = !idle || (page.engine === null && id.startsWith('cmd') && !['cmdNew', 'cmdOpen'].includes(id));
+    for (const id of ['cmdNew', 'cmdOpen', 'lstExamples', 'lstSyntax', 'lstCpu', 'lstRadix']) $(id).disabled = !idle;
+    for (const id of ['cmdClear', 'cmdExportHex', 'cmdImportHex', 'cmdSaveData', 'cmdLoadData', 'cmdAttach']) {
+        $(id).disabled = !idle || page.engine === null;
     }
     // The classic processor has no interrupts.
     const interrupts = page.engine !== null && page.options.cpu !== 'classic';
@@ -452,6 +483,10 @@ async function start() {
             if ([10, 16].includes(work.options.radix)) page.options.radix = work.options.radix;
         }
         if (Array.isArray(work.columns)) memory.setStarts(work.columns.slice(0, 51));
+        if (typeof work.devices === 'string') {
+            $('txtDevices').value = work.devices;
+            page.devices = work.devices;
+        }
     }
     const shared = await readShareFragment(location.hash);
     if (shared) {
@@ -478,6 +513,7 @@ async function start() {
         const state = page.engine.state ?? (await page.engine.reset());
         if (state) show(state);
         await page.engine.setBreakpoints(editor.breakpointLines());
+        if ($('txtDevices').value.trim()) await attachDevices($('txtDevices').value, true);
         document.body.dataset.engine = 'ready';
     } catch (e) {
         $('lblEngine').textContent = `The engine could not start: ${e?.message ?? e}`;

@@ -63,6 +63,7 @@ enum class CommandId : std::uint8_t {
     DelayDesigner,
     CodeAssistant,
     CheckProgram,
+    Kit,
     // Memory
     MemoryClear,
     AddColumn,

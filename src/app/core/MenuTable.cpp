@@ -75,6 +75,7 @@ constexpr MenuRow Rows[] = {
     {DelayDesigner,    Tools,  0, I, "mnuDelay",            "&Delay Designer",           {}},
     {CodeAssistant,    Tools,  0, I, "mnuCodeAssistant",    "&Code Assistant",           {}},
     {CheckProgram,     Tools,  1, I, "mnuCheckProgram",     "Check &Program",            {}},
+    {Kit,              Tools,  2, I, "mnuKit",              "&Kit",                      {}},
 
     {MemoryClear,      Memory, 0, I, "mnuMemoryClear",      "&Clear",                    {}},
     {AddColumn,        Memory, 0, I, "mnuMemoryAdd",        "&Add Column",               {}},

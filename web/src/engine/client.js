@@ -57,6 +57,7 @@
  * @typedef {Object} FlagExplanation
  * @property {string} line       the status line: "ADD B: 3A + C6 = 100h, A = 00; Z=1 result 0; ..."
  * @property {string} summary    "ADD B: 3A + C6 = 100h, A = 00"
+ * @property {string} instruction "ADD B"
  * @property {Object<string, string>} parts  by flag name: {Z: "Z=1 result 0", CY: ...}
  * @property {boolean} changesFlags
  */
@@ -82,9 +83,44 @@
  * @typedef {Object} MachineCycles
  * @property {number} address   where the instruction stood
  * @property {string} text      "STA 9000"
- * @property {boolean} interrupt
+ * @property {boolean} interrupt an interrupt's acknowledge, not an instruction
+ * @property {boolean} conditional
+ * @property {boolean} taken     a conditional instruction's path as it went
+ * @property {number} tStates
  * @property {string} line      "OF 8003 32 | MR 8004 00 | ..."
  * @property {BusCycle[]} cycles
+ */
+
+/**
+ * The interrupt state as RIM and SIM see it (1 = set; M* set = masked).
+ * @typedef {Object} Interrupts
+ * @property {boolean} IE  @property {boolean} M75 @property {boolean} M65
+ * @property {boolean} M55 @property {boolean} I75 @property {boolean} I65
+ * @property {boolean} I55 @property {boolean} TRAP @property {boolean} INTR
+ * @property {boolean} SID @property {boolean} SOD
+ */
+
+/**
+ * One chip on the ports. An 8255: pins {A, B, C} as driven (outputs: the
+ * latch; inputs: the switches), outputs {A, B, C} the bits it drives, the
+ * control word. An 8279: digits, the segments lit on each of the kit's
+ * digits (bit 0 a ... bit 6 g, bit 7 the point), text ("HELP  "), status,
+ * keysWaiting (in the FIFO).
+ * @typedef {Object} KitDevice
+ * @property {'8255'|'8279'} kind
+ * @property {string} name    "8255 PPI"
+ * @property {number} base
+ * @property {boolean} changed since the stop before
+ * @property {{A: number, B: number, C: number}} [pins]
+ * @property {{A: number, B: number, C: number}} [outputs]
+ * @property {number} [control]
+ * @property {number[]} [digits]
+ * @property {string} [text]
+ * @property {number} [status]
+ * @property {number} [keysWaiting]
+ *
+ * @typedef {Object} Kit
+ * @property {KitDevice[]} devices
  */
 
 /**
@@ -93,22 +129,25 @@
  * @property {Flags} flags
  * @property {number} flagByte
  * @property {number} tStates
- * @property {number} instructions   executed since the last assembly or reset
+ * @property {number} instructions   executed by the last command
  * @property {Uint8Array} memory     65536 bytes
  * @property {Uint8Array} ports      256 bytes
  * @property {Changes} changed
  * @property {RunPhase} phase
  * @property {number} line           1-based source line of PC to highlight, 0 for none
- * @property {boolean} assembled     a program is assembled (run commands usable)
+ * @property {boolean} assembled     a program is assembled and no Clear since: the run commands may start
  * @property {SyntaxName} syntax
  * @property {CpuName} cpu
  * @property {string|null} report    "End of code encountered. The program would take ..." when the command ended the run
  * @property {string} message        what the command says besides (e.g. Step Back at the start of history), or ''
- * @property {FlagExplanation|null} explanation   of the last instruction executed
- * @property {StackWord[]} stack     the words from SP upwards, with notes
- * @property {MachineCycles|null} cycles
- * @property {string|null} timingSvg the last instruction's timing diagram, where the core draws one
- * @property {Object|null} kit       the kit's devices (LEDs, switches, digits) when attached
+ * @property {FlagExplanation|null} explanation   after a step forward or back: of the instruction that led here
+ * @property {Interrupts|null} interrupts  with cpu 'full' or 'intel'
+ * @property {StackWord[]} stack     16 words from SP upwards, with notes (kept through steps; a full-speed run clears them)
+ * @property {MachineCycles|null} cycles  of the instruction that led here
+ * @property {string|null} timingSvg the timing diagram of the instruction that led here (SVG, light inks)
+ * @property {{heading: string, description: string, light: string, dark: string}|null} timing
+ *   the same diagram in both inks, its heading ("8003h  STA 9000  13 T-states") and its words for a screen reader
+ * @property {Kit|null} kit          the chips on the ports, when any are attached (setDevices)
  * @property {boolean} canStepBack
  */
 
@@ -118,65 +157,187 @@
  * @property {boolean} ok
  * @property {{line: number, message: string}|null} error   the (first) error
  * @property {{line: number, message: string}[]} errors     every error (the extended syntax names all)
+ * @property {{line: number, text: string}[]} notes         the extended syntax's notes
+ * @property {string} text          the source after the label split (LF line breaks)
  * @property {string[]} listing     rows "AAAA  BB BB BB  T      SOURCE", then the total
+ * @property {string} hint          after a classic failure on an extended-syntax line, the window's status hint
  * @property {Snapshot} state
  */
 
+// Node 18 (Debian's, where the tests run) has EventTarget but no global
+// CustomEvent.
+const StateEvent = globalThis.CustomEvent ?? class extends Event {
+    constructor(type, init = {}) {
+        super(type);
+        this.detail = init.detail ?? null;
+    }
+};
+
 export class Engine extends EventTarget {
     /**
-     * Starts the worker and loads the core.
-     * @param {{workerUrl?: string|URL}} [options]
+     * Starts the worker and loads the core. worker.js, pelmora_web.js and
+     * pelmora_web.wasm are served from one folder: by default the one of
+     * this module (of the bundle that holds it).
+     * @param {{workerUrl?: string|URL, coreUrl?: string|URL, worker?: Worker, wasmBinary?: ArrayBuffer}} [options]
+     *   worker: a Worker-like object already started (tests); wasmBinary: the
+     *   core's bytes when the worker cannot fetch them.
      * @returns {Promise<Engine>}
      */
     static async create(options = {}) {
-        throw new Error('not yet');
+        const workerUrl = new URL(options.workerUrl ?? './worker.js', import.meta.url);
+        const coreUrl = new URL(options.coreUrl ?? 'pelmora_web.js', workerUrl);
+        const worker = options.worker ?? new Worker(workerUrl);
+        const engine = new Engine(worker);
+        await engine.#send('init', [{ coreUrl: coreUrl.href, wasmBinary: options.wasmBinary }]);
+        return engine;
     }
 
-    /** @param {string} source @param {{syntax?: SyntaxName, cpu?: CpuName, radix?: number}} [options]
-     *  @returns {Promise<AssembleResult>} */
-    async assemble(source, options = {}) {}
+    #worker;
+    #next = 1;
+    #waiting = new Map();
+    #state = null;
 
-    /** @returns {Promise<Snapshot>} */ async run() {}
-    /** @returns {Promise<Snapshot>} */ async slowRun() {}
-    /** @returns {Promise<Snapshot>} */ async step() {}
-    /** @returns {Promise<Snapshot>} */ async stepOver() {}
-    /** @returns {Promise<Snapshot>} */ async stepOut() {}
+    /** Use Engine.create(). @param {Worker} worker */
+    constructor(worker) {
+        super();
+        this.#worker = worker;
+        worker.addEventListener('message', (event) => this.#receive(event.data));
+        worker.addEventListener('error', (event) => this.#failAll(event.message || 'the engine failed'));
+    }
+
+    #receive(msg) {
+        if (msg.type === 'state') {
+            this.#publish(msg.state);
+            return;
+        }
+        const waiting = this.#waiting.get(msg.id);
+        if (!waiting) return;
+        this.#waiting.delete(msg.id);
+        if (!msg.ok) {
+            waiting.reject(new Error(msg.error));
+            return;
+        }
+        const result = msg.result;
+        if (result && result.memory instanceof Uint8Array) this.#publish(result);
+        else if (result && result.state) this.#publish(result.state);
+        waiting.resolve(result);
+    }
+
+    #publish(state) {
+        this.#state = state;
+        this.dispatchEvent(new StateEvent('state', { detail: state }));
+    }
+
+    #failAll(message) {
+        for (const w of this.#waiting.values()) w.reject(new Error(message));
+        this.#waiting.clear();
+    }
+
+    #send(cmd, args = []) {
+        const id = this.#next++;
+        return new Promise((resolve, reject) => {
+            this.#waiting.set(id, { resolve, reject });
+            this.#worker.postMessage({ id, cmd, args });
+        });
+    }
+
+    /**
+     * The Assemble command. The classic syntax puts every label on a line of
+     * its own: result.text is the source after that split, which the page
+     * puts into its editor (as the window does) so that lines match.
+     * @param {string} source
+     * @param {{syntax?: SyntaxName, cpu?: CpuName, radix?: 10|16}} [options] omitted: as before
+     * @returns {Promise<AssembleResult>}
+     */
+    assemble(source, options = {}) { return this.#send('assemble', [source, options]); }
+
+    /** @returns {Promise<Snapshot>} */ run() { return this.#send('run'); }
+    /** @returns {Promise<Snapshot>} */ slowRun() { return this.#send('slowRun'); }
+    /** @returns {Promise<Snapshot>} */ step() { return this.#send('step'); }
+    /** @returns {Promise<Snapshot>} */ stepOver() { return this.#send('stepOver'); }
+    /** @returns {Promise<Snapshot>} */ stepOut() { return this.#send('stepOut'); }
     /** @param {number} line 1-based source line @returns {Promise<Snapshot>} */
-    async runToCursor(line) {}
-    /** @returns {Promise<Snapshot>} */ async stepBack() {}
-    /** @returns {Promise<Snapshot>} */ async runBack() {}
-    /** Ends a run within 50 ms; jumps the queue. @returns {Promise<Snapshot>} */
-    async stop() {}
-    /** @returns {Promise<Snapshot>} */ async reset() {}
+    runToCursor(line) { return this.#send('runToCursor', [line]); }
+    /** @returns {Promise<Snapshot>} */ stepBack() { return this.#send('stepBack'); }
+    /** @returns {Promise<Snapshot>} */ runBack() { return this.#send('runBack'); }
+    /** Ends a run within 50 ms; taken at once, ahead of queued commands.
+     *  @returns {Promise<Snapshot>} the state the run stopped in */
+    stop() { return this.#send('stop'); }
+    /** @returns {Promise<Snapshot>} */ reset() { return this.#send('reset'); }
 
-    /** @param {number[]} lines 1-based source lines @returns {Promise<Snapshot>} */
-    async setBreakpoints(lines) {}
-    /** @param {RegisterName} name @param {number} value @returns {Promise<Snapshot>} */
-    async setRegister(name, value) {}
+    /** Taken at once, also during a run. @param {number[]} lines 1-based source lines
+     *  @returns {Promise<Snapshot>} */
+    setBreakpoints(lines) { return this.#send('setBreakpoints', [lines]); }
+    /** @param {RegisterName|'F'} name @param {number} value @returns {Promise<Snapshot>} */
+    setRegister(name, value) { return this.#send('setRegister', [name, value]); }
     /** @param {FlagName} name @param {boolean} on @returns {Promise<Snapshot>} */
-    async setFlag(name, on) {}
+    setFlag(name, on) { return this.#send('setFlag', [name, on]); }
     /** @param {number} addr @param {number} value @returns {Promise<Snapshot>} */
-    async setMemory(addr, value) {}
+    setMemory(addr, value) { return this.#send('setMemory', [addr, value]); }
     /** @param {number} port @param {number} value @returns {Promise<Snapshot>} */
-    async setPort(port, value) {}
-    /** An edge on TRAP, RST 7.5, INTR, or RST 6.5/5.5 held (on) or released.
-     *  @param {InterruptName} name @param {boolean} on @returns {Promise<Snapshot>} */
-    async setInterrupt(name, on) {}
+    setPort(port, value) { return this.#send('setPort', [port, value]); }
+    /** Memory Clear: every byte 0; the run commands wait for the next
+     *  assembly (state.assembled is false) while Step Back still goes back.
+     *  @returns {Promise<Snapshot>} */
+    clearMemory() { return this.#send('clearMemory'); }
+    /** The chips on the ports (the kit), replacing those attached: each
+     *  "KIND@BASE" with wiring options after commas, as pelmora-run's
+     *  --device takes them ("8255@80", "8279@C0,digits=8"); [] for none.
+     *  All or nothing: error names the one refused.
+     *  @param {string[]} specs @returns {Promise<{ok: boolean, error: string, state: Snapshot}>} */
+    setDevices(specs) { return this.#send('setDevices', [specs]); }
+    /** Taken at once, also during a run: a key of the kit's keypad on the
+     *  8279 ("0"-"F", "NEXT", "EXEC", ... or "3Ah"), pressed ('down'),
+     *  released ('up') or both ('click').
+     *  @param {string} key @param {'down'|'up'|'click'} [action='click'] @returns {Promise<Snapshot>} */
+    kitKey(key, action = 'click') { return this.#send('kitKey', [key, action]); }
+    /** Taken at once, also during a run: what the switches put on a port
+     *  (an 8255 input port's pins, else the plain port).
+     *  @param {number} port @param {number} value @returns {Promise<Snapshot>} */
+    setSwitches(port, value) { return this.#send('setSwitches', [port, value]); }
+    /** Taken at once, also during a run: an edge on TRAP, RST7.5 or INTR
+     *  (on = true; INTR with the RST n given), RST6.5/RST5.5 held (on) or
+     *  released, SID the serial input's level. Needs cpu 'full' or 'intel'.
+     *  @param {InterruptName|'SID'} name @param {boolean} on @param {number} [rst=7]
+     *  @returns {Promise<Snapshot>} */
+    setInterrupt(name, on, rst = 7) { return this.#send('setInterrupt', [name, on, rst]); }
+    /** Milliseconds between two instructions of Slow Run (default 30). @returns {Promise<Snapshot>} */
+    setSlowPace(ms) { return this.#send('setSlowPace', [ms]); }
 
-    /** Intel HEX of memory from..to. @returns {Promise<{ok: boolean, text: string, error: string, state: Snapshot}>} */
-    async exportHex(from, to) {}
-    /** @param {string} text @returns {Promise<{ok: boolean, error: string, state: Snapshot}>} */
-    async importHex(text) {}
-    /** A data file's text into memory. @returns {Promise<{ok: boolean, error: string, state: Snapshot}>} */
-    async loadData(text) {}
-    /** Memory from..to as a data file. @returns {Promise<{ok: boolean, text: string, error: string, state: Snapshot}>} */
-    async saveData(from, to) {}
-    /** What the instruction at PC would do to the flags. @returns {Promise<FlagExplanation>} */
-    async explain() {}
+    /** Intel HEX of memory from..to (both inclusive); without them, of the
+     *  program's bytes. @returns {Promise<{ok: boolean, text: string, error: string, state: Snapshot}>} */
+    exportHex(from, to) { return this.#send('exportHex', [from, to]); }
+    /** Intel HEX into memory; name is the file's, for the messages. Nothing
+     *  is stored when a record is bad (error says which). On success
+     *  state.message says what was loaded.
+     *  @param {string} text @param {string} [name]
+     *  @returns {Promise<{ok: boolean, error: string, state: Snapshot}>} */
+    importHex(text, name) { return this.#send('importHex', [text, name]); }
+    /** A data file's text into memory (all or nothing).
+     *  @returns {Promise<{ok: boolean, error: string, state: Snapshot}>} */
+    loadData(text) { return this.#send('loadData', [text]); }
+    /** Memory from..to as a data file's text; now is the date and time for
+     *  its comment line ("date<TAB>time"), by default the present.
+     *  @returns {Promise<{ok: boolean, text: string, error: string, state: Snapshot}>} */
+    saveData(from, to, now) { return this.#send('saveData', [from, to, now]); }
+    /** Why each flag is what it is after the last instruction executed
+     *  (after a run too, unlike snapshot.explanation, which follows the
+     *  steps); null when the present state did not come from one.
+     *  @returns {Promise<FlagExplanation|null>} */
+    explain() { return this.#send('explain'); }
+
+    /** The words the editor colours: the mnemonics of the processor model's
+     *  set and, in the extended syntax, the directives (upper case).
+     *  @param {{syntax?: SyntaxName, cpu?: CpuName}} [options]
+     *  @returns {Promise<{mnemonics: string[], directives: string[]}>} */
+    vocabulary(options = {}) { return this.#send('vocabulary', [options]); }
 
     /** The last snapshot seen. @type {Snapshot|null} */
-    get state() { return null; }
+    get state() { return this.#state; }
 
-    /** Ends the worker. */
-    terminate() {}
+    /** Ends the worker; pending commands fail. */
+    terminate() {
+        this.#worker.terminate();
+        this.#failAll('the engine was ended');
+    }
 }

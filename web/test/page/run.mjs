@@ -75,7 +75,9 @@ for (const viewport of Viewports) {
                 .filter((s) => Number(getComputedStyle(s).fontWeight) >= 600).map((s) => s.textContent));
             assert.deepEqual(await bold(), ['MOV', 'MOV']);
             await page.selectOption('#lstCpu', 'intel');
-            await page.waitForFunction(() => document.querySelectorAll('.cm-line span').length >= 3);
+            // The words come from the engine's worker: wait for them to arrive.
+            await page.waitForFunction(() => [...document.querySelectorAll('.cm-line span')]
+                .some((s) => s.textContent === 'DSUB' && Number(getComputedStyle(s).fontWeight) >= 600));
             assert.deepEqual(await bold(), ['DSUB', 'MOV', 'MOV']);
             await page.selectOption('#lstCpu', 'classic');
         });
@@ -115,6 +117,12 @@ for (const viewport of Viewports) {
             assert.equal(await registerValue(page, 'Register A'), '1F');
             assert.equal(await registerValue(page, 'Program counter'), '8003');
             assert.ok(await page.getByRole('textbox', { name: 'Register A', exact: true }).evaluate((e) => e.classList.contains('changed')));
+            // The step's machine cycles, drawn and told.
+            await page.locator('#secTiming summary').click();
+            const diagram = page.getByRole('img', { name: /^Timing diagram of 8000h +LDA 9000 +13 T-states\. M1 Opcode Fetch/ });
+            await diagram.waitFor();
+            assert.match(await diagram.getAttribute('src'), /^data:image\/svg\+xml/);
+            await page.locator('#secTiming summary').click();
             // F8 is Single Step's key, from anywhere in the page.
             await page.locator('#txtTstates').click();
             await page.keyboard.press('F8'); // MOV E,A
@@ -155,6 +163,29 @@ for (const viewport of Viewports) {
             await settle(page);
             assert.equal(await page.evaluate(() => window.pelmora.state.phase), 'stopped');
             assert.ok(await page.evaluate(() => window.pelmora.state.instructions) > 1000);
+        });
+
+        test('the kit: switches in, LEDs and a digit out, a key in the FIFO', async () => {
+            await page.locator('#secKit summary').click();
+            await page.getByRole('combobox', { name: 'Kit devices', exact: true }).fill('8255@80, 8279@C0');
+            await page.getByRole('button', { name: 'Attach', exact: true }).click();
+            await settle(page);
+            // A in, B out; A's switches copied to B's LEDs; "H" on the first digit.
+            await typeInEditor(page, '\tMVI A,90\n\tOUT 83\n\tIN 80\n\tOUT 81\n\tMVI A,90\n\tOUT C1\n\tMVI A,76\n\tOUT C0\n\tHLT\n');
+            await assemble(page);
+            for (const bit of [0, 2]) {
+                await page.getByRole('button', { name: `Port A switch ${bit}`, exact: true }).click();
+                await settle(page);
+            }
+            await clickCommand(page, 'Run');
+            const lit = await page.getByRole('group', { name: 'Port B (81h)', exact: true }).locator('.led.on').count();
+            assert.equal(lit, 2);
+            assert.equal(await page.getByRole('img', { name: 'Port B bit 2: on', exact: true }).count(), 1);
+            assert.equal(await page.getByRole('img', { name: 'Display: H', exact: true }).count(), 1);
+            await page.getByRole('group', { name: 'Keypad', exact: true }).getByRole('button', { name: '7', exact: true }).click();
+            await settle(page);
+            assert.equal(await page.evaluate(() => window.pelmora.state.kit.devices[1].keysWaiting), 1);
+            await page.locator('#secKit summary').click();
         });
 
         test('edit a register, a flag and a memory cell', async () => {
@@ -344,9 +375,12 @@ for (const viewport of Viewports) {
         for (const scheme of ['light', 'dark']) {
             test(`accessibility audit, ${scheme}`, async () => {
                 await page.emulateMedia({ colorScheme: scheme });
-                for (const id of ['secPorts', 'secStack', 'secListing', 'secData', 'secInterrupts']) {
+                for (const id of ['secPorts', 'secStack', 'secTiming', 'secKit', 'secListing', 'secData', 'secInterrupts']) {
                     await page.evaluate((i) => { document.getElementById(i).open = true; }, id);
                 }
+                // Every view open still fits the screen's width.
+                const width = await page.evaluate(() => document.documentElement.scrollWidth);
+                assert.ok(width <= viewport.size.width, `page ${width} px wide`);
                 await page.addScriptTag({ content: axeSource });
                 const result = await page.evaluate(() => window.axe.run(document, { resultTypes: ['violations'] }));
                 const found = result.violations.map((v) => `${v.id}: ${v.nodes.slice(0, 3).map((n) => n.target.join(' ')).join(', ')}`);

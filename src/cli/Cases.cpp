@@ -217,7 +217,12 @@ std::variant<Expectation, std::string> ParseItem(std::string_view item) {
         return e;
     }
     if (e.Name == "DISPLAY") {
-        return quoted + "the kit's display is not supported yet";
+        // As --display prints the digits; quotes keep leading blanks.
+        e.What = Expectation::Kind::Display;
+        e.Digits = value;
+        while (!e.Digits.empty() && e.Digits.back() == ' ')
+            e.Digits.pop_back();
+        return e;
     }
     const bool port = e.Name.starts_with("PORT");
     const std::string_view where = std::string_view(e.Name).substr(port ? 4 : 0);
@@ -238,7 +243,7 @@ std::variant<Expectation, std::string> ParseItem(std::string_view item) {
     }
     return quoted +
            "the name is a register (A F B C D E H L), a pair (BC DE HL SP PC), a flag (S Z AC P "
-           "CY), an address of four hex digits, PORTnn, T, STEPS or END";
+           "CY), an address of four hex digits, PORTnn, T, STEPS, END or DISPLAY";
 }
 
 std::string Located(int line, const std::string& message) {

@@ -30,7 +30,7 @@ enum class Bound { Equal, Below, AtMost, Above, AtLeast };
 enum class ExpectedEnd { ByItself, Halt, EndOfCode, StepLimit };
 
 struct Expectation {
-    enum class Kind { Memory, Register, Pair, Flag, Word, Port, TStates, Steps, End };
+    enum class Kind { Memory, Register, Pair, Flag, Word, Port, TStates, Steps, End, Display };
     Kind What = Kind::Register;
     std::string Name;                // upper case: "A", "9002", "PORT01", "T", "CY"
     std::uint16_t Where = 0;         // the address, the port, or the register code
@@ -40,6 +40,7 @@ struct Expectation {
     Bound Compare = Bound::Equal;    // TStates and Steps
     std::int64_t Count = 0;          // TStates and Steps
     ExpectedEnd End = ExpectedEnd::ByItself;
+    std::string Digits; // Display: the 8279's digits as text, trailing blanks dropped
 };
 
 struct TestCase {

@@ -73,6 +73,15 @@ struct KeyPress {
     std::int64_t Before = 0;
 };
 
+// --strobe NN=HH[@N] and --ack NN[@N]: the handshake of an 8255 port in
+// mode 1, before instruction Before (from 1).
+struct Handshake {
+    bool IsStrobe = true;
+    std::uint8_t Port = 0;
+    std::uint8_t Value = 0;
+    std::int64_t Before = 1;
+};
+
 inline constexpr std::int64_t DefaultMaxSteps = 100000000;
 
 struct RunnerOptions {
@@ -83,6 +92,7 @@ struct RunnerOptions {
     std::vector<DeviceChoice> Devices; // in the order given
     std::vector<PortPatch> Switches;   // --switches NN=HH
     std::vector<KeyPress> Keys;        // --keys, in the order given
+    std::vector<Handshake> Handshakes; // --strobe and --ack
     bool Display = false;              // --display: the 8279's digits after the run
     std::string PortLog;               // --port-log FILE
     std::int64_t ClockHz = 0;          // --clock HZ; 0: full speed

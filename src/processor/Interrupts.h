@@ -95,6 +95,19 @@ inline bool TakeInterrupt(MachineState& m) {
     return true;
 }
 
+// The rises of the chips' interrupt outputs since the last look, latched
+// into the inputs they are wired to (RST 7.5 and TRAP take an edge); with
+// the whole set off they reach nothing.
+inline void TakeDeviceRises(MachineState& m) {
+    const AttachedDevices::Rises rises = m.Devices.TakeRises();
+    if (!m.Int.Full)
+        return;
+    if (rises.Rst75)
+        m.Int.Latch75 = true;
+    if (rises.Trap)
+        m.Int.Trap = true;
+}
+
 // True when the next step would leave the machine as it is: an opcode the
 // set does not implement, and no interrupt to take instead.
 inline bool StepChangesNothing(const MachineState& m) {

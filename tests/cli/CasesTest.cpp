@@ -120,8 +120,6 @@ TEST(CasesTest, FaultsAreNamedWithTheirLine) {
         {"Expect FFFF=01,02\n", 1, "line 1: 'FFFF=01,02': the bytes run past FFFF"},
         {"Expect END=forever\n", 1,
          "line 1: 'END=forever': the end is halt, end-of-code or step-limit"},
-        {"Expect DISPLAY=8085\n", 1,
-         "line 1: 'DISPLAY=8085': the kit's display is not supported yet"},
         {"Expect Q=1\n", 1, nullptr}, // an unknown name lists the known ones
         {"Expect 9000\n", 1,
          "line 1: '9000' is not an expectation (NAME=VALUE, as A=05 or 9000=01,02)"},

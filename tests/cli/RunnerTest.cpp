@@ -899,7 +899,7 @@ TEST_F(RunnerTest, DevicesThatCannotBeAttachedAreRefusedWithStatus2) {
          "pelmora-run: --switches 83=...: port 83h belongs to the 8255 PPI and has no "
          "switches\n"},
         {{"--device", "6502@80"},
-         "pelmora-run: invalid --device '6502@80': the kind must be one of 8255, 8279\n"
+         "pelmora-run: invalid --device '6502@80': the kind must be one of 8253, 8254, 8255, 8279\n"
          "Try 'pelmora-run --help' for more information.\n"},
         {{"--device", "8255"},
          "pelmora-run: invalid --device '8255': expected KIND@NN, NN 0 to FF in hexadecimal, "

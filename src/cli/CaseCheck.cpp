@@ -263,7 +263,8 @@ CaseResult CheckCase(const std::string& source, const TestCase& c, const CheckLi
         return result;
     }
     RunnerOptions& o = std::get<RunnerOptions>(parsed);
-    if (limits.MaxSteps && o.MaxSteps == DefaultMaxSteps) {
+    // The case's own limit holds, even one equal to the runner's default.
+    if (limits.MaxSteps && !o.MaxStepsGiven) {
         o.MaxSteps = *limits.MaxSteps;
     }
     RunFiles files;

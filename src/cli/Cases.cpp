@@ -445,4 +445,28 @@ std::string CaseTitle(const TestCase& c, std::size_t index) {
     return title;
 }
 
+namespace {
+
+// True when the arguments hold the option, as NAME or NAME=VALUE.
+bool NamesOption(const std::vector<std::string>& arguments, std::string_view option) {
+    return std::any_of(arguments.begin(), arguments.end(), [option](const std::string& a) {
+        return a.starts_with(option) && (a.size() == option.size() || a[option.size()] == '=');
+    });
+}
+
+} // namespace
+
+void PutChoicesFirst(TestCase& c, const AssemblyOptions& options, ProcessorModel model) {
+    std::vector<std::string> first;
+    if (options.Syntax == AssemblySyntax::Extended && !NamesOption(c.Arguments, "--syntax")) {
+        first.emplace_back("--syntax=extended");
+        if (options.Radix != 16 && !NamesOption(c.Arguments, "--radix"))
+            first.push_back("--radix=" + std::to_string(options.Radix));
+    }
+    if (model != ProcessorModel::Classic && !NamesOption(c.Arguments, "--cpu") &&
+        !NamesOption(c.Arguments, "--full-8085"))
+        first.push_back("--cpu=" + std::string(ModelName(model)));
+    c.Arguments.insert(c.Arguments.begin(), first.begin(), first.end());
+}
+
 } // namespace pelmora::cli

@@ -777,6 +777,7 @@ std::variant<RunnerOptions, UsageError> ParseArguments(const std::vector<std::st
                 return UsageError{"option --max-steps given more than once"};
             }
             maxStepsSeen = true;
+            o.MaxStepsGiven = true;
             parse = ParseMaxSteps;
         } else if (name == "--back") {
             if (backSeen) {

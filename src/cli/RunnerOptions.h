@@ -104,7 +104,8 @@ struct RunnerOptions {
     std::vector<std::string> StopWhen;
     std::vector<int> BreakLines; // --break-line N, lines of SOURCE
     std::int64_t MaxSteps = DefaultMaxSteps;
-    std::int64_t Back = 0; // --back N
+    bool MaxStepsGiven = false; // --max-steps named, whatever its value
+    std::int64_t Back = 0;      // --back N
     // --cpu classic|full|intel; --full-8085 is --cpu full.
     ProcessorModel Model = ProcessorModel::Classic;
     AssemblyOptions Assembly;                   // --syntax, --radix

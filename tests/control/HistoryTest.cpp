@@ -271,7 +271,7 @@ protected:
     void Randomize(bool holes) {
         std::vector<std::uint8_t> opcodes;
         for (int op = 0; op < 256; ++op)
-            if (InfoFor(Full, static_cast<unsigned>(op)).Implemented && op != 0x76)
+            if (InfoFor(Full, Chip, static_cast<unsigned>(op)).Implemented && op != 0x76)
                 opcodes.push_back(static_cast<std::uint8_t>(op));
         if (Full) // EI and SIM often, so that interrupts come in
             opcodes.insert(opcodes.end(), {0xFB, 0xFB, 0xFB, 0xFB, 0x30, 0x30});
@@ -284,7 +284,9 @@ protected:
         M.A = Byte();
         M.H = Byte();
         M.SetFlags(Byte());
-        SetFullInstructionSet(M, Full);
+        SetProcessorModel(M, Chip   ? ProcessorModel::Chip
+                             : Full ? ProcessorModel::WholeDocumented
+                                    : ProcessorModel::Classic);
         M.ResetForRun();
         Control.LineMapChanged();
     }
@@ -355,6 +357,7 @@ protected:
 
     std::mt19937 Random{GetParam()};
     bool Full = false;
+    bool Chip = false; // Full too: the chip has the whole documented set
 };
 
 TEST_P(RandomHistoryTest, EveryEarlierStateComesBack) {
@@ -382,6 +385,17 @@ TEST_P(RandomHistoryTest, FullSetWithInterruptsComesBackToo) {
     Begin(Tight());
     RunCommands(3000);
     EXPECT_GT(M.Int.TakenCount, 0u) << "no interrupt was taken";
+    StepBackToTheStart();
+}
+
+// The chip model: its own flags (K and V among them) and its ten more
+// opcodes come back as they went, interrupts and all.
+TEST_P(RandomHistoryTest, ChipModelComesBackToo) {
+    Full = true;
+    Chip = true;
+    Randomize(true);
+    Begin(Tight());
+    RunCommands(3000);
     StepBackToTheStart();
 }
 

@@ -8,6 +8,9 @@
 
 #include "control/ExecutionControl.h"
 #include "control/InterruptInputs.h"
+#include "devices/Kdc8279.h"
+#include "devices/Pit8253.h"
+#include "devices/Ppi8255.h"
 #include "processor/Burst.h"
 #include "processor/Executor.h"
 #include "support/ToyDevices.h"
@@ -130,6 +133,36 @@ void BM_RunPorts(benchmark::State& state) {
     TimeRuns(state, control, request);
 }
 BENCHMARK(BM_RunPorts)->ArgName("device")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// Run with the trainer kit's chips: nothing attached (0); an 8255, an 8253
+// counting in mode 3 and an 8279 attached (1); the same with the whole 8085
+// and OUT0 wired to RST 7.5, masked, so that bursts end before each of its
+// rises, every 2000 T-states (2). The loop is LOOP: INR A / DCR B / JMP LOOP,
+// with no port traffic: what attaching the kit costs a program's own code.
+void BM_RunKit(benchmark::State& state) {
+    auto sim = LoopProgram();
+    MachineState& m = sim->Machine;
+    if (state.range(0) != 0) {
+        auto pit = std::make_unique<Pit8253>(0x84);
+        pit->Write(0x87, 0x36); // counter 0, mode 3
+        pit->Write(0x84, 0xE8);
+        pit->Write(0x84, 0x03); // 1000
+        if (state.range(0) == 2) {
+            SetFullInstructionSet(m, true);
+            pit->WireOut0(InterruptLine::Rst75);
+        }
+        const bool attached = m.Devices.Attach(std::make_unique<Ppi8255>(0x80), 0).empty() &&
+                              m.Devices.Attach(std::move(pit), 0).empty() &&
+                              m.Devices.Attach(std::make_unique<Kdc8279>(0xC0), 0).empty();
+        if (!attached)
+            state.SkipWithError("a chip was refused");
+    }
+    ExecutionControl control(*sim);
+    RunRequest request;
+    request.StepLimit = Steps;
+    TimeRuns(state, control, request);
+}
+BENCHMARK(BM_RunKit)->ArgName("kit")->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 // A hundred breakpoints elsewhere in memory.
 void BM_RunCodeWithBreakpoints(benchmark::State& state) {

@@ -3,7 +3,8 @@
 // against the native runner, on one long loop:
 //   - the first run in a fresh page (the wasm still in its baseline tier),
 //   - the best of the runs after it (warmed up),
-//   - the native pelmora-run on the same program (best of three),
+//   - the native pelmora-run on the same program (best of six, run in
+//     turn with the browser's),
 //   - Stop: from stop() to its answer, during a run, several times.
 // The engine runs as the page runs it: client.js, worker.js in a Web Worker,
 // the run in slices.
@@ -43,17 +44,18 @@ const Forever = 'LOOP: INR A\nJMP LOOP\n';
 
 const scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'pelmora-figures-'));
 try {
-    // The native runner, best of three.
+    // The native runner; its runs go between the browser's, so that both
+    // meet the same load on a shared machine.
     fs.writeFileSync(path.join(scratch, 'loop.asm'), Loop);
     let nativeBest = Infinity, instructions = 0;
-    for (let i = 0; i < 3; i++) {
+    const runNative = () => {
         const t0 = process.hrtime.bigint();
         const r = spawnSync(path.resolve(runner), ['--max-steps', '2000000000', '--json', 'loop.asm'],
             { cwd: scratch, encoding: 'utf8' });
         const ms = Number(process.hrtime.bigint() - t0) / 1e6;
         if (r.status !== 0) throw new Error(`runner: ${r.stderr}`);
         nativeBest = Math.min(nativeBest, ms);
-    }
+    };
 
     // The engine's files and a page that loads it.
     const site = path.join(scratch, 'site');
@@ -78,7 +80,10 @@ window.engineReady = Engine.create().then((e) => { window.engine = e; return tru
             return { ms: performance.now() - t0, report: s.report, instructions: s.instructions };
         }, source);
         const runs = [];
-        for (let i = 0; i < 4; i++) runs.push(await timeRun(Loop));
+        for (let i = 0; i < 6; i++) {
+            runs.push(await timeRun(Loop));
+            runNative();
+        }
         instructions = runs[0].instructions;
         const first = runs[0].ms;
         const warm = Math.min(...runs.slice(1).map((r) => r.ms));

@@ -153,61 +153,98 @@ void CodeAssistantPanel::InitCodeAssistant() {
         connect(button, &QPushButton::clicked, this, [this, index] { cmdCodes_Click(index); });
         Codes.append(button);
     }
-    // The Label button stands below the mnemonics; the Tab key takes it last.
-    QWidget::setTabOrder(Codes.last(), Codes[1]);
-    ShowFullSetButtons();
+    ShowSetButtons();
 }
 
 void CodeAssistantPanel::SetFullInstructionSet(bool on) {
-    Logic.SetFullInstructionSet(on);
-    ShowFullSetButtons();
+    SetInstructionSet(on ? OpcodeSet::WholeDocumented : OpcodeSet::Classic);
+}
+
+void CodeAssistantPanel::SetInstructionSet(OpcodeSet set) {
+    Logic.SetInstructionSet(set);
+    ShowSetButtons();
     ShowState();
 }
 
-void CodeAssistantPanel::ShowFullSetButtons() {
-    const bool on = Logic.FullInstructionSet();
+// The buttons beyond the 75, made on first use: those of the set's group
+// list that no button has yet.
+void CodeAssistantPanel::MakeButtons(OpcodeSet set, QVector<QPushButton*>& made) {
+    const QPushButton* model = Codes[0];
+    int index = static_cast<int>(Codes.size() + FullSetCodes.size());
+    for (const CAButtonPlace& place : LayoutCodeAssistant(MnemonicGroupListOf(set)).Buttons) {
+        const QString caption = QString::fromStdString(place.Caption);
+        if (ButtonFor(caption) != nullptr)
+            continue;
+        auto* button = MakeButton(FrameCA, Indexed("cmdCodes", index++), caption, caption,
+                                  QRect(QPoint(), model->size()));
+        button->setFont(model->font());
+        connect(button, &QPushButton::clicked, this, [this, button] {
+            Logic.MnemonicClicked(button->text().toStdString());
+            ShowState();
+        });
+        made.append(button);
+    }
+}
+
+QPushButton* CodeAssistantPanel::ButtonFor(const QString& caption) const {
+    for (const QVector<QPushButton*>* list : {&Codes, &FullSetCodes, &ChipCodes})
+        for (qsizetype i = list == &Codes ? 2 : 0; i < list->size(); ++i)
+            if ((*list)[i]->text() == caption)
+                return (*list)[i];
+    return nullptr;
+}
+
+void CodeAssistantPanel::ShowSetButtons() {
+    const OpcodeSet set = Logic.InstructionSet();
     if (Codes.size() <= 2) // made with the others in InitCodeAssistant
         return;
-    if (on && FullSetCodes.isEmpty()) {
-        const QPushButton* model = Codes[0];
-        const QRect label = Codes[1]->geometry();
-        std::vector<CAButtonPlace> places;
-        for (const CAButtonPlace& place : LayoutCodeAssistant(FullMnemonicGroupList).Buttons)
-            if (place.Index >= Codes.size()) // not one of the 75
-                places.push_back(place);
-        auto placeOf = [&](const CAButtonPlace& place) {
-            return QRect(QPoint(TwipsToPixels(place.Left), TwipsToPixels(place.Top)),
-                         model->size());
-        };
-        // The group's second row shares the Label button's row: the whole
-        // row moves one column right, so that no button lands on the next.
-        std::set<int> rowsOnLabel;
-        for (const CAButtonPlace& place : places)
-            if (placeOf(place).intersects(label))
-                rowsOnLabel.insert(place.Top);
-        for (const CAButtonPlace& place : places) {
-            const QString caption = QString::fromStdString(place.Caption);
-            QRect where = placeOf(place);
-            if (rowsOnLabel.count(place.Top) != 0)
-                where.translate(TwipsToPixels(700), 0);
-            auto* button =
-                MakeButton(FrameCA, Indexed("cmdCodes", place.Index), caption, caption, where);
-            button->setFont(model->font());
-            connect(button, &QPushButton::clicked, this, [this, button] {
-                Logic.MnemonicClicked(button->text().toStdString());
-                ShowState();
-            });
-            FullSetCodes.append(button);
-        }
-        QWidget* previous = Codes.last();
-        for (QPushButton* button : FullSetCodes) {
-            QWidget::setTabOrder(previous, button);
-            previous = button;
-        }
-        QWidget::setTabOrder(previous, Codes[1]);
-    }
+    if (set != OpcodeSet::Classic && FullSetCodes.isEmpty())
+        MakeButtons(OpcodeSet::WholeDocumented, FullSetCodes);
+    if (set == OpcodeSet::Chip && ChipCodes.isEmpty())
+        MakeButtons(OpcodeSet::Chip, ChipCodes);
     for (QPushButton* button : FullSetCodes)
-        button->setVisible(on);
+        button->setVisible(set != OpcodeSet::Classic);
+    for (QPushButton* button : ChipCodes)
+        button->setVisible(set == OpcodeSet::Chip);
+    PlaceButtons(set);
+}
+
+// Every button of the set in its place, and the Tab key's order the same.
+void CodeAssistantPanel::PlaceButtons(OpcodeSet set) {
+    const CAGrid grid = set == OpcodeSet::Chip ? CAChipGrid : CAGrid{};
+    const CALayout layout = LayoutCodeAssistant(MnemonicGroupListOf(set), grid);
+    for (size_t i = 0; i < layout.CaptionTop.size(); ++i)
+        Captions[static_cast<qsizetype>(i)]->move(TwipsToPixels(layout.CaptionLeft[i]),
+                                                  TwipsToPixels(layout.CaptionTop[i]));
+    const QRect label = Codes[1]->geometry();
+    const QSize size(TwipsToPixels(grid.Width), Codes[0]->height());
+    auto placeOf = [&](const CAButtonPlace& place) {
+        return QRect(QPoint(TwipsToPixels(place.Left), TwipsToPixels(place.Top)), size);
+    };
+    // A group's last row may share the Label button's row: the whole row
+    // moves one column of six right (the Label button is as wide as those),
+    // so that no button lands on the next.
+    const int labelShift = TwipsToPixels(std::max(grid.Step, CAGrid{}.Step));
+    std::set<int> rowsOnLabel;
+    for (const CAButtonPlace& place : layout.Buttons)
+        if (placeOf(place).intersects(label))
+            rowsOnLabel.insert(place.Top);
+    QWidget* previous = nullptr;
+    for (const CAButtonPlace& place : layout.Buttons) {
+        QPushButton* button = ButtonFor(QString::fromStdString(place.Caption));
+        if (button == nullptr)
+            continue;
+        QRect where = placeOf(place);
+        if (rowsOnLabel.count(place.Top) != 0)
+            where.translate(labelShift, 0);
+        button->setGeometry(where);
+        if (previous != nullptr)
+            QWidget::setTabOrder(previous, button);
+        previous = button;
+    }
+    // The Label button stands below the mnemonics; the Tab key takes it last.
+    if (previous != nullptr)
+        QWidget::setTabOrder(previous, Codes[1]);
 }
 
 void CodeAssistantPanel::cmdCodeAssistant_Click() {

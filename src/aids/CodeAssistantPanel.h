@@ -40,6 +40,9 @@ public:
     // With the whole documented 8085: DI, EI, RIM, RST and SIM in the machine
     // control group (made on first use), RST with the keypad's digits 0 to 7.
     void SetFullInstructionSet(bool on);
+    // The same for a set; with the chip its ten undocumented mnemonics join
+    // their groups, and every group's rows hold seven narrower buttons.
+    void SetInstructionSet(OpcodeSet set);
 
     void cmdCodeAssistant_Click();
     void cmdCodes_Click(int index);
@@ -58,7 +61,10 @@ private:
     void BuildDigitFrame();
     void BuildRegisterFrame();
     void ShowState();
-    void ShowFullSetButtons();
+    void ShowSetButtons();
+    void MakeButtons(OpcodeSet set, QVector<QPushButton*>& made);
+    void PlaceButtons(OpcodeSet set);
+    QPushButton* ButtonFor(const QString& caption) const;
 
     Toolkit& Tk;
     InsertTextFn InsertText;
@@ -69,6 +75,7 @@ private:
     QGroupBox* FrameCA3 = nullptr;
     QVector<QPushButton*> Codes;        // index 0 is the model button
     QVector<QPushButton*> FullSetCodes; // the five of the full set, once made
+    QVector<QPushButton*> ChipCodes;    // the chip's ten, once made
     QVector<QPushButton*> Digits;
     QVector<QPushButton*> Regs;
     QVector<QLabel*> Captions;

@@ -3,6 +3,7 @@
 
 #include "app/CommandGroup.h"
 #include "cli/Cases.h"
+#include "cli/RunnerOptions.h"
 #include "ui/Toolkit.h"
 
 #include <QPointer>
@@ -34,6 +35,7 @@ public:
 
 private:
     void Tell(const QString& text);
+    QString OtherChoice(const cli::RunnerOptions& o, const QString& title) const;
 
     WindowRun& Runs;
     SourceEditor& Editor;

@@ -126,8 +126,8 @@ void InterruptCommands::Apply(ProcessorModel model) {
         fullSet->setChecked(on);
     }
     SeenTaken = Machine.Int.TakenCount;
-    Editor.SetFullInstructionSet(on);
-    Assistant.SetFullInstructionSet(on);
+    Editor.SetInstructionSet(OpcodesOf(model));
+    Assistant.SetInstructionSet(OpcodesOf(model));
     Commands.Update([on](WindowState& s) { s.FullSet = on; });
     if (on)
         Watch->start();

@@ -194,7 +194,7 @@ void MainWindow::MakeCommandGroups() {
     Help = new HelpCommands(Tk, c, this);
     About = new AboutCommands(*frmSplash, c, this);
     MachineCode = new MachineCodeCommands(Runs->Program(), *Files, Sim.Machine, *this, Tk, c, this);
-    Printing = new PrintCommands(*txtCode, *Files, *this, Tk, c, this);
+    Printing = new PrintCommands(*txtCode, *Files, *this, Runs->Host(), Tk, c, this);
     Checking = new CheckCommands(*Runs, *txtCode, *Files, Sim.Machine, *this, Tk, c, this);
     Timing = new TimingDiagramCommands(*Runs, *txtCode, Sim.Machine, Tk, c, this);
     connect(MachineCode, &MachineCodeCommands::PrintListingRequested, Printing,

@@ -4,6 +4,8 @@
 #include "app/PrintCommands.h"
 #include "assembler/AssemblyText.h"
 #include "assembler/Listing.h"
+#include "cli/CaseCheck.h"
+#include "cli/Cases.h"
 #include "control/Simulator.h"
 #include "editor/SourcePrinter.h"
 #include "editor/core/SourceText.h"
@@ -12,12 +14,43 @@
 #include <QApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 namespace pelmora {
+
+namespace {
+
+// Nothing has run here, and a program's run means little without its
+// inputs: the timing comes from the runs of its own cases ("; Input" /
+// "; Expect"), one line for each that ends by itself.
+QStringList CaseTimings(const std::string& source, const std::string& path) {
+    const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+    const auto read = cli::ReadCases(source, folder.empty() ? "." : folder.string());
+    const auto* cases = std::get_if<std::vector<cli::TestCase>>(&read);
+    QStringList timing;
+    if (cases == nullptr)
+        return timing;
+    const cli::CheckLimits limits{.MaxSteps = std::nullopt, .Time = std::chrono::seconds(10)};
+    for (std::size_t i = 0; i < cases->size(); ++i) {
+        const cli::CaseResult r = cli::CheckCase(source, (*cases)[i], limits);
+        if (r.Outcome == cli::CaseResult::Status::Error ||
+            (r.End != "halt" && r.End != "end of code"))
+            continue;
+        timing << QStringLiteral("Timing of %1: %2")
+                      .arg(QString::fromStdString(cli::CaseTitle((*cases)[i], i)),
+                           QString::fromStdString(
+                               TimingReport{r.TStates, RunMicrosecondsPerTState}.Text()));
+    }
+    return timing;
+}
+
+} // namespace
 
 std::optional<int> ExportPdfFromCommandLine(int argc, char* argv[]) {
     bool asked = false, listing = false, colours = true;
@@ -77,7 +110,8 @@ std::optional<int> ExportPdfFromCommandLine(int argc, char* argv[]) {
             return 1;
         }
         text = PrintCommands::ListingText(
-            name, FormatListing(CaptureProgram(split.Text, sim->Machine, sim->Assembler)), colours);
+            name, FormatListing(CaptureProgram(split.Text, sim->Machine, sim->Assembler)), colours,
+            CaseTimings(file.Bytes, names[0]));
     } else {
         text.Name = name;
         text.Date = PrintDate();

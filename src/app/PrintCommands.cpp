@@ -2,12 +2,14 @@
 #include "app/PrintCommands.h"
 
 #include "app/RunScreen.h"
+#include "app/WindowRunHost.h"
 #include "editor/SourceEditor.h"
 #include "editor/SourceFileCommands.h"
 #include "ui/DialogFolder.h"
 
 #include <QAction>
 #include <QFileInfo>
+#include <QLocale>
 #include <QPrinter>
 
 namespace pelmora {
@@ -25,10 +27,10 @@ QStringList CrLfLines(const std::string& text) {
 } // namespace
 
 PrintCommands::PrintCommands(SourceEditor& editor, SourceFileCommands& sourceFiles,
-                             RunScreen& screen, Toolkit& toolkit, WindowCommands& commands,
-                             QWidget* parent)
+                             RunScreen& screen, const WindowRunHost& runs, Toolkit& toolkit,
+                             WindowCommands& commands, QWidget* parent)
     : CommandGroup(commands, parent), Editor(editor), Files(sourceFiles), Screen(screen),
-      Tk(toolkit) {
+      Runs(runs), Tk(toolkit) {
     Handle(CommandId::Print, this, &PrintCommands::mnuPrint_Click);
     Handle(CommandId::PrintPreview, this, &PrintCommands::mnuPrintPreview_Click);
     Handle(CommandId::ExportPdf, this, &PrintCommands::mnuExportPdf_Click);
@@ -53,11 +55,13 @@ PrintedText PrintCommands::Source() const {
 }
 
 PrintedText PrintCommands::ListingText(const QString& name, const std::string& listing,
-                                       bool colours) {
+                                       bool colours, const QStringList& timing) {
     PrintedText text;
     text.Name = name + QStringLiteral(" (listing)");
     text.Date = PrintDate();
     text.Lines = CrLfLines(listing);
+    if (!timing.isEmpty())
+        text.Lines << QString() << timing;
     text.LineNumbers = false;
     text.Highlight = false;
     text.Colours = colours;
@@ -113,13 +117,24 @@ void PrintCommands::mnuExportPdf_Click() {
     ExportPdf(Source(), {});
 }
 
+// The report as the window showed it at the end of the last run.
+QStringList PrintCommands::LastTiming() const {
+    const std::optional<TimingReport>& report = Runs.LastTimingReport();
+    if (!report)
+        return {};
+    return {QStringLiteral("Timing of the last run: ") +
+            QString::fromStdString(report->Text(QLocale().decimalPoint().toStdString()))};
+}
+
 void PrintCommands::PrintListing(const std::string& text) {
-    Print(ListingText(QFileInfo(Files.CurrentFileName()).fileName(), text, Colours()));
+    Print(
+        ListingText(QFileInfo(Files.CurrentFileName()).fileName(), text, Colours(), LastTiming()));
 }
 
 void PrintCommands::ExportListingPdf(const std::string& text) {
-    ExportPdf(ListingText(QFileInfo(Files.CurrentFileName()).fileName(), text, Colours()),
-              QStringLiteral("-listing"));
+    ExportPdf(
+        ListingText(QFileInfo(Files.CurrentFileName()).fileName(), text, Colours(), LastTiming()),
+        QStringLiteral("-listing"));
 }
 
 } // namespace pelmora

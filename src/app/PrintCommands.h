@@ -13,6 +13,7 @@ namespace pelmora {
 class RunScreen;
 class SourceEditor;
 class SourceFileCommands;
+class WindowRunHost;
 struct AssembledProgram;
 
 // Lab records: File > Print..., Print Preview... and Export PDF... of the
@@ -22,27 +23,34 @@ class PrintCommands final : public CommandGroup {
     Q_OBJECT
 public:
     PrintCommands(SourceEditor& editor, SourceFileCommands& sourceFiles, RunScreen& screen,
-                  Toolkit& toolkit, WindowCommands& commands, QWidget* parent);
+                  const WindowRunHost& runs, Toolkit& toolkit, WindowCommands& commands,
+                  QWidget* parent);
 
     void mnuPrint_Click();
     void mnuPrintPreview_Click();
     void mnuExportPdf_Click();
-    // The listing (text: its CR LF rows) printed or written as a PDF.
+    // The listing (text: its CR LF rows) printed or written as a PDF, with
+    // the timing report of the last run after it, if one ended by itself.
     void PrintListing(const std::string& text);
     void ExportListingPdf(const std::string& text);
 
     // The source as it is printed.
     PrintedText Source() const;
-    static PrintedText ListingText(const QString& name, const std::string& text, bool colours);
+    // The listing as it is printed; timing, when not empty, follows it after
+    // a blank line ("Timing: End of code encountered. ...").
+    static PrintedText ListingText(const QString& name, const std::string& text, bool colours,
+                                   const QStringList& timing = {});
 
 private:
     void Print(PrintedText text);
     void ExportPdf(const PrintedText& text, const QString& suffix);
     bool Colours() const;
+    QStringList LastTiming() const;
 
     SourceEditor& Editor;
     SourceFileCommands& Files;
     RunScreen& Screen;
+    const WindowRunHost& Runs;
     Toolkit& Tk;
     FileDialogState PdfFile;
 };

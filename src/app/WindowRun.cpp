@@ -81,6 +81,7 @@ void WindowRun::Assemble() {
         return;
     }
     Assembled = CaptureProgram(std::move(split.Text), Sim.Machine, Sim.Assembler);
+    RunHost.ForgetTimingReport();
     Past.Start();
     Reasons.Forget();
     // A new program: nothing has changed yet.

@@ -47,6 +47,7 @@ public:
     std::int64_t ClockHz() const { return Control.CurrentPacer() != nullptr ? Pace.Hz() : 0; }
     // The syntax the next assembly reads (the classic one at first).
     void SetAssemblyOptions(const AssemblyOptions& options) { Options = options; }
+    const AssemblyOptions& AssemblyChoice() const { return Options; }
     // The run loop's breakpoint addresses.
     void SetBreakpoints(std::span<const std::uint16_t> addresses);
 

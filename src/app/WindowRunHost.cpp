@@ -126,6 +126,7 @@ void WindowRunHost::RefreshRAMDisplay() {
 }
 
 void WindowRunHost::ShowTimingReport(const TimingReport& report) {
+    LastReport = report;
     // The report comes while the run's buttons are still off.
     ShowPendingPhase();
     const std::string separator = QLocale().decimalPoint().toStdString();

@@ -45,6 +45,10 @@ public:
     void DisplayRegs();
     void RefreshRAMDisplay();
     void ShowTimingReport(const TimingReport& report);
+    // The report of the last run that ended by itself, for the printed
+    // listing; forgotten when another program is assembled.
+    const std::optional<TimingReport>& LastTimingReport() const { return LastReport; }
+    void ForgetTimingReport() { LastReport.reset(); }
     void ClearSelection();
     void EnterPhase(RunPhase phase);
     void GotoLine(int line);
@@ -82,6 +86,7 @@ private:
     bool Paced = false;                   // this run has waited for the clock
     bool InRun = false;                   // between BeginRun and EndRun: Clock times the run
     std::optional<RunPhase> PendingPhase; // a run's phase not shown yet
+    std::optional<TimingReport> LastReport;
 };
 
 } // namespace pelmora

@@ -3,6 +3,7 @@
 
 #include "assembler/ExtendedAssembler.h"
 #include "assembler/SourceAssembler.h"
+#include "processor/ProcessorModel.h"
 
 #include <algorithm>
 
@@ -59,7 +60,7 @@ bool AssembleEditorText(const std::string& crlfText, MachineState& machine, Asse
         // Labels stay on their lines: the editor's text is not rewritten.
         split = {};
         split.Text = crlfText;
-        if (!AssembleExtended(crlfText, machine, state, options, machine.Int.Full)) {
+        if (!AssembleExtended(crlfText, machine, state, options, OpcodesOf(ModelOf(machine.Int)))) {
             return false;
         }
         machine.ResetForRun(state.StartAddress);

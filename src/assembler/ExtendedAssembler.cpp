@@ -29,26 +29,26 @@ struct RowInfo {
     Operand First = Operand::None;
     Operand Second = Operand::None;
     std::string_view FirstName, SecondName; // as the table names them: "B", "PSW", "I8"
-    bool FullOnly = false;
+    OpcodeSet Set = OpcodeSet::Classic;     // the smallest set that carries the row
 };
 
 struct MnemonicRows {
     std::vector<RowInfo> Rows; // in table order: the first match wins, as in the classic syntax
     std::int32_t Length = 1;
-    bool FullOnly = true; // every row is of the whole documented set only
+    OpcodeSet Set = OpcodeSet::Chip; // the smallest set that carries one of the rows
 };
 
 bool IsImmediate(Operand operand) {
     return OperandBytes(operand) != 0;
 }
 
-// The instruction table's rows by mnemonic; the full table holds the
-// default one's rows first.
+// The instruction table's rows by mnemonic; the chip's table holds the
+// full one's rows first, and the full one the default one's.
 const std::unordered_map<std::string_view, MnemonicRows>& Mnemonics() {
     static const auto Map = [] {
         std::unordered_map<std::string_view, MnemonicRows> rows;
-        const std::string_view text = FullInstructionTable();
-        for (int r = 0; r < FullTableRowCount; ++r) {
+        const std::string_view text = ChipInstructionTable();
+        for (int r = 0; r < ChipTableRowCount; ++r) {
             const std::string_view row =
                 text.substr(static_cast<std::size_t>(r * TableRowStride), TableRowWidth);
             RowInfo info;
@@ -58,10 +58,12 @@ const std::unordered_map<std::string_view, MnemonicRows>& Mnemonics() {
             info.Second = d.Second;
             info.FirstName = OperandName(d.First);
             info.SecondName = OperandName(d.Second);
-            info.FullOnly = r >= TableRowCount;
+            info.Set = r < TableRowCount       ? OpcodeSet::Classic
+                       : r < FullTableRowCount ? OpcodeSet::WholeDocumented
+                                               : OpcodeSet::Chip;
             MnemonicRows& entry = rows[TrimSpaces(row.substr(3, 5))];
             entry.Length = d.Length;
-            entry.FullOnly = entry.FullOnly && info.FullOnly;
+            entry.Set = std::min(entry.Set, info.Set);
             entry.Rows.push_back(info);
         }
         return rows;
@@ -146,8 +148,8 @@ struct Statement {
 
 class ExtendedAssembler final : public SymbolLookup {
 public:
-    ExtendedAssembler(std::string_view text, const AssemblyOptions& options, bool fullSet)
-        : Text(text), Options(options), FullSet(fullSet) {}
+    ExtendedAssembler(std::string_view text, const AssemblyOptions& options, OpcodeSet set)
+        : Text(text), Options(options), Set(set) {}
 
     std::optional<std::int64_t> Find(std::string_view upper) const override {
         const auto it = Symbols.find(std::string(upper));
@@ -268,7 +270,7 @@ private:
             }
             ListedLine& listed = Lines.back();
             if (s.Instruction != nullptr) {
-                if (s.Instruction->FullOnly && !FullSet) {
+                if (s.Instruction->Set > Set) {
                     Fail(s, NeedsFullSetMessage(s.Op));
                     continue;
                 }
@@ -377,10 +379,14 @@ private:
             }
             return nullptr;
         };
+        // The chip's own instructions are words like any other without its
+        // model, so that a source reads as it did before the model existed.
         const auto mnemonicAt = [&](std::size_t k) -> const MnemonicRows* {
-            return k < n && tokens[k].What == SourceToken::Kind::Word
-                       ? FindMnemonic(tokens[k].Upper)
-                       : nullptr;
+            const MnemonicRows* m = k < n && tokens[k].What == SourceToken::Kind::Word
+                                        ? FindMnemonic(tokens[k].Upper)
+                                        : nullptr;
+            return m != nullptr && m->Set == OpcodeSet::Chip && Set != OpcodeSet::Chip ? nullptr
+                                                                                       : m;
         };
 
         std::size_t at = 0;
@@ -586,7 +592,7 @@ private:
                     return;
                 }
                 for (const RowInfo& r : m.Rows) {
-                    if ((!r.FullOnly || FullSet) && NamesField(r.FirstName, op1[0].Upper) &&
+                    if (r.Set <= Set && NamesField(r.FirstName, op1[0].Upper) &&
                         (!twoRegisters || NamesField(r.SecondName, op2[0].Upper))) {
                         row = &r;
                         break;
@@ -745,7 +751,7 @@ private:
 
     std::string_view Text;
     const AssemblyOptions& Options;
-    bool FullSet;
+    OpcodeSet Set; // the instructions known: the processor model's
     std::vector<Statement> Statements;
     std::vector<SourceToken> Store; // every statement's tokens, one after another
     std::vector<std::pair<std::uint32_t, std::uint32_t>> OperandStore;
@@ -763,8 +769,8 @@ private:
 } // namespace
 
 bool AssembleExtended(std::string_view text, MachineState& machine, AssemblerState& state,
-                      const AssemblyOptions& options, bool fullSet) {
-    ExtendedAssembler assembler(text, options, fullSet);
+                      const AssemblyOptions& options, OpcodeSet set) {
+    ExtendedAssembler assembler(text, options, set);
     if (assembler.Run()) {
         assembler.Commit(machine, state);
         return true;

@@ -4,6 +4,7 @@
 #include "assembler/AssemblerState.h"
 #include "assembler/AssemblyOptions.h"
 #include "processor/MachineState.h"
+#include "processor/OpcodeDescription.h"
 
 #include <string_view>
 
@@ -24,10 +25,11 @@ namespace pelmora {
 // every error by line, AsmErrorMessage the first one as "Line 12: ..." and
 // AsmErrorLine its line.
 //
-// With fullSet the whole documented 8085 is known (RST, EI, DI, RIM, SIM);
-// without it those are refused with a message that names the choice.
+// The set says which instructions are known: with the whole documented 8085
+// RST, EI, DI, RIM and SIM (refused below it with a message that names the
+// choice); with the chip its ten undocumented ones too (plain words below it).
 bool AssembleExtended(std::string_view text, MachineState& machine, AssemblerState& state,
-                      const AssemblyOptions& options, bool fullSet);
+                      const AssemblyOptions& options, OpcodeSet set);
 
 // Instructions after this line cannot be recorded in the code map.
 inline constexpr std::int32_t LastCodeLine = 32767;

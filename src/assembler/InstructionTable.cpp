@@ -139,10 +139,11 @@ std::string BuildChipInstructionTable() {
     for (unsigned op = 0; op < 256; ++op)
         if (Describe(op).FirstSet == OpcodeSet::Chip)
             AppendRow(text, op);
-    // The other published names of JNK and JK: K is also called X5.
-    for (const auto& [op, name] : {std::pair{0xDDu, "JNX5 "}, std::pair{0xFDu, "JX5  "}}) {
+    for (const OtherMnemonic& other : ChipOtherMnemonics) {
         std::string row;
-        AppendRow(row, op);
+        AppendRow(row, other.Opcode);
+        std::string name(other.Name);
+        name.resize(5, ' ');
         text += row.replace(3, 5, name);
     }
     return text;

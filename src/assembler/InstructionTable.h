@@ -150,6 +150,7 @@ template <OpcodeSet Set> constexpr auto BuildGroupList() {
 
 inline constexpr auto MnemonicGroupText = BuildGroupList<OpcodeSet::Classic>();
 inline constexpr auto FullMnemonicGroupText = BuildGroupList<OpcodeSet::WholeDocumented>();
+inline constexpr auto ChipMnemonicGroupText = BuildGroupList<OpcodeSet::Chip>();
 
 } // namespace detail
 
@@ -166,5 +167,26 @@ inline constexpr std::string_view MnemonicGroupList{detail::MnemonicGroupText.da
 // the others, so that the Code Assistant lays out the 75 in their places.
 inline constexpr std::string_view FullMnemonicGroupList{detail::FullMnemonicGroupText.data(),
                                                         detail::FullMnemonicGroupText.size()};
+
+// The chip's: its ten undocumented mnemonics in their groups, after the
+// documented ones of each group.
+inline constexpr std::string_view ChipMnemonicGroupList{detail::ChipMnemonicGroupText.data(),
+                                                        detail::ChipMnemonicGroupText.size()};
+
+// The group list of a set.
+constexpr std::string_view MnemonicGroupListOf(OpcodeSet set) {
+    return set == OpcodeSet::Chip              ? ChipMnemonicGroupList
+           : set == OpcodeSet::WholeDocumented ? FullMnemonicGroupList
+                                               : MnemonicGroupList;
+}
+
+// The other published names of JNK and JK (K is also called X5): rows of
+// the chip's table, words of its colouring, never buttons of their own.
+struct OtherMnemonic {
+    unsigned Opcode = 0;
+    std::string_view Name;
+};
+inline constexpr std::array<OtherMnemonic, 2> ChipOtherMnemonics = {OtherMnemonic{0xDD, "JNX5"},
+                                                                    OtherMnemonic{0xFD, "JX5"}};
 
 } // namespace pelmora

@@ -211,6 +211,18 @@ std::optional<Difference> FirstDifference(const TestCase& c, const MachineState&
         }
         case Expectation::Kind::End:
             break; // checked before the values
+        case Expectation::Kind::Display: {
+            const Kdc8279* kdc = FirstKdc(m);
+            if (kdc == nullptr)
+                return Differs("DISPLAY", "nothing (no 8279: --device 8279@C0)",
+                               "\"" + e.Digits + "\"");
+            std::string shown = kdc->DisplayText(kdc->KitDigits());
+            while (!shown.empty() && shown.back() == ' ')
+                shown.pop_back();
+            if (shown != e.Digits)
+                return Differs("DISPLAY", "\"" + shown + "\"", "\"" + e.Digits + "\"");
+            break;
+        }
         }
     }
     return std::nullopt;
@@ -249,7 +261,8 @@ CaseResult CheckCase(const std::string& source, const TestCase& c, const CheckLi
         return result;
     }
     RunnerOptions& o = std::get<RunnerOptions>(parsed);
-    if (limits.MaxSteps && o.MaxSteps == DefaultMaxSteps) {
+    // The case's own limit holds, even one equal to the runner's default.
+    if (limits.MaxSteps && !o.MaxStepsGiven) {
         o.MaxSteps = *limits.MaxSteps;
     }
     RunFiles files;

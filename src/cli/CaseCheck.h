@@ -17,7 +17,7 @@ namespace pelmora::cli {
 
 // What bounds each run besides the case's own --max-steps.
 struct CheckLimits {
-    // Replaces the runner's default step limit when a case sets none.
+    // Replaces the runner's default step limit when a case names none.
     std::optional<std::int64_t> MaxSteps;
     // Wall-clock time of one run; none: unbounded.
     std::optional<std::chrono::milliseconds> Time;

@@ -217,7 +217,12 @@ std::variant<Expectation, std::string> ParseItem(std::string_view item) {
         return e;
     }
     if (e.Name == "DISPLAY") {
-        return quoted + "the kit's display is not supported yet";
+        // As --display prints the digits; quotes keep leading blanks.
+        e.What = Expectation::Kind::Display;
+        e.Digits = value;
+        while (!e.Digits.empty() && e.Digits.back() == ' ')
+            e.Digits.pop_back();
+        return e;
     }
     const bool port = e.Name.starts_with("PORT");
     const std::string_view where = std::string_view(e.Name).substr(port ? 4 : 0);
@@ -238,7 +243,7 @@ std::variant<Expectation, std::string> ParseItem(std::string_view item) {
     }
     return quoted +
            "the name is a register (A F B C D E H L), a pair (BC DE HL SP PC), a flag (S Z AC P "
-           "CY), an address of four hex digits, PORTnn, T, STEPS or END";
+           "CY), an address of four hex digits, PORTnn, T, STEPS, END or DISPLAY";
 }
 
 std::string Located(int line, const std::string& message) {
@@ -438,6 +443,30 @@ std::string CaseTitle(const TestCase& c, std::size_t index) {
         title += " (" + c.Name + ")";
     }
     return title;
+}
+
+namespace {
+
+// True when the arguments hold the option, as NAME or NAME=VALUE.
+bool NamesOption(const std::vector<std::string>& arguments, std::string_view option) {
+    return std::any_of(arguments.begin(), arguments.end(), [option](const std::string& a) {
+        return a.starts_with(option) && (a.size() == option.size() || a[option.size()] == '=');
+    });
+}
+
+} // namespace
+
+void PutChoicesFirst(TestCase& c, const AssemblyOptions& options, ProcessorModel model) {
+    std::vector<std::string> first;
+    if (options.Syntax == AssemblySyntax::Extended && !NamesOption(c.Arguments, "--syntax")) {
+        first.emplace_back("--syntax=extended");
+        if (options.Radix != 16 && !NamesOption(c.Arguments, "--radix"))
+            first.push_back("--radix=" + std::to_string(options.Radix));
+    }
+    if (model != ProcessorModel::Classic && !NamesOption(c.Arguments, "--cpu") &&
+        !NamesOption(c.Arguments, "--full-8085"))
+        first.push_back("--cpu=" + std::string(ModelName(model)));
+    c.Arguments.insert(c.Arguments.begin(), first.begin(), first.end());
 }
 
 } // namespace pelmora::cli

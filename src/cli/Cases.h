@@ -12,6 +12,9 @@
 // "Case NAME" (names the next case), "Options ..." (runner options for
 // every case of the file), blank lines and "#" comments.
 
+#include "assembler/AssemblyOptions.h"
+#include "processor/ProcessorModel.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -27,7 +30,7 @@ enum class Bound { Equal, Below, AtMost, Above, AtLeast };
 enum class ExpectedEnd { ByItself, Halt, EndOfCode, StepLimit };
 
 struct Expectation {
-    enum class Kind { Memory, Register, Pair, Flag, Word, Port, TStates, Steps, End };
+    enum class Kind { Memory, Register, Pair, Flag, Word, Port, TStates, Steps, End, Display };
     Kind What = Kind::Register;
     std::string Name;                // upper case: "A", "9002", "PORT01", "T", "CY"
     std::uint16_t Where = 0;         // the address, the port, or the register code
@@ -37,6 +40,7 @@ struct Expectation {
     Bound Compare = Bound::Equal;    // TStates and Steps
     std::int64_t Count = 0;          // TStates and Steps
     ExpectedEnd End = ExpectedEnd::ByItself;
+    std::string Digits; // Display: the 8279's digits as text, trailing blanks dropped
 };
 
 struct TestCase {
@@ -60,6 +64,12 @@ struct CaseError {
 // through the runner's option parser.
 std::variant<std::vector<TestCase>, CaseError> ReadCases(std::string_view text,
                                                          const std::string& folder);
+
+// The window's choices put before a case's options, each unless the case
+// makes its own: the extended syntax (with its radix when not 16) unless the
+// case names --syntax, the processor model unless it names --cpu or
+// --full-8085. The classic syntax and model are the runner's defaults.
+void PutChoicesFirst(TestCase& c, const AssemblyOptions& options, ProcessorModel model);
 
 // "case 2" or "case 2 (carry)", numbered from 1.
 std::string CaseTitle(const TestCase& c, std::size_t index);

@@ -99,6 +99,14 @@ int CheckMain(const RunnerOptions& o, std::FILE* out, std::FILE* err) {
             if (r.AssemblyLine > 0) {
                 std::fprintf(err, "%s:%d: %s\n", TerminalText(o.Source).c_str(), r.AssemblyLine,
                              TerminalText(r.Error).c_str());
+                // A script reading the JSON learns why no case ran.
+                if (o.Json) {
+                    std::fprintf(out,
+                                 "{\"file\":%s,\"error\":{\"line\":%d,\"message\":%s},"
+                                 "\"cases\":[],\"passed\":0,\"total\":%zu}\n",
+                                 JsonString(o.Source).c_str(), r.AssemblyLine,
+                                 JsonString(r.Error).c_str(), cases.size());
+                }
                 return ExitAssemblyError;
             }
             std::fprintf(err, "%s: %s: %s\n", Program, CaseTitle(c, results.size()).c_str(),

@@ -4,6 +4,7 @@
 #include "cli/RunnerOptions.h"
 #include "control/InterruptInputs.h"
 #include "devices/Kdc8279.h"
+#include "devices/Ppi8255.h"
 #include "processor/MachineState.h"
 
 #include <algorithm>
@@ -20,6 +21,13 @@ inline Kdc8279* FirstKdc(MachineState& m) {
     return nullptr;
 }
 
+inline const Kdc8279* FirstKdc(const MachineState& m) {
+    for (std::size_t i = 0; i < m.Devices.Count(); ++i)
+        if (const auto* kdc = dynamic_cast<const Kdc8279*>(&m.Devices.At(i)))
+            return kdc;
+    return nullptr;
+}
+
 // --interrupt, and the --keys given an instruction (KEY@N): each input
 // raised, each key pressed on the first 8279, at the poll before its
 // instruction. The run loop polls after the first instruction and then
@@ -28,8 +36,11 @@ inline Kdc8279* FirstKdc(MachineState& m) {
 class InterruptSchedule {
 public:
     explicit InterruptSchedule(std::vector<ScheduledInterrupt> list,
-                               const std::vector<KeyPress>& keys = {})
-        : Due(std::move(list)) {
+                               const std::vector<KeyPress>& keys = {},
+                               std::vector<Handshake> handshakes = {})
+        : Due(std::move(list)), Handshakes(std::move(handshakes)) {
+        std::stable_sort(Handshakes.begin(), Handshakes.end(),
+                         [](const auto& a, const auto& b) { return a.Before < b.Before; });
         std::stable_sort(Due.begin(), Due.end(),
                          [](const auto& a, const auto& b) { return a.Before < b.Before; });
         for (const KeyPress& k : keys)
@@ -51,7 +62,12 @@ public:
                 kdc->PressKey(Keys[NextKey].Code);
             ++NextKey;
         }
+        while (NextHandshake < Handshakes.size() && Handshakes[NextHandshake].Before <= done + 1) {
+            Shake(m, Handshakes[NextHandshake++]);
+        }
         std::int64_t until = limit;
+        if (NextHandshake < Handshakes.size())
+            until = std::min(until, Handshakes[NextHandshake].Before - 1 - done);
         if (Next < Due.size())
             until = std::min(until, Due[Next].Before - 1 - done);
         if (NextKey < Keys.size())
@@ -60,8 +76,24 @@ public:
     }
 
 private:
+    // The port was checked to be an 8255's A or B when the run was set up.
+    static void Shake(MachineState& m, const Handshake& h) {
+        for (std::size_t i = 0; i < m.Devices.Count(); ++i) {
+            auto* ppi = dynamic_cast<Ppi8255*>(&m.Devices.At(i));
+            if (ppi == nullptr || !ppi->Ports().Contains(h.Port))
+                continue;
+            const auto port = static_cast<Ppi8255::Port>(h.Port - ppi->Ports().First);
+            if (h.IsStrobe)
+                ppi->Strobe(port, h.Value);
+            else
+                ppi->Acknowledge(port);
+        }
+    }
+
     std::vector<ScheduledInterrupt> Due;
     std::size_t Next = 0;
+    std::vector<Handshake> Handshakes;
+    std::size_t NextHandshake = 0;
     std::vector<KeyPress> Keys;
     std::size_t NextKey = 0;
 };

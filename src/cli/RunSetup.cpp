@@ -49,9 +49,24 @@ std::optional<InputFault> AttachDevices(const RunnerOptions& o, MachineState& m)
             // Checked when the options were read.
             (void)Configure(*device, option);
         }
+        if (device->Line() != InterruptLine::None && o.Model == ProcessorModel::Classic) {
+            return InputFault{"--device " + TerminalText(choice.Given) +
+                              ": an interrupt input needs the whole 8085: --full-8085 or --cpu "
+                              "intel"};
+        }
         const std::string refusal = m.Devices.Attach(std::move(device), m.TStates);
         if (!refusal.empty()) {
             return InputFault{"--device " + TerminalText(choice.Given) + ": " + refusal};
+        }
+    }
+    for (const Handshake& h : o.Handshakes) {
+        const Device* claimed = m.Devices.Claiming(h.Port);
+        const auto* ppi = dynamic_cast<const Ppi8255*>(claimed);
+        if (ppi == nullptr || h.Port - claimed->Ports().First > 1) {
+            char port[8];
+            std::snprintf(port, sizeof port, "%02X", h.Port);
+            return InputFault{std::string(h.IsStrobe ? "--strobe " : "--ack ") + port + ": port " +
+                              port + "h is no port A or B of an 8255"};
         }
     }
     if (!o.Keys.empty() || o.Display) {
@@ -176,7 +191,7 @@ PrepareRun(const RunnerOptions& o, const RunFiles& files, Simulator& sim) {
     if (o.Sid) {
         SetSerialInput(m, *o.Sid);
     }
-    InterruptSchedule interrupts(o.Interrupts, o.Keys);
+    InterruptSchedule interrupts(o.Interrupts, o.Keys, o.Handshakes);
     interrupts.RaiseDue(m, 0, 0); // those before the first instruction
     return PreparedRun{std::move(crlf), std::move(lines), std::move(program),
                        std::move(interrupts)};

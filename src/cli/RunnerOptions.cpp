@@ -37,10 +37,14 @@ Options:
   --device KIND@NN[,NAME=VALUE...]
                           attach a chip with its first port at NN: 8255
                           (PPI: port A, B, C and control at NN to NN+3),
-                          8279 (keyboard/display: data at NN, command and
-                          status at NN+1); repeatable; two chips that would
-                          share a port, or a chip whose ports run past FF,
-                          are refused. The wiring after commas: for the
+                          8253 or 8254 (timer: counters 0-2 at NN to NN+2,
+                          control at NN+3), 8279 (keyboard/display: data at
+                          NN, command and status at NN+1); repeatable; two
+                          chips that would share a port, or a chip whose
+                          ports run past FF, are refused. The wiring after
+                          commas: for the 8253 out0=rst7.5|trap (OUT0 to
+                          that input, with --full-8085 or --cpu intel) and
+                          divider=N (T-states per count, 2); for the
                           8279 segments=MAP (which bit lights which
                           segment: pgfedcba, the default, bit 0 segment a;
                           common-anode; abcdefgp; or eight letters of
@@ -54,6 +58,13 @@ Options:
                           entered into the FIFO when the program next reads
                           the status or the FIFO and finds it empty, or
                           before instruction N when written KEY@N
+  --strobe NN=HH[@N]      with an 8255 port NN (A or B) in mode 1 input:
+                          the outside strobes HH in (STB), before
+                          instruction N (1 without @N)
+  --ack NN[@N]            with an 8255 port NN in mode 1 output: the
+                          outside takes its byte (ACK), before instruction
+                          N; either is ignored while the port is not in
+                          that mode
   --display               after the state, print the 8279's digits as
                           text through its segment map: Display: "HELP  "
                           (with --json the field display)
@@ -190,13 +201,15 @@ Exit status:
 Cases (--check). A line "Input OPTIONS" gives a case's inputs as this
 runner's options: --mem, --port, --set, --load, --load-hex, --interrupt,
 --sid, and also --full-8085, --max-steps, --cpu, --syntax and the kit's
---switches, --keys and --device where this version has them. A line
+--device, --switches and --keys. A line
 "Expect ITEMS" ends the case; each item is NAME=VALUE:
   A=05 (A F B C D E H L)      BC=1234 (BC DE HL SP PC)     CY=1 (S Z AC P CY)
   9000=27,01 (memory from an address of four hex digits)   PORT01=25,17
   T=79 or T<=500 (T-states; also <, >, >=)     STEPS<=1000 (instructions)
   END=halt, END=end-of-code or END=step-limit (without it the run must end
   by itself, at HLT or past the code)
+  DISPLAY=HELP (the 8279's digits as --display shows them, trailing blanks
+  left out; "DISPLAY=  12" in quotes for leading ones)
 In a case file, "Case NAME" names the next case, "Options OPTIONS" holds
 options for every case, and lines beginning with "#" are comments; a
 relative --load path is taken from the case file's folder. The first
@@ -306,6 +319,45 @@ std::optional<UsageError> ParseDevice(std::string_view value, RunnerOptions& o) 
             return Bad("--device", value, refusal);
     }
     o.Devices.push_back({std::string(at->first), *base, std::string(value), std::move(wiring)});
+    return std::nullopt;
+}
+
+// "@N" at the end of value: N, the instruction (from 1) it comes before;
+// 1 without one. Nullopt for a bad N; value loses the "@N".
+std::optional<std::int64_t> BeforeInstruction(std::string_view& value) {
+    const auto at = value.rfind('@');
+    if (at == std::string_view::npos)
+        return 1;
+    const std::string_view digits = value.substr(at + 1);
+    std::int64_t n = 0;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), n);
+    if (error != std::errc{} || end != digits.data() + digits.size() || n < 1)
+        return std::nullopt;
+    value = value.substr(0, at);
+    return n;
+}
+
+std::optional<UsageError> ParseStrobe(std::string_view value, RunnerOptions& o) {
+    std::string_view rest = value;
+    const auto before = BeforeInstruction(rest);
+    const auto kv = SplitAt(rest, '=');
+    const auto port = kv ? ParseHexByte(kv->first) : std::nullopt;
+    const auto byte = kv ? ParseHexByte(kv->second) : std::nullopt;
+    if (!before || !port || !byte) {
+        return Bad("--strobe", value, "expected NN=HH or NN=HH@N, N an instruction from 1");
+    }
+    o.Handshakes.push_back({true, *port, *byte, *before});
+    return std::nullopt;
+}
+
+std::optional<UsageError> ParseAck(std::string_view value, RunnerOptions& o) {
+    std::string_view rest = value;
+    const auto before = BeforeInstruction(rest);
+    const auto port = ParseHexByte(rest);
+    if (!before || !port) {
+        return Bad("--ack", value, "expected NN or NN@N, N an instruction from 1");
+    }
+    o.Handshakes.push_back({false, *port, 0, *before});
     return std::nullopt;
 }
 
@@ -667,6 +719,10 @@ std::variant<RunnerOptions, UsageError> ParseArguments(const std::vector<std::st
             parse = ParseSwitches;
         } else if (name == "--keys") {
             parse = ParseKeys;
+        } else if (name == "--strobe") {
+            parse = ParseStrobe;
+        } else if (name == "--ack") {
+            parse = ParseAck;
         } else if (name == "--port-log") {
             parse = ParsePortLog;
         } else if (name == "--timing-svg") {
@@ -699,6 +755,7 @@ std::variant<RunnerOptions, UsageError> ParseArguments(const std::vector<std::st
                 return UsageError{"option --max-steps given more than once"};
             }
             maxStepsSeen = true;
+            o.MaxStepsGiven = true;
             parse = ParseMaxSteps;
         } else if (name == "--back") {
             if (backSeen) {

@@ -73,6 +73,15 @@ struct KeyPress {
     std::int64_t Before = 0;
 };
 
+// --strobe NN=HH[@N] and --ack NN[@N]: the handshake of an 8255 port in
+// mode 1, before instruction Before (from 1).
+struct Handshake {
+    bool IsStrobe = true;
+    std::uint8_t Port = 0;
+    std::uint8_t Value = 0;
+    std::int64_t Before = 1;
+};
+
 inline constexpr std::int64_t DefaultMaxSteps = 100000000;
 
 struct RunnerOptions {
@@ -83,6 +92,7 @@ struct RunnerOptions {
     std::vector<DeviceChoice> Devices; // in the order given
     std::vector<PortPatch> Switches;   // --switches NN=HH
     std::vector<KeyPress> Keys;        // --keys, in the order given
+    std::vector<Handshake> Handshakes; // --strobe and --ack
     bool Display = false;              // --display: the 8279's digits after the run
     std::string PortLog;               // --port-log FILE
     std::int64_t ClockHz = 0;          // --clock HZ; 0: full speed
@@ -92,7 +102,8 @@ struct RunnerOptions {
     std::vector<std::uint16_t> Breaks; // --break ADDR
     std::vector<int> BreakLines;       // --break-line N, lines of SOURCE
     std::int64_t MaxSteps = DefaultMaxSteps;
-    std::int64_t Back = 0; // --back N
+    bool MaxStepsGiven = false; // --max-steps named, whatever its value
+    std::int64_t Back = 0;      // --back N
     // --cpu classic|full|intel; --full-8085 is --cpu full.
     ProcessorModel Model = ProcessorModel::Classic;
     AssemblyOptions Assembly;                   // --syntax, --radix

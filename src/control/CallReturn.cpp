@@ -20,6 +20,9 @@ std::optional<std::uint16_t> TakenCallReturn(const MachineState& m) {
     const unsigned op = m.Memory[m.PC];
     if (m.Int.Full && (op & 0xC7) == 0xC7)
         return static_cast<std::uint16_t>(m.PC + 1);
+    // The chip's RSTV is a restart to 0040h when V is set.
+    if (m.Int.Chip && op == 0xCB && m.V)
+        return static_cast<std::uint16_t>(m.PC + 1);
     const bool call = op == 0xCD || ((op & 0xC7) == 0xC4 && Conditions[(op >> 3) & 7](m));
     if (!call)
         return std::nullopt;

@@ -10,7 +10,8 @@ namespace pelmora {
 
 // The address a call at PC returns to, when the instruction there is CALL
 // or a conditional call whose condition holds (with the full set also RST n,
-// and an interrupt about to be taken); nothing otherwise. Step Over runs
+// and an interrupt about to be taken; with the chip RSTV when V is set);
+// nothing otherwise. Step Over runs
 // until it is back there.
 std::optional<std::uint16_t> TakenCallReturn(const MachineState& m);
 

@@ -198,7 +198,7 @@ std::string DecimalSteps(const Reason& low, const Reason& high, std::uint8_t res
 } // namespace
 
 const std::string& FlagExplanation::Part(std::uint8_t flag) const {
-    return Parts[SlotOf(flag)];
+    return flag == FlagV ? PartV : flag == FlagK ? PartK : Parts[SlotOf(flag)];
 }
 
 std::string FlagExplanation::Line() const {
@@ -208,11 +208,91 @@ std::string FlagExplanation::Line() const {
             line += "; ";
             line += part;
         }
+        for (const std::string* part : {&PartV, &PartK}) {
+            if (!part->empty()) {
+                line += "; ";
+                line += *part;
+            }
+        }
     }
     return line;
 }
 
 namespace {
+
+// V's and K's parts by the chip's rules: V the signed overflow of the
+// arithmetic, K = V xor S after it, or after INX and DCX the pair's wrap.
+void ExplainKV(const MachineState& m, const MachineState& after, FlagExplanation& e) {
+    const std::uint8_t op = m.Memory[m.PC];
+    const std::uint8_t d8 = m.Memory[static_cast<std::uint16_t>(m.PC + 1)];
+    const auto reg = [&m](int code) -> std::uint8_t {
+        constexpr std::uint8_t MachineState::*regs[] = {
+            &MachineState::B, &MachineState::C, &MachineState::D, &MachineState::E,
+            &MachineState::H, &MachineState::L, nullptr,          &MachineState::A};
+        return code == RegM ? m.Memory[m.HL()] : m.*regs[code];
+    };
+    const auto named = [](const char* flag, bool on, const std::string& why) {
+        return std::string(flag) + (on ? "=1 " : "=0 ") + why;
+    };
+    const auto overflow = [&](const std::string& what, const std::string& sum) {
+        return named("V", after.V,
+                     (after.V ? "signed overflow" : "no signed overflow") + what + " (" + sum +
+                         ")");
+    };
+    std::string v; // empty: V unchanged, and K is V xor S unless said
+    std::string k;
+    const bool alu = (op & 0xC0) == 0x80 || (op & 0xC7) == 0xC6;
+    if (alu) {
+        const int operation = op >> 3 & 7;
+        const std::uint8_t x = (op & 0xC0) == 0x80 ? reg(op & 7) : d8;
+        const bool withCarry = operation == 1 || operation == 3;
+        const std::string carry = withCarry ? " CY " + Bit(m.CY) : "";
+        if (operation < 2) {
+            v = overflow("", Byte(m.A) + " + " + Byte(x) + (withCarry ? " +" + carry : "") + " = " +
+                                 Byte(m.A + x + (withCarry && m.CY ? 1 : 0)));
+        } else if (operation == 2 || operation == 3 || operation == 7) {
+            v = overflow("", Byte(m.A) + " - " + Byte(x) + (withCarry ? " -" + carry : "") + " = " +
+                                 Byte(m.A - x - (withCarry && m.CY ? 1 : 0)));
+        } else {
+            v = named("V", after.V, "always cleared by " + std::string(Describe(op).Mnemonic));
+        }
+    } else if ((op & 0xC6) == 0x04) { // INR, DCR
+        const std::uint8_t x = reg(op >> 3 & 7);
+        const bool up = (op & 1) == 0;
+        v = overflow("", Byte(x) + (up ? " + 1 = " : " - 1 = ") + Byte(up ? x + 1 : x - 1));
+    } else if ((op & 0xCF) == 0x09) { // DAD
+        const std::uint16_t pair = m.GetRegPair(op >> 4 & 3, false);
+        v = overflow(" of the 16-bit sum", Word(m.HL()) + " + " + Word(pair) + " = " +
+                                               Word(static_cast<unsigned>(m.HL() + pair)));
+    } else if (op == 0x27) { // DAA: the correction is added as ADD adds
+        const unsigned correction = static_cast<unsigned>(after.A - m.A) & 0xFF;
+        v = overflow(" adding the correction",
+                     Byte(m.A) + " + " + Byte(correction) + " = " + Byte(after.A));
+    } else if (op == 0x08) { // DSUB: V of its second step, H - B with the borrow
+        const bool borrow = m.L < m.C;
+        v = overflow(" of H - B", Byte(m.H) + " - " + Byte(m.B) + " - borrow " + Bit(borrow) +
+                                      " = " + Byte(m.H - m.B - (borrow ? 1 : 0)));
+    } else if ((op & 0xC7) == 0x03) { // INX, DCX
+        const std::uint16_t before = m.GetRegPair(op >> 4 & 3, false);
+        const bool up = (op & 0x08) == 0;
+        const auto next = static_cast<std::uint16_t>(up ? before + 1 : before - 1);
+        const std::string move = " " + Word(before) + " to " + Word(next);
+        k = named("K", after.K,
+                  std::string(up ? "INX" : "DCX") + (after.K ? " wrapped" : " did not wrap") +
+                      move);
+    } else if (op == 0xF1) { // POP PSW
+        const std::uint8_t flags = m.Memory[m.SP];
+        v = named("V", after.V, "bit 1 of " + Byte(flags));
+        k = named("K", after.K, "bit 5 of " + Byte(flags));
+    }
+    if (!v.empty() && k.empty())
+        k = named("K", after.K,
+                  std::string("V xor S (") + Bit(after.V) + " xor " + Bit(after.S) + ")");
+    e.PartV = v.empty() ? "V unchanged" : v;
+    e.PartK = k.empty() ? "K unchanged" : k;
+    if (!v.empty() || !k.empty())
+        e.ChangesFlags = true;
+}
 
 // The chip model's explanation: the flags as its rules leave them (the
 // instruction run on a copy of the registers), each worded by its own rule;
@@ -310,6 +390,7 @@ FlagExplanation ExplainChip(const MachineState& m, FlagExplanation e) {
         e.Parts[i] = t;
         e.ChangesFlags = true;
     }
+    ExplainKV(m, *after, e);
     const auto bit = [](bool on) { return on ? '1' : '0'; };
     e.Summary = e.Instruction + ": K=" + bit(after->K) + " V=" + bit(after->V);
     if (!e.ChangesFlags)

@@ -28,13 +28,16 @@ struct FlagExplanation {
     // Each flag's part, "Z=1 result 0" or "Z unchanged", in the order of
     // ExplainedFlagOrder.
     std::array<std::string, 5> Parts;
+    // In the chip model, V's part and K's, after the others ("V=1 signed
+    // overflow (7F + 01 = 80)", "K=1 V xor S (1 xor 0)"); empty in the others.
+    std::string PartV, PartK;
     bool ChangesFlags = false;   // false: the line is the summary alone
     std::uint8_t FlagsAfter = 0; // the flag byte as the rules leave it
 
-    // The part of one flag, given as its bit (FlagS ... FlagCY).
+    // The part of one flag, given as its bit (FlagS ... FlagCY, FlagV, FlagK).
     const std::string& Part(std::uint8_t flag) const;
     // The summary, then, when the instruction changes a flag, each part
-    // after "; ".
+    // after "; " (V's and K's last).
     std::string Line() const;
 };
 

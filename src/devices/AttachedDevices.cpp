@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <limits>
 
 namespace pelmora {
 
@@ -76,6 +77,32 @@ void AttachedDevices::DetachAll() {
     Owner.fill(0);
 }
 
+bool AttachedDevices::DrivesLines() const {
+    return std::any_of(List.begin(), List.end(),
+                       [](const auto& d) { return d->Line() != InterruptLine::None; });
+}
+
+std::int64_t AttachedDevices::UntilRise() const {
+    std::int64_t until = std::numeric_limits<std::int64_t>::max();
+    for (const auto& d : List)
+        if (d->Line() != InterruptLine::None)
+            until = std::min(until, d->UntilRise());
+    return until;
+}
+
+AttachedDevices::Rises AttachedDevices::TakeRises() {
+    Rises rises;
+    for (const auto& d : List) {
+        if (!d->TakeRise())
+            continue;
+        if (d->Line() == InterruptLine::Rst75)
+            rises.Rst75 = true;
+        else if (d->Line() == InterruptLine::Trap)
+            rises.Trap = true;
+    }
+    return rises;
+}
+
 void AttachedDevices::ResetAll() {
     for (const auto& d : List)
         d->Reset();
@@ -85,7 +112,7 @@ const Device* AttachedDevices::Claiming(std::uint8_t port) const {
     return Owner[port] == 0 ? nullptr : List[Owner[port] - 1].get();
 }
 
-std::uint8_t AttachedDevices::In(std::uint8_t port, std::int64_t now, const PortLatches& latches) {
+std::uint8_t AttachedDevices::In(std::uint8_t port, std::int64_t now, PortLatches& latches) {
     if (Owner[port] == 0) {
         if (Watch != nullptr)
             Watch->Accessed(false, port, latches[port], now, nullptr);
@@ -94,6 +121,7 @@ std::uint8_t AttachedDevices::In(std::uint8_t port, std::int64_t now, const Port
     CatchUp(now);
     Device& device = *List[Owner[port] - 1];
     const std::uint8_t value = device.Read(port);
+    latches[port] = value;
     if (Watch != nullptr)
         Watch->Accessed(false, port, value, now, &device);
     return value;
@@ -108,6 +136,7 @@ void AttachedDevices::Out(std::uint8_t port, std::uint8_t value, std::int64_t no
         return;
     }
     CatchUp(now);
+    latches[port] = value;
     List[Owner[port] - 1]->Write(port, value);
 }
 

@@ -61,8 +61,23 @@ public:
     // The device that claims the port; null for a plain one.
     const Device* Claiming(std::uint8_t port) const;
 
-    // IN and OUT at T-state count now; a plain port is the latch.
-    std::uint8_t In(std::uint8_t port, std::int64_t now, const PortLatches& latches);
+    // The rises of the chips' interrupt outputs, by the input each is wired to.
+    struct Rises {
+        bool Rst75 = false;
+        bool Trap = false;
+    };
+    // True when a chip's interrupt output is wired to an input.
+    bool DrivesLines() const;
+    // T-states from TickedTo() to the next rise a wired chip may have.
+    std::int64_t UntilRise() const;
+    // The rises since the last call, forgotten.
+    Rises TakeRises();
+
+    // IN and OUT at T-state count now; a plain port is the latch. A chip's
+    // port keeps in its latch the last byte that passed, either way, for the
+    // memory grid and the changed-value marks to show; the chip never reads
+    // it, so an edit of it there changes nothing on the chip.
+    std::uint8_t In(std::uint8_t port, std::int64_t now, PortLatches& latches);
     void Out(std::uint8_t port, std::uint8_t value, std::int64_t now, PortLatches& latches);
     void CatchUp(std::int64_t now);
     std::int64_t TickedTo() const { return Ticked; }

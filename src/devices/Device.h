@@ -7,6 +7,7 @@
 // (AttachedDevices.h) brings it the accesses and the time.
 
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -21,6 +22,9 @@ struct PortRange {
     unsigned Last() const { return First + Count - 1; }
     bool Contains(unsigned port) const { return port >= First && port - First < Count; }
 };
+
+// The 8085 inputs a chip's interrupt output can be wired to.
+enum class InterruptLine : std::uint8_t { None, Rst75, Trap };
 
 class Device {
 public:
@@ -43,6 +47,16 @@ public:
     // world holds on its pins kept.
     virtual void Reset() = 0;
 
+    // The input the chip's interrupt output is wired to (None: to nothing);
+    // whether that output rose since the last call, forgetting it; and the
+    // T-states from the time the chip was ticked to until it may next rise
+    // (the largest number when it will not without a write). A run with
+    // such a chip attached ends its bursts there, so that each rise reaches
+    // the processor at the instruction it falls in.
+    virtual InterruptLine Line() const { return InterruptLine::None; }
+    virtual bool TakeRise() { return false; }
+    virtual std::int64_t UntilRise() const;
+
     // The whole state, wiring included, as a copy to keep (a snapshot of
     // history), a comparison with such a copy, and a restore from one; a
     // restore from a device of another kind changes nothing and is false.
@@ -54,6 +68,10 @@ protected:
     Device() = default;
     Device(const Device&) = default;
 };
+
+inline std::int64_t Device::UntilRise() const {
+    return std::numeric_limits<std::int64_t>::max();
+}
 
 // The whole-state operations for a chip that keeps all of its state, wiring
 // included, in one plain value with ==: class Chip : public PlainDevice<Chip,

@@ -2,6 +2,7 @@
 #include "devices/DeviceKinds.h"
 
 #include "devices/Kdc8279.h"
+#include "devices/Pit8253.h"
 #include "devices/Ppi8255.h"
 #include "devices/SegmentMap.h"
 
@@ -40,6 +41,28 @@ std::string Configure8279(Kdc8279& kdc, std::string_view name, std::string_view 
     return "the 8279 has no option " + std::string(name) + " (it has segments and digits)";
 }
 
+std::string Configure8253(Pit8253& pit, std::string_view name, std::string_view value) {
+    if (name == "out0") {
+        if (value == "rst7.5")
+            pit.WireOut0(InterruptLine::Rst75);
+        else if (value == "trap")
+            pit.WireOut0(InterruptLine::Trap);
+        else if (value == "none")
+            pit.WireOut0(InterruptLine::None);
+        else
+            return "out0 must be rst7.5, trap or none";
+        return {};
+    }
+    if (name == "divider") {
+        const auto n = Decimal(value);
+        if (!n || *n < 1 || *n > 65535)
+            return "divider must be 1 to 65535 (T-states per count)";
+        pit.SetDivider(*n);
+        return {};
+    }
+    return "the 8253 has no option " + std::string(name) + " (it has out0 and divider)";
+}
+
 } // namespace
 
 std::unique_ptr<Device> MakeDevice(std::string_view kind, unsigned base) {
@@ -47,6 +70,8 @@ std::unique_ptr<Device> MakeDevice(std::string_view kind, unsigned base) {
         return std::make_unique<Ppi8255>(base);
     if (kind == "8279")
         return std::make_unique<Kdc8279>(base);
+    if (kind == "8253" || kind == "8254")
+        return std::make_unique<Pit8253>(base);
     return nullptr;
 }
 
@@ -58,6 +83,8 @@ std::string Configure(Device& device, std::string_view option) {
     const std::string_view value = option.substr(eq + 1);
     if (auto* kdc = dynamic_cast<Kdc8279*>(&device))
         return Configure8279(*kdc, name, value);
+    if (auto* pit = dynamic_cast<Pit8253*>(&device))
+        return Configure8253(*pit, name, value);
     return "the " + device.Name() + " has no option " + std::string(name);
 }
 
@@ -69,6 +96,14 @@ std::vector<std::string> WiringOf(const Device& device) {
             options.push_back("segments=" + kdc->Segments().Text());
         if (kdc->KitDigits() != fresh.KitDigits())
             options.push_back("digits=" + std::to_string(kdc->KitDigits()));
+    }
+    if (const auto* pit = dynamic_cast<const Pit8253*>(&device)) {
+        if (pit->Line() == InterruptLine::Rst75)
+            options.emplace_back("out0=rst7.5");
+        else if (pit->Line() == InterruptLine::Trap)
+            options.emplace_back("out0=trap");
+        if (pit->Divider() != Pit8253().Divider())
+            options.push_back("divider=" + std::to_string(pit->Divider()));
     }
     return options;
 }

@@ -19,11 +19,14 @@ namespace pelmora {
 // there is none of.
 std::unique_ptr<Device> MakeDevice(std::string_view kind, unsigned base);
 
-// The kinds for messages: "8255, 8279".
-inline constexpr std::string_view DeviceKindList = "8255, 8279";
+// The kinds for messages ("8254" is the 8253 with its read-back command,
+// which this 8253 takes too).
+inline constexpr std::string_view DeviceKindList = "8253, 8254, 8255, 8279";
 
 // Sets one wiring option ("segments=abcdefgp") on the chip; the message
 // why not (an option the chip has not, a value out of range), else empty.
+//   8253: out0=rst7.5|trap|none (the input OUT0 drives; none by default),
+//         divider=N (T-states per count, 1 to 65535; 2 by default)
 //   8279: segments=MAP (SegmentMap.h), digits=N (1 to 16, the kit's digits
 //         that --display and the window show; 6 by default)
 [[nodiscard]] std::string Configure(Device& device, std::string_view option);

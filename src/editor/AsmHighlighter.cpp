@@ -50,9 +50,17 @@ void AsmHighlighter::SetScheme(const ColourScheme& scheme) {
 }
 
 void AsmHighlighter::SetFullInstructionSet(bool on) {
+    SetInstructionSet(on ? OpcodeSet::WholeDocumented : OpcodeSet::Classic);
+}
+
+void AsmHighlighter::SetInstructionSet(OpcodeSet set) {
     QSet<QString> words;
-    for (const std::string& word : SplitWords(on ? FullMnemonicGroupList : MnemonicGroupList))
+    for (const std::string& word : SplitWords(MnemonicGroupListOf(set)))
         words.insert(QString::fromLatin1(word.data(), static_cast<qsizetype>(word.size())));
+    if (set == OpcodeSet::Chip)
+        for (const OtherMnemonic& other : ChipOtherMnemonics)
+            words.insert(
+                QString::fromLatin1(other.Name.data(), static_cast<qsizetype>(other.Name.size())));
     if (words == Mnemonics)
         return;
     Mnemonics = std::move(words);

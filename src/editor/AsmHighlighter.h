@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "processor/OpcodeDescription.h"
 #include "ui/core/ColourScheme.h"
 
 #include <QSet>
@@ -25,7 +26,9 @@ public:
     static bool IsWordChar(QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_'); }
 
     bool IsMnemonic(QStringView word) const;
-    // With the whole documented 8085, RST, EI, DI, RIM and SIM are coloured too.
+    // With the whole documented 8085, RST, EI, DI, RIM and SIM are coloured
+    // too; with the chip, its ten undocumented mnemonics and JNX5 and JX5.
+    void SetInstructionSet(OpcodeSet set);
     void SetFullInstructionSet(bool on);
     // With the extended syntax the directives (ORG, DB ...) are coloured as
     // the mnemonics are, and "//" and "/* */" comments as comments.

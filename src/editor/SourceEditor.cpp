@@ -479,10 +479,14 @@ void SourceEditor::insertFromMimeData(const QMimeData* source) {
 }
 
 void SourceEditor::SetFullInstructionSet(bool on) {
+    SetInstructionSet(on ? OpcodeSet::WholeDocumented : OpcodeSet::Classic);
+}
+
+void SourceEditor::SetInstructionSet(OpcodeSet set) {
     // A new colouring of the same text: no edit, so no changed mark and no
     // save prompt.
     Recolouring = true;
-    Colouring->SetFullInstructionSet(on);
+    Colouring->SetInstructionSet(set);
     Recolouring = false;
 }
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "processor/OpcodeDescription.h"
 #include "ui/core/ColourScheme.h"
 
 #include <QColor>
@@ -34,6 +35,8 @@ public:
     int TextLength() const;
     // The colouring of the five mnemonics of the whole documented 8085.
     void SetFullInstructionSet(bool on);
+    // The colouring of the mnemonics of a set (the chip's undocumented too).
+    void SetInstructionSet(OpcodeSet set);
     // The colouring of the extended syntax's directives and comments.
     void SetExtendedSyntax(bool on);
 

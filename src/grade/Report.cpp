@@ -82,6 +82,11 @@ std::string Number(std::int64_t n) {
     return "<td class=\"num\">" + std::to_string(n) + "</td>";
 }
 
+// "1 submission", "2 submissions", "0 cases".
+std::string Counted(std::size_t n, const char* thing) {
+    return std::to_string(n) + " " + thing + (n == 1 ? "" : "s");
+}
+
 } // namespace
 
 std::string HtmlText(std::string_view text) {
@@ -133,8 +138,8 @@ std::string ReportHtml(const std::vector<Grade>& grades, const std::vector<cli::
     for (const Grade& g : grades) {
         full += total > 0 && g.Passed == total ? 1 : 0;
     }
-    h += "<p>" + std::to_string(grades.size()) + " submissions, " + std::to_string(total) +
-         " cases; " + std::to_string(full) + " passed every case.</p>\n";
+    h += "<p>" + Counted(grades.size(), "submission") + ", " + Counted(total, "case") + "; " +
+         std::to_string(full) + " passed every case.</p>\n";
 
     // The histogram: how many submissions passed 0, 1, ... total cases.
     std::vector<std::size_t> counts(total + 1, 0);
@@ -229,8 +234,8 @@ std::string SummaryText(const std::vector<Grade>& grades, std::size_t total) {
                      std::to_string(g.Passed) + "/" + std::to_string(total),
                      cli::TerminalText(g.FirstFailure));
     }
-    text += std::to_string(grades.size()) + " submissions, " + std::to_string(full) +
-            " passed every case\n";
+    text +=
+        Counted(grades.size(), "submission") + ", " + std::to_string(full) + " passed every case\n";
     return text;
 }
 

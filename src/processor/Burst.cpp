@@ -46,6 +46,22 @@ DevicePorts BusOf(MachineState& m, DevicePorts*) {
     return {&m.Devices, &m.Ports};
 }
 
+// The bus of a burst with a chip wired to an interrupt input: an OUT ends
+// the burst, since it may start or change the chip's count and so the time
+// of its next rise.
+struct LinePorts : DevicePorts {
+    static constexpr bool OutEndsBurst = true;
+};
+
+template <class PortBus>
+concept EndsAtOut = requires {
+    requires PortBus::OutEndsBurst;
+};
+
+LinePorts BusOf(MachineState& m, LinePorts*) {
+    return {{&m.Devices, &m.Ports}};
+}
+
 // The T-states of a burst and its count of instructions in one machine
 // register, so that one addition per instruction keeps both: bits 0-29 count
 // the T-states since the stretch began, the bits above count the
@@ -94,6 +110,8 @@ template <class PortBus> struct Locals {
         return BusOf(Machine(), static_cast<PortBus*>(nullptr));
     }
     [[gnu::always_inline]] InterruptState& Int() const { return Machine().Int; }
+
+    static constexpr bool OutEndsBurst = EndsAtOut<PortBus>;
 };
 
 template <class PortBus>
@@ -156,7 +174,7 @@ template <class Set, unsigned Op, class Watch, class L>
         if constexpr (Op == 0x76) {
             end = BurstEnd::Halted;
             return false;
-        } else if constexpr (Set::EndsBurst(Op)) {
+        } else if constexpr (Set::EndsBurst(Op) || (Op == 0xD3 && L::OutEndsBurst)) {
             // The loop looks at pending interrupts between two bursts.
             end = BurstEnd::Stop;
             return false;
@@ -293,6 +311,37 @@ BurstResult BurstOfSet(MachineState& m, std::int64_t maxSteps, const StopMap& st
     return Burst<DocumentedSet, PortBus>(m, maxSteps, stops, watch, trace);
 }
 
+// The longest instruction's T-states: n steps pass at most 18n of them.
+constexpr std::int64_t LongestStepTStates = 18;
+
+// With a chip wired to an interrupt input (the full set on): bursts short
+// enough to end before its next rise, each rise latched into its input
+// after the burst it falls in, so that it is taken at the next instruction
+// boundary as the chip would have it.
+template <class Watch, class Tracer>
+BurstResult LineBurst(MachineState& m, std::int64_t maxSteps, const StopMap& stops, Watch watch,
+                      Tracer trace) {
+    BurstResult done;
+    m.Devices.CatchUp(m.TStates);
+    while (done.Steps < maxSteps) {
+        const std::int64_t room = m.Devices.UntilRise() / LongestStepTStates;
+        const BurstResult r = FullBurst<LinePorts>(
+            m, std::min(maxSteps - done.Steps, std::max<std::int64_t>(1, room)), stops, watch,
+            trace);
+        done.Steps += r.Steps;
+        m.Devices.CatchUp(m.TStates);
+        TakeDeviceRises(m);
+        // An OUT, EI or SIM ends a burst with Stop where no stop is.
+        const bool goesOn =
+            r.End == BurstEnd::Count || (r.End == BurstEnd::Stop && stops[m.PC] == 0);
+        if (!goesOn || r.Steps == 0) {
+            done.End = r.End;
+            return done;
+        }
+    }
+    return done;
+}
+
 // The port bus is chosen here, once, as the instruction set is: with nothing
 // attached a burst runs the code it ran before there were devices.
 template <class Watch, class Tracer>
@@ -300,6 +349,8 @@ BurstResult AnyBurst(MachineState& m, std::int64_t maxSteps, const StopMap& stop
                      Tracer trace) {
     if (m.Devices.Empty()) [[likely]]
         return BurstOfSet<PlainPorts>(m, maxSteps, stops, watch, trace);
+    if (m.Int.Full && m.Devices.DrivesLines())
+        return LineBurst(m, maxSteps, stops, watch, trace);
     const BurstResult r = BurstOfSet<DevicePorts>(m, maxSteps, stops, watch, trace);
     m.Devices.CatchUp(m.TStates);
     return r;

@@ -59,8 +59,10 @@ void ExecuteInstructionWithOptions(MachineState& m) {
         ExecuteFullInstruction(m);
     else
         detail::InstructionHandlers[m.Memory[m.PC]](m);
-    if (!m.Devices.Empty())
+    if (!m.Devices.Empty()) {
         m.Devices.CatchUp(m.TStates);
+        TakeDeviceRises(m);
+    }
 }
 
 void ExecuteFullInstruction(MachineState& m) {

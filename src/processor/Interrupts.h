@@ -95,6 +95,19 @@ inline bool TakeInterrupt(MachineState& m) {
     return true;
 }
 
+// The rises of the chips' interrupt outputs since the last look, latched
+// into the inputs they are wired to (RST 7.5 and TRAP take an edge); with
+// the whole set off they reach nothing.
+inline void TakeDeviceRises(MachineState& m) {
+    const AttachedDevices::Rises rises = m.Devices.TakeRises();
+    if (!m.Int.Full)
+        return;
+    if (rises.Rst75)
+        m.Int.Latch75 = true;
+    if (rises.Trap)
+        m.Int.Trap = true;
+}
+
 // True when the next step would leave the machine as it is: an opcode the
 // set does not implement, and no interrupt to take instead.
 inline bool StepChangesNothing(const MachineState& m) {
@@ -103,9 +116,10 @@ inline bool StepChangesNothing(const MachineState& m) {
 
 // With the full set, the restart area 0000h-003Fh holds the vectors that a
 // program fills in itself (a JMP to its handler): a byte there that is not
-// 00h counts as code, although no source line put it there.
+// 00h counts as code, although no source line put it there. The chip's RSTV
+// goes to 0040h: its JMP, 0040h-0042h, counts too.
 inline bool InVectorCode(const MachineState& m) {
-    return m.Int.Full && m.PC < 0x40 && m.Memory[m.PC] != 0;
+    return m.Int.Full && m.PC < (m.Int.Chip ? 0x43 : 0x40) && m.Memory[m.PC] != 0;
 }
 
 } // namespace pelmora

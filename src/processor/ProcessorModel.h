@@ -2,6 +2,7 @@
 #pragma once
 
 #include "processor/InterruptState.h"
+#include "processor/OpcodeDescription.h"
 
 #include <optional>
 #include <string_view>
@@ -18,6 +19,13 @@ constexpr ProcessorModel ModelOf(const InterruptState& s) {
     return s.Chip   ? ProcessorModel::Chip
            : s.Full ? ProcessorModel::WholeDocumented
                     : ProcessorModel::Classic;
+}
+
+// The instructions the model knows, for the assembler and the editor's aids.
+constexpr OpcodeSet OpcodesOf(ProcessorModel model) {
+    return model == ProcessorModel::Chip              ? OpcodeSet::Chip
+           : model == ProcessorModel::WholeDocumented ? OpcodeSet::WholeDocumented
+                                                      : OpcodeSet::Classic;
 }
 
 // The names of the runner's --cpu and of the settings: classic, full, intel.

@@ -170,10 +170,46 @@ TEST_F(PanelTest, FullSetButtonsComeAndGoWithTheOption) {
     EXPECT_FALSE(Mnemonic("RST")->isVisible());
 }
 
-// With the full set on, every button of each frame is whole inside its
-// frame, clear of the others, and the one a click at its middle reaches.
-TEST_F(PanelTest, EveryButtonIsWholeAndClickable) {
-    Panel.SetFullInstructionSet(true);
+// The chip's ten join their groups in rows of seven, and go with its model.
+TEST_F(PanelTest, ChipButtonsComeAndGoWithItsModel) {
+    const char* chip[] = {"LDHI", "LDSI", "LHLX", "SHLX", "ARHL",
+                          "DSUB", "RDEL", "JK",   "JNK",  "RSTV"};
+    Panel.SetInstructionSet(OpcodeSet::Chip);
+    Panel.cmdCodeAssistant_Click();
+    for (const char* text : chip) {
+        QPushButton* button = Mnemonic(QString::fromLatin1(text));
+        ASSERT_NE(button, nullptr) << text;
+        EXPECT_TRUE(button->isVisible()) << text;
+    }
+    // In its group: after the documented data transfers, before the arithmetic.
+    EXPECT_GT(Mnemonic("LDHI")->y(), Mnemonic("XTHL")->y());
+    EXPECT_LT(Mnemonic("LDHI")->y(), Mnemonic("ACI")->y());
+    EXPECT_TRUE(Mnemonic("RST")->isVisible());
+    Tk.InputAnswers << QStringLiteral("AWAY");
+    Click(Mnemonic("LDHI"));
+    Click(Button("cmdDigits", 1));
+    Click(Button("cmdDigits", 2));
+    Click(Mnemonic("JNK"));
+    Click(Mnemonic("DSUB"));
+    EXPECT_EQ(Inserted, "ldhi 12\r\njnk AWAY\r\ndsub \r\n");
+
+    const QRect movOnChip = Mnemonic("MOV")->geometry();
+    Panel.SetInstructionSet(OpcodeSet::WholeDocumented);
+    for (const char* text : chip)
+        EXPECT_FALSE(Mnemonic(QString::fromLatin1(text))->isVisible()) << text;
+    EXPECT_TRUE(Mnemonic("RST")->isVisible());
+    EXPECT_NE(Mnemonic("MOV")->geometry(), movOnChip) << "back in its row of six";
+    Panel.SetInstructionSet(OpcodeSet::Chip);
+    EXPECT_EQ(Mnemonic("MOV")->geometry(), movOnChip);
+}
+
+// With the full set or the chip's on, every button of each frame is whole
+// inside its frame, clear of the others, and the one a click at its middle
+// reaches.
+class EverySetTest : public PanelTest, public ::testing::WithParamInterface<OpcodeSet> {};
+
+TEST_P(EverySetTest, EveryButtonIsWholeAndClickable) {
+    Panel.SetInstructionSet(GetParam());
     for (const char* name : {"frmCA", "frmCA2", "frmCA3"}) {
         auto* frame = Control<QGroupBox>(Window, name);
         frame->show();
@@ -196,6 +232,12 @@ TEST_F(PanelTest, EveryButtonIsWholeAndClickable) {
         frame->hide();
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Sets, EverySetTest,
+                         ::testing::Values(OpcodeSet::WholeDocumented, OpcodeSet::Chip),
+                         [](const auto& info) {
+                             return info.param == OpcodeSet::Chip ? "Chip" : "Full";
+                         });
 
 // The instructions without operands all end their line the same way.
 TEST_F(PanelTest, NoOperandButtonsInsertAlike) {

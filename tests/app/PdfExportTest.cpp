@@ -128,6 +128,25 @@ TEST_F(PdfExportTest, TheListingHasAddressesBytesAndTStates) {
     EXPECT_TRUE(Holds(text, R"(Addr +Bytes +T +Source)")) << text;
     EXPECT_TRUE(Holds(text, R"(8000 +3E 05 +7 +MVI A,05)")) << text;
 
+    EXPECT_EQ(text.find("Timing"), std::string::npos) << "no cases, no run";
+
+    // With cases of its own, each case that ends by itself gives its timing.
+    std::ofstream(source, std::ios::binary) << "; Input --set A=01\r\n; Expect A=00\r\n"
+                                               "; Case at once\r\n; Input --set A=FF\r\n"
+                                               "; Expect A=00\r\n"
+                                               "LOOP: INR A\r\nJNZ LOOP\r\nHLT\r\n";
+    ASSERT_EQ(Exec(PELMORA_APP_PATH,
+                   {"--export-pdf", source.string(), (Dir / "t.pdf").string(), "--listing"}),
+              0);
+    const std::string timed = Text(Dir / "t.pdf");
+    // 255 INR of 4, 254 JNZ taken of 10 and one not of 7, HLT 5.
+    // A page's width wraps the lines.
+    EXPECT_TRUE(Holds(timed, R"(Timing of case 1: End of code encountered\. The program would)"))
+        << timed;
+    EXPECT_TRUE(Holds(timed, R"(\(3572 T-States\))")) << timed;
+    EXPECT_TRUE(Holds(timed, R"(Timing of case 2 \(at once\): End of code encountered)")) << timed;
+    EXPECT_TRUE(Holds(timed, R"(\(16 T-States\))")) << timed;
+
     std::ofstream(source, std::ios::binary) << "MVI A\r\n";
     EXPECT_EQ(Exec(PELMORA_APP_PATH,
                    {"--export-pdf", source.string(), (Dir / "x.pdf").string(), "--listing"}),

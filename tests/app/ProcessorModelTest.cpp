@@ -29,7 +29,17 @@ TEST_F(ProcessorModelTest, TheSubmenuChoosesTheModelAndTheFlagPanelFollows) {
     ASSERT_EQ(Tk.Messages.size(), 1);
     EXPECT_EQ(Tk.LastMessage(), QStringLiteral("Bad opcode - DSUB"));
 
+    // The Code Assistant offers the chip's instructions in its model only.
+    const auto assistantHas = [&w](const char* mnemonic) {
+        const auto* frame = Control<QWidget>(w, "frmCA");
+        for (const QPushButton* b : frame->findChildren<QPushButton*>())
+            if (b->text() == QLatin1String(mnemonic) && b->isVisibleTo(frame))
+                return true;
+        return false;
+    };
+    EXPECT_FALSE(assistantHas("DSUB"));
     intel->trigger();
+    EXPECT_TRUE(assistantHas("DSUB"));
     EXPECT_TRUE(Machine().Int.Chip);
     EXPECT_TRUE(Control<QAction>(w, "mnuFullSet")->isChecked());
     EXPECT_TRUE(Control<QAction>(w, "mnuInterrupts")->isEnabled());
@@ -51,6 +61,7 @@ TEST_F(ProcessorModelTest, TheSubmenuChoosesTheModelAndTheFlagPanelFollows) {
     // The Full 8085 item off: Classic again, K and V gone with it.
     Control<QAction>(w, "mnuFullSet")->trigger();
     EXPECT_TRUE(classic->isChecked());
+    EXPECT_FALSE(assistantHas("DSUB"));
     EXPECT_FALSE(Machine().Int.Full || Machine().Int.Chip || Machine().V);
     EXPECT_EQ(Control<QPushButton>(w, "txtUndef3")->accessibleName(), QStringLiteral("Flag bit 1"));
 

@@ -61,6 +61,59 @@ TEST_F(WindowCheckTest, EachCaseShowsItsResultAndLoadInputsPreparesIt) {
     EXPECT_TRUE(Control<QAction>(w, "mnuSingleStep")->isEnabled());
 }
 
+// The window's syntax and processor hold for the cases that set neither; a
+// case that sets its own is loaded only once the window has it too.
+TEST_F(WindowCheckTest, CasesRunWithTheWindowsSyntaxAndProcessor) {
+    MainWindow& w = Load("; Input  --set A=7F\r\n"
+                         "; Expect A=80\r\n"
+                         "; Case the classic processor\r\n"
+                         "; Input  --cpu classic --set A=7F\r\n"
+                         "; Expect A=80\r\n"
+                         "        ORG 8000H\r\n"
+                         "        INR A\r\n"
+                         "        RSTV        ; to 0040h, V set\r\n"
+                         "        HLT\r\n"
+                         "        ORG 0040H\r\n"
+                         "        HLT\r\n");
+    Control<QAction>(w, "mnuExtendedSyntax")->trigger();
+    Control<QAction>(w, "mnuCpuIntel")->trigger();
+    QTableWidget* grid = Check(w);
+    ASSERT_NE(grid, nullptr);
+    ASSERT_EQ(grid->rowCount(), 2);
+    EXPECT_EQ(Cell(grid, 0, 1), QStringLiteral("PASS")) << Cell(grid, 0, 2).toStdString();
+    // RSTV is no instruction of the classic processor: a name, so no line.
+    EXPECT_EQ(Cell(grid, 1, 1), QStringLiteral("ERROR"));
+
+    auto* window = Control<QDialog>(w, "frmCheck");
+    grid->selectRow(1);
+    Control<QPushButton>(*window, "cmdLoadInputs")->click();
+    ASSERT_EQ(Tk.Messages.size(), 1);
+    EXPECT_EQ(Tk.LastMessage(),
+              QStringLiteral("case 2 (the classic processor) runs on the processor \"Classic\": "
+                             "choose it under CPU > Processor first."));
+    EXPECT_FALSE(Control<QAction>(w, "mnuSingleStep")->isEnabled()) << "nothing assembled";
+}
+
+// Load Inputs raises the interrupts due before the first instruction and
+// sets SID, as the runner does; those due later are the user's to raise.
+TEST_F(WindowCheckTest, LoadInputsTakesTheInterruptsAndSid) {
+    MainWindow& w = Load("; Input  --cpu full --interrupt TRAP@1 --interrupt RST7.5@3 --sid 1\r\n"
+                         "; Expect A=80\r\n"
+                         "RIM\r\nHLT\r\n");
+    Control<QAction>(w, "mnuCpuFull")->trigger();
+    QTableWidget* grid = Check(w);
+    ASSERT_NE(grid, nullptr);
+    grid->selectRow(0);
+    Control<QPushButton>(*Control<QDialog>(w, "frmCheck"), "cmdLoadInputs")->click();
+    EXPECT_TRUE(Tk.Messages.isEmpty()) << Tk.LastMessage().toStdString();
+    EXPECT_TRUE(Machine().Int.Trap);
+    EXPECT_FALSE(Machine().Int.Latch75);
+    EXPECT_TRUE(Machine().Int.SID);
+    EXPECT_EQ(Control<QLabel>(w, "lblRunStatus")->text(),
+              QStringLiteral("case 1: its inputs are in the machine, the program at its start; "
+                             "raise RST 7.5 before instruction 3 with CPU > Interrupts"));
+}
+
 TEST_F(WindowCheckTest, AProgramWithoutCasesIsCheckedAgainstAChosenFile) {
     MainWindow& w = Load("LDA 9000\r\nINR A\r\nSTA 9001\r\nHLT\r\n");
     // Cancelled: nothing is checked.

@@ -59,6 +59,32 @@ TEST_F(WindowPrintTest, ExportPdfWritesTheSourceAndTheListingWindowItsListing) {
     EXPECT_TRUE(listed.contains(QStringLiteral("7 bytes, 8000h-8006h")));
 }
 
+// The printed listing ends with the timing report of the last run, until
+// another assembly; before a run it has none.
+TEST_F(WindowPrintTest, TheListingPdfCarriesTheLastRunsTiming) {
+    MainWindow& w = Assembled("MVI A,05\r\nLOOP: DCR A\r\nJNZ LOOP\r\nHLT");
+    Control<QAction>(w, "mnuListing")->trigger();
+    auto* listing = Control<QDialog>(w, "frmListing");
+    const auto exported = [&](const char* name) {
+        Tk.FileAnswers.enqueue(Path(name));
+        Control<QPushButton>(*listing, "cmdExportPdf")->click();
+        return PdfText(Path(name));
+    };
+    EXPECT_FALSE(exported("before.pdf").contains(QStringLiteral("Timing")));
+
+    Control<CommandButton>(w, "cmdRun")->click();
+    ASSERT_EQ(Tk.Messages.size(), 1);
+    const QString ran = exported("after.pdf");
+    // MVI 7, five DCR 4 each, four JNZ taken 10 and one not 7, HLT 5.
+    EXPECT_TRUE(ran.contains(QStringLiteral("Timing of the last run: End of code encountered. "
+                                            "The program would take")))
+        << ran.toStdString();
+    EXPECT_TRUE(ran.contains(QStringLiteral("(79 T-States)"))) << ran.toStdString();
+
+    Control<CommandButton>(w, "cmdCompile")->click();
+    EXPECT_FALSE(exported("again.pdf").contains(QStringLiteral("Timing")));
+}
+
 TEST_F(WindowPrintTest, AnUnwritablePdfIsToldAndLeavesNothing) {
     MainWindow& w = Assembled("HLT");
     Tk.FileAnswers.enqueue(Path("missing-folder/lab.pdf"));

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "assembler/ExtendedAssembler.h"
 
+#include "assembler/AssemblyFixture.h"
 #include "assembler/AssemblyText.h"
 #include "assembler/ExtendedSyntaxHint.h"
 
@@ -12,33 +13,12 @@
 namespace pelmora {
 namespace {
 
-using Bytes = std::vector<int>;
-using Lines = std::vector<std::string>;
-
-std::string EditorText(const Lines& lines) {
-    std::string text;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        text += (i ? "\r\n" : "") + lines[i];
-    }
-    return text;
-}
-
-class ExtendedFixture : public ::testing::Test {
+class ExtendedFixture : public AssemblyFixture {
 protected:
-    std::unique_ptr<MachineState> Machine = std::make_unique<MachineState>();
-    std::unique_ptr<AssemblerState> State = std::make_unique<AssemblerState>();
     AssemblyOptions Options{AssemblySyntax::Extended, 16};
 
-    bool Assemble(const Lines& lines, bool fullSet = false) {
-        return AssembleExtended(EditorText(lines), *Machine, *State, Options, fullSet);
-    }
-
-    Bytes MemoryAt(int address, std::size_t count) const {
-        Bytes out;
-        for (std::size_t i = 0; i < count; ++i) {
-            out.push_back(Machine->Memory[static_cast<std::size_t>(address) + i]);
-        }
-        return out;
+    bool Assemble(const Lines& lines, OpcodeSet set = OpcodeSet::Classic) {
+        return AssembleExtended(EditorText(lines), *Machine, *State, Options, set);
     }
 
     std::string Errors() const {
@@ -201,10 +181,27 @@ TEST_F(ExtendedFixture, EveryErrorIsListedByLine) {
 }
 
 TEST_F(ExtendedFixture, FullSetInstructions) {
-    ASSERT_TRUE(Assemble({"RST 7", "EI", "DI", "RIM", "SIM", "RST 1+1"}, true)) << Errors();
+    ASSERT_TRUE(
+        Assemble({"RST 7", "EI", "DI", "RIM", "SIM", "RST 1+1"}, OpcodeSet::WholeDocumented))
+        << Errors();
     EXPECT_EQ(MemoryAt(0x8000, 6), (Bytes{0xFF, 0xFB, 0xF3, 0x20, 0x30, 0xD7}));
-    ASSERT_FALSE(Assemble({"RST 8"}, true));
+    ASSERT_FALSE(Assemble({"RST 8"}, OpcodeSet::WholeDocumented));
     EXPECT_EQ(State->Extended.Errors.front().Message, "value 8h does not fit the number of RST");
+}
+
+TEST_F(ExtendedFixture, ChipInstructionsOnlyWithTheChipModel) {
+    const Lines source = {"DSUB",       "ARHL",      "RDEL",      "LDHI 12H",  "LDSI 0FEH",
+                          "RSTV",       "SHLX",      "JNK THERE", "LHLX",      "JK THERE",
+                          "JNX5 THERE", "JX5 THERE", "EI",        "THERE: HLT"};
+    ASSERT_TRUE(Assemble(source, OpcodeSet::Chip)) << Errors();
+    EXPECT_EQ(MemoryAt(0x8000, 24),
+              (Bytes{0x08, 0x10, 0x18, 0x28, 0x12, 0x38, 0xFE, 0xCB, 0xD9, 0xDD, 0x17, 0x80,
+                     0xED, 0xFD, 0x17, 0x80, 0xDD, 0x17, 0x80, 0xFD, 0x17, 0x80, 0xFB, 0x76}));
+    // Below the chip they are names like any other: a label without its colon.
+    ASSERT_TRUE(Assemble({"ARHL NOP", "JMP ARHL"}, OpcodeSet::WholeDocumented)) << Errors();
+    EXPECT_EQ(MemoryAt(0x8000, 4), (Bytes{0x00, 0xC3, 0x00, 0x80}));
+    ASSERT_FALSE(Assemble({"DSUB"}));
+    EXPECT_EQ(Errors(), "1: DSUB is not an instruction or a directive\n");
 }
 
 TEST_F(ExtendedFixture, ForwardReferencesResolveInTheSecondPass) {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "assembler/SourceAssembler.h"
 
+#include "assembler/AssemblyFixture.h"
 #include "assembler/AssemblyText.h"
 
 #include <algorithm>
@@ -12,34 +13,11 @@
 namespace pelmora {
 namespace {
 
-using Bytes = std::vector<int>;
-using Lines = std::vector<std::string>;
-
-std::string EditorText(const Lines& lines) {
-    std::string text;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        text += (i ? "\r\n" : "") + lines[i];
-    }
-    return text;
-}
-
-class AssemblerFixture : public ::testing::Test {
+class AssemblerFixture : public AssemblyFixture {
 protected:
-    // Both are large; keep them off the stack.
-    std::unique_ptr<MachineState> Machine = std::make_unique<MachineState>();
-    std::unique_ptr<AssemblerState> State = std::make_unique<AssemblerState>();
-
     bool Assemble(const Lines& lines) {
         std::string prepared = PrepareSource(EditorText(lines));
         return AssembleSource(prepared, *Machine, *State);
-    }
-
-    Bytes MemoryAt(int address, std::size_t count) const {
-        Bytes out;
-        for (std::size_t i = 0; i < count; ++i) {
-            out.push_back(Machine->Memory[static_cast<std::size_t>(address) + i]);
-        }
-        return out;
     }
 };
 

@@ -5,6 +5,7 @@
 #include "cli/Cases.h"
 
 #include "cli/CaseCheck.h"
+#include "cli/RunnerOptions.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -68,6 +69,43 @@ TEST(CasesTest, ACaseFileSharesItsOptionsAndResolvesLoadsFromItsFolder) {
     EXPECT_EQ(cases[1].Expected[2].Compare, Bound::AtLeast);
 }
 
+// The window's syntax and model go first, each unless the case sets its own.
+TEST(CasesTest, TheWindowsChoicesComeFirstUnlessTheCaseMakesItsOwn) {
+    using pelmora::AssemblyOptions;
+    using pelmora::AssemblySyntax;
+    using pelmora::ProcessorModel;
+    using Args = std::vector<std::string>;
+    const AssemblyOptions classic{};
+    const AssemblyOptions decimal{AssemblySyntax::Extended, 10};
+    const AssemblyOptions hex{AssemblySyntax::Extended, 16};
+    struct Row {
+        Args Given;
+        AssemblyOptions Options;
+        ProcessorModel Model;
+        Args Expected;
+    };
+    const Row rows[] = {
+        {{"--set=B=01"}, classic, ProcessorModel::Classic, {"--set=B=01"}},
+        {{"--set=B=01"},
+         decimal,
+         ProcessorModel::Chip,
+         {"--syntax=extended", "--radix=10", "--cpu=intel", "--set=B=01"}},
+        {{}, hex, ProcessorModel::WholeDocumented, {"--syntax=extended", "--cpu=full"}},
+        {{"--syntax=classic"}, decimal, ProcessorModel::Classic, {"--syntax=classic"}},
+        {{"--radix=16"}, decimal, ProcessorModel::Classic, {"--syntax=extended", "--radix=16"}},
+        {{"--full-8085"}, classic, ProcessorModel::Chip, {"--full-8085"}},
+        {{"--cpu=classic"}, classic, ProcessorModel::Chip, {"--cpu=classic"}},
+        // An option whose name only begins the same is no choice.
+        {{"--cpu-load=1"}, classic, ProcessorModel::Chip, {"--cpu=intel", "--cpu-load=1"}},
+    };
+    for (const Row& r : rows) {
+        TestCase c;
+        c.Arguments = r.Given;
+        PutChoicesFirst(c, r.Options, r.Model);
+        EXPECT_EQ(c.Arguments, r.Expected) << (r.Given.empty() ? "" : r.Given[0]);
+    }
+}
+
 TEST(CasesTest, FaultsAreNamedWithTheirLine) {
     struct Row {
         const char* Text;
@@ -82,8 +120,6 @@ TEST(CasesTest, FaultsAreNamedWithTheirLine) {
         {"Expect FFFF=01,02\n", 1, "line 1: 'FFFF=01,02': the bytes run past FFFF"},
         {"Expect END=forever\n", 1,
          "line 1: 'END=forever': the end is halt, end-of-code or step-limit"},
-        {"Expect DISPLAY=8085\n", 1,
-         "line 1: 'DISPLAY=8085': the kit's display is not supported yet"},
         {"Expect Q=1\n", 1, nullptr}, // an unknown name lists the known ones
         {"Expect 9000\n", 1,
          "line 1: '9000' is not an expectation (NAME=VALUE, as A=05 or 9000=01,02)"},
@@ -195,6 +231,13 @@ TEST(CaseCheckTest, AnEndlessLoopFailsAtItsLimitUnlessTheCaseExpectsIt) {
     r = CheckOne(loop, "Input --max-steps 21\nExpect END=step-limit STEPS=21\n",
                  {.MaxSteps = 11, .Time = {}});
     EXPECT_EQ(r.Outcome, CaseResult::Status::Pass);
+    // A case's limit that happens to equal the runner's default is its own too.
+    const std::string counted = "MVI B,10\r\nDOWN:\r\nDCR B\r\nJNZ DOWN\r\nHLT\r\n";
+    r = CheckOne(counted,
+                 "Input --max-steps " + std::to_string(DefaultMaxSteps) +
+                     "\nExpect END=halt STEPS=34\n",
+                 {.MaxSteps = 11, .Time = {}});
+    EXPECT_EQ(r.Outcome, CaseResult::Status::Pass) << (r.First ? r.First->Text : r.Error);
 
     // Without a step limit the clock ends it.
     r = CheckOne(loop, "Input --max-steps 0\nExpect A=01\n",

@@ -1,30 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // pelmora-run --check end to end: its lines, its JSON and its exit status.
 
-#include "support/ExecProgram.h"
+#include "support/ProgramTest.h"
 
-#include <filesystem>
-#include <fstream>
 #include <gtest/gtest.h>
-#include <iterator>
 #include <string>
-#include <sys/wait.h>
 #include <vector>
 
 namespace {
 
-namespace fs = std::filesystem;
-
-struct Outcome {
-    int Exit = -1;
-    std::string Out;
-    std::string Err;
-};
-
-std::string Slurp(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using pelmora::test::Outcome;
 
 // The sum of 9000 and 9001 into 9002, the carry into 9003.
 const char* const AddBytes = "; Add two bytes\r\n"
@@ -35,29 +20,9 @@ const char* const AddBytes = "; Add two bytes\r\n"
                              "LDA 9000\r\nMOV B,A\r\nLDA 9001\r\nADD B\r\nSTA 9002\r\n"
                              "MVI A,00\r\nACI 00\r\nSTA 9003\r\nHLT\r\n";
 
-class CheckTest : public ::testing::Test {
+class CheckTest : public pelmora::test::ProgramTest {
 protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/pelmora-check-test-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        Dir = pattern;
-    }
-    void TearDown() override { fs::remove_all(Dir); }
-
-    std::string Write(const std::string& name, const std::string& text) {
-        const fs::path path = Dir / name;
-        std::ofstream(path, std::ios::binary) << text;
-        return path.string();
-    }
-
-    Outcome Run(const std::vector<std::string>& args) {
-        const fs::path outPath = Dir / "stdout", errPath = Dir / "stderr";
-        const int status =
-            pelmora::test::ExecProgram(PELMORA_RUN_PATH, args, outPath.c_str(), errPath.c_str());
-        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, Slurp(outPath), Slurp(errPath)};
-    }
-
-    fs::path Dir;
+    CheckTest() : ProgramTest(PELMORA_RUN_PATH) {}
 };
 
 TEST_F(CheckTest, EachCaseGivesALineAndTheStatusSaysWhetherAllPassed) {
@@ -115,6 +80,14 @@ TEST_F(CheckTest, AssemblyErrorsAndBadInputHaveTheirOwnStatus) {
     Outcome o = Run({"--check", broken});
     EXPECT_EQ(o.Exit, 1);
     EXPECT_EQ(o.Out, "");
+    EXPECT_EQ(o.Err.rfind(broken + ":3: ", 0), 0u) << o.Err;
+    // With --json the error is data too, and no case ran.
+    o = Run({"--check", "--json", broken});
+    EXPECT_EQ(o.Exit, 1);
+    EXPECT_EQ(o.Out, "{\"file\":\"" + broken +
+                         "\",\"error\":{\"line\":3,\"message\":\"Bad operand\"},"
+                         "\"cases\":[],\"passed\":0,\"total\":1}\n")
+        << o.Out;
     EXPECT_EQ(o.Err.rfind(broken + ":3: ", 0), 0u) << o.Err;
 
     struct Row {

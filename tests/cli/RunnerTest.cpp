@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // pelmora-run end to end: the real executable on small programs.
 
-#include "support/ExecProgram.h"
 #include "support/GuardedFifo.h"
+#include "support/ProgramTest.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -24,48 +24,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Outcome {
-    int Exit = -1;
-    std::string Out;
-    std::string Err;
-};
+using pelmora::test::Outcome;
+using pelmora::test::Slurp;
 
-std::string Slurp(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-class RunnerTest : public ::testing::Test {
+class RunnerTest : public pelmora::test::ProgramTest {
 protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/pelmora-run-test-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        Dir = pattern;
-    }
-    void TearDown() override { fs::remove_all(Dir); }
-
-    std::string Write(const std::string& name, const std::string& text) {
-        const fs::path path = Dir / name;
-        std::ofstream(path, std::ios::binary) << text;
-        return path.string();
-    }
-
-    // Runs the executable with its output sent to the two files; the wait status.
-    static int Exec(const std::vector<std::string>& args, const char* out, const char* err) {
-        return pelmora::test::ExecProgram(PELMORA_RUN_PATH, args, out, err);
-    }
-
-    Outcome Run(const std::vector<std::string>& args) {
-        const fs::path outPath = Dir / "stdout", errPath = Dir / "stderr";
-        const int status = Exec(args, outPath.c_str(), errPath.c_str());
-        Outcome o;
-        o.Exit = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        o.Out = Slurp(outPath);
-        o.Err = Slurp(errPath);
-        return o;
-    }
-
-    fs::path Dir;
+    RunnerTest() : ProgramTest(PELMORA_RUN_PATH) {}
 };
 
 TEST_F(RunnerTest, PrintsTheFinalStateAndTheTimingReport) {
@@ -935,7 +899,7 @@ TEST_F(RunnerTest, DevicesThatCannotBeAttachedAreRefusedWithStatus2) {
          "pelmora-run: --switches 83=...: port 83h belongs to the 8255 PPI and has no "
          "switches\n"},
         {{"--device", "6502@80"},
-         "pelmora-run: invalid --device '6502@80': the kind must be one of 8255, 8279\n"
+         "pelmora-run: invalid --device '6502@80': the kind must be one of 8253, 8254, 8255, 8279\n"
          "Try 'pelmora-run --help' for more information.\n"},
         {{"--device", "8255"},
          "pelmora-run: invalid --device '8255': expected KIND@NN, NN 0 to FF in hexadecimal, "

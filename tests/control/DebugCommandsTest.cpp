@@ -4,8 +4,10 @@
 
 #include "assembler/AssemblyText.h"
 #include "control/Breakpoints.h"
+#include "control/CallReturn.h"
 #include "control/ExecutionControl.h"
 #include "control/FakeHost.h"
+#include "control/InterruptInputs.h"
 #include "processor/Executor.h"
 #include "processor/FlagByte.h"
 
@@ -118,6 +120,35 @@ TEST_F(DebugCommandsTest, TakenCallsAreTheOnesTheExecutorTakes) {
             }
         }
     }
+}
+
+// In the chip model RSTV is a call to 0040h when V is set: Step Over runs
+// the handler and stops after it; with V clear it is one step of 6 T-states.
+TEST_F(DebugCommandsTest, StepOverATakenRstvRunsItsHandler) {
+    SetProcessorModel(M, ProcessorModel::Chip);
+    Assemble({"        MVI A,7F", "        INR A", "        RSTV", "        RSTV", "        HLT"});
+    // The handler in RSTV's vector, as a program fills it in.
+    M.Memory[0x0040] = 0x3D; // DCR A: back to 7F, V still set
+    M.Memory[0x0041] = 0xB7; // ORA A: V cleared
+    M.Memory[0x0042] = 0xC9; // RET
+    Steps(2);
+    ASSERT_TRUE(M.V);
+    ASSERT_EQ(TakenCallReturn(M), std::optional<std::uint16_t>(0x8004));
+    DebugResult r = Control.StepOverCode(Host);
+    EXPECT_EQ(r.End, DebugEnd::Reached);
+    EXPECT_EQ(r.Steps, 4); // RSTV, DCR, ORA, RET
+    EXPECT_EQ(M.PC, 0x8004);
+    EXPECT_EQ(M.SP, 0xFFF0);
+    EXPECT_EQ(M.A, 0x7F);
+    EXPECT_FALSE(M.V);
+
+    const std::int64_t before = M.TStates;
+    EXPECT_EQ(TakenCallReturn(M), std::nullopt);
+    r = Control.StepOverCode(Host);
+    EXPECT_EQ(r.End, DebugEnd::Stepped);
+    EXPECT_EQ(r.Steps, 1);
+    EXPECT_EQ(M.PC, 0x8005);
+    EXPECT_EQ(M.TStates - before, 6);
 }
 
 // Anything else is one Single Step, exactly: a call not taken, a HLT, and

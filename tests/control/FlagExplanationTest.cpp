@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "control/FlagExplanation.h"
 
+#include "control/InterruptInputs.h"
 #include "processor/Executor.h"
 
 #include <gtest/gtest.h>
@@ -205,6 +206,117 @@ TEST(FlagExplanation, EachFlagHasItsPart) {
     EXPECT_FALSE(mov.ChangesFlags);
     EXPECT_EQ(mov.Part(FlagCY), "CY unchanged");
     EXPECT_EQ(mov.Line(), "MOV A,B: flags unchanged");
+}
+
+// The chip model: V and K each by its own rule, after the other parts, with
+// the values as the executor leaves them.
+struct ChipRow {
+    const char* Name;
+    std::vector<std::uint8_t> Code;
+    std::uint8_t A;
+    std::uint16_t BC, HL;
+    std::uint8_t Flags; // the chip's flag byte, K and V included
+    const char* V;
+    const char* K;
+};
+
+void PrintTo(const ChipRow& r, std::ostream* os) {
+    *os << r.Name;
+}
+
+class ExplainChipRow : public ::testing::TestWithParam<ChipRow> {};
+
+TEST_P(ExplainChipRow, VAndKByTheChipsRules) {
+    const ChipRow& r = GetParam();
+    auto m = std::make_unique<MachineState>();
+    m->ResetForRun();
+    SetProcessorModel(*m, ProcessorModel::Chip);
+    std::copy(r.Code.begin(), r.Code.end(), m->Memory.begin() + 0x8000);
+    m->A = r.A;
+    m->B = static_cast<std::uint8_t>(r.BC >> 8);
+    m->C = static_cast<std::uint8_t>(r.BC);
+    m->H = static_cast<std::uint8_t>(r.HL >> 8);
+    m->L = static_cast<std::uint8_t>(r.HL);
+    m->SP = 0x9000;
+    m->Memory[0x9000] = 0x22; // the flag byte POP PSW takes: K and V
+    m->SetFlags(r.Flags);
+
+    const FlagExplanation e = ExplainInstruction(*m);
+    ExecuteInstruction(*m);
+    EXPECT_EQ(e.Part(FlagV), r.V);
+    EXPECT_EQ(e.Part(FlagK), r.K);
+    EXPECT_EQ(e.FlagsAfter, m->GetFlags()) << "the rules the words came from";
+    const std::string v = e.Part(FlagV), k = e.Part(FlagK);
+    if (v != "V unchanged") {
+        EXPECT_EQ(v.substr(0, 3), m->V ? "V=1" : "V=0");
+    }
+    if (k != "K unchanged") {
+        EXPECT_EQ(k.substr(0, 3), m->K ? "K=1" : "K=0");
+    }
+    if (e.ChangesFlags) {
+        const std::string tail = "; " + v + "; " + k;
+        EXPECT_EQ(e.Line().substr(e.Line().size() - tail.size()), tail);
+    }
+}
+
+constexpr std::uint8_t V = FlagV, K = FlagK;
+
+// clang-format off
+const ChipRow ChipRows[] = {
+    {"ADI_overflow", {0xC6, 0x01}, 0x7F, 0, 0, 0,
+     "V=1 signed overflow (7F + 01 = 80)", "K=0 V xor S (1 xor 1)"},
+    {"ACI_carry_in", {0xCE, 0x00}, 0x7F, 0, 0, FlagCY,
+     "V=1 signed overflow (7F + 00 + CY 1 = 80)", "K=0 V xor S (1 xor 1)"},
+    {"ADD_no_overflow", {0x80}, 0x3A, 0xC600, 0, V | K,
+     "V=0 no signed overflow (3A + C6 = 00)", "K=0 V xor S (0 xor 0)"},
+    {"SUI_overflow", {0xD6, 0x01}, 0x80, 0, 0, 0,
+     "V=1 signed overflow (80 - 01 = 7F)", "K=1 V xor S (1 xor 0)"},
+    {"SBB_borrow_in", {0x98}, 0x80, 0x0000, 0, FlagCY,
+     "V=1 signed overflow (80 - 00 - CY 1 = 7F)", "K=1 V xor S (1 xor 0)"},
+    {"CMP_keeps_A", {0xB8}, 0x80, 0x0100, 0, 0,
+     "V=1 signed overflow (80 - 01 = 7F)", "K=1 V xor S (1 xor 0)"},
+    {"INR_7F", {0x3C}, 0x7F, 0, 0, 0,
+     "V=1 signed overflow (7F + 1 = 80)", "K=0 V xor S (1 xor 1)"},
+    {"DCR_B_80", {0x05}, 0, 0x8000, 0, 0,
+     "V=1 signed overflow (80 - 1 = 7F)", "K=1 V xor S (1 xor 0)"},
+    {"ANA_clears_V", {0xA0}, 0x80, 0xFF00, 0, V,
+     "V=0 always cleared by ANA", "K=1 V xor S (0 xor 1)"},
+    {"ORI_clears_V", {0xF6, 0x01}, 0x00, 0, 0, V,
+     "V=0 always cleared by ORI", "K=0 V xor S (0 xor 0)"},
+    {"DAD_overflow", {0x09}, 0, 0x0001, 0x7FFF, 0,
+     "V=1 signed overflow of the 16-bit sum (7FFF + 0001 = 8000)", "K=1 V xor S (1 xor 0)"},
+    {"DAA_correction", {0x27}, 0x7A, 0, 0, 0,
+     "V=1 signed overflow adding the correction (7A + 06 = 80)", "K=0 V xor S (1 xor 1)"},
+    {"DSUB_second_step", {0x08}, 0, 0x0001, 0x8000, 0,
+     "V=1 signed overflow of H - B (80 - 00 - borrow 1 = 7F)", "K=1 V xor S (1 xor 0)"},
+    {"INX_wraps", {0x23}, 0, 0, 0xFFFF, V,
+     "V unchanged", "K=1 INX wrapped FFFF to 0000"},
+    {"DCX_no_wrap", {0x0B}, 0, 0x0001, 0, K,
+     "V unchanged", "K=0 DCX did not wrap 0001 to 0000"},
+    {"DCX_wraps", {0x0B}, 0, 0x0000, 0, 0,
+     "V unchanged", "K=1 DCX wrapped 0000 to FFFF"},
+    {"POP_PSW", {0xF1}, 0, 0, 0, 0, "V=1 bit 1 of 22", "K=1 bit 5 of 22"},
+    {"RAL_keeps_both", {0x17}, 0x80, 0, 0, V | K, "V unchanged", "K unchanged"},
+    {"MOV_keeps_both", {0x78}, 0, 0, 0, V, "V unchanged", "K unchanged"},
+};
+// clang-format on
+
+INSTANTIATE_TEST_SUITE_P(Chip, ExplainChipRow, ::testing::ValuesIn(ChipRows),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+TEST(FlagExplanation, ChipLineEndsWithVThenK) {
+    auto m = std::make_unique<MachineState>();
+    m->ResetForRun();
+    SetProcessorModel(*m, ProcessorModel::Chip);
+    m->Memory[m->PC] = 0xC6; // ADI 01
+    m->Memory[m->PC + 1] = 0x01;
+    m->A = 0x7F;
+    EXPECT_EQ(ExplainInstruction(*m).Line(),
+              "ADI 01: K=0 V=1; Z=0 result not 0; CY=0 no carry out of bit 7; "
+              "AC=1 carry out of bit 3 (15 + 1 = 16); P=0 odd number of 1 bits; S=1 bit 7 set; "
+              "V=1 signed overflow (7F + 01 = 80); K=0 V xor S (1 xor 1)");
+    m->Memory[m->PC] = 0x78; // MOV A,B
+    EXPECT_EQ(ExplainInstruction(*m).Line(), "MOV A,B: K=0 V=0; flags unchanged");
 }
 
 // The operand bytes wrap at FFFFh as the executor fetches them.

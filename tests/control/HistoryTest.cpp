@@ -3,6 +3,7 @@
 
 #include "control/InterruptInputs.h"
 #include "datafiles/core/DataFile.h"
+#include "devices/Pit8253.h"
 #include "devices/Ppi8255.h"
 #include "processor/Executor.h"
 #include "processor/InstructionSet.h"
@@ -270,7 +271,7 @@ protected:
     void Randomize(bool holes) {
         std::vector<std::uint8_t> opcodes;
         for (int op = 0; op < 256; ++op)
-            if (InfoFor(Full, static_cast<unsigned>(op)).Implemented && op != 0x76)
+            if (InfoFor(Full, Chip, static_cast<unsigned>(op)).Implemented && op != 0x76)
                 opcodes.push_back(static_cast<std::uint8_t>(op));
         if (Full) // EI and SIM often, so that interrupts come in
             opcodes.insert(opcodes.end(), {0xFB, 0xFB, 0xFB, 0xFB, 0x30, 0x30});
@@ -283,7 +284,9 @@ protected:
         M.A = Byte();
         M.H = Byte();
         M.SetFlags(Byte());
-        SetFullInstructionSet(M, Full);
+        SetProcessorModel(M, Chip   ? ProcessorModel::Chip
+                             : Full ? ProcessorModel::WholeDocumented
+                                    : ProcessorModel::Classic);
         M.ResetForRun();
         Control.LineMapChanged();
     }
@@ -354,6 +357,7 @@ protected:
 
     std::mt19937 Random{GetParam()};
     bool Full = false;
+    bool Chip = false; // Full too: the chip has the whole documented set
 };
 
 TEST_P(RandomHistoryTest, EveryEarlierStateComesBack) {
@@ -381,6 +385,17 @@ TEST_P(RandomHistoryTest, FullSetWithInterruptsComesBackToo) {
     Begin(Tight());
     RunCommands(3000);
     EXPECT_GT(M.Int.TakenCount, 0u) << "no interrupt was taken";
+    StepBackToTheStart();
+}
+
+// The chip model: its own flags (K and V among them) and its ten more
+// opcodes come back as they went, interrupts and all.
+TEST_P(RandomHistoryTest, ChipModelComesBackToo) {
+    Full = true;
+    Chip = true;
+    Randomize(true);
+    Begin(Tight());
+    RunCommands(3000);
     StepBackToTheStart();
 }
 
@@ -656,6 +671,48 @@ TEST_F(HistoryTest, TheResetCommandResetsTheDevicesAndStepBackUndoesIt) {
     ASSERT_EQ(Past->StepBackCode(Host), BackResult::SteppedBack);
     EXPECT_EQ(ppi.Now().Control, 0x80);
     EXPECT_EQ(ppi.Pins(Ppi8255::Port::A), 0x55);
+}
+
+// A timer counting and interrupting: every position Step Back comes to is
+// the machine single steps had there, the timer's count and phase included.
+TEST_F(HistoryTest, StepBackAcrossATimersCountingAndItsInterrupts) {
+    // MVI A,0B / SIM / EI / MVI A,36 / OUT 87 / MVI A,0A / OUT 84 / MVI A,00 /
+    // OUT 84 / LOOP: INR B / JMP LOOP; the RST 7.5 handler at 003Ch: INX D /
+    // EI / RET.
+    Load({{0x3E, 0x0B},
+          {0x30},
+          {0xFB},
+          {0x3E, 0x36},
+          {0xD3, 0x87},
+          {0x3E, 0x0A},
+          {0xD3, 0x84},
+          {0x3E, 0x00},
+          {0xD3, 0x84},
+          {0x04},
+          {0xC3, 0x10, 0x80}});
+    M.Memory[0x3C] = 0x13;
+    M.Memory[0x3D] = 0xFB;
+    M.Memory[0x3E] = 0xC9;
+    SetFullInstructionSet(M, true);
+    auto pit = std::make_unique<Pit8253>(0x84);
+    pit->WireOut0(InterruptLine::Rst75);
+    ASSERT_EQ(M.Devices.Attach(std::move(pit), M.TStates), "");
+    Begin(Tight());
+    std::vector<std::unique_ptr<MachineState>> want;
+    auto copy = std::make_unique<MachineState>(M);
+    for (int i = 0; i <= 400; ++i) {
+        want.push_back(std::make_unique<MachineState>(*copy));
+        ExecuteInstruction(*copy);
+    }
+    Run(400);
+    ASSERT_EQ(Line(M), Line(*want[400]));
+    ASSERT_TRUE(M == *want[400]);
+    ASSERT_GT(M.D << 8 | M.E, 20);
+    while (Past->Log.Position() > 0) {
+        ASSERT_EQ(Past->StepBackCode(Host), BackResult::SteppedBack);
+        ASSERT_TRUE(M == *want.at(static_cast<std::size_t>(Past->Log.Position())))
+            << "at position " << Past->Log.Position();
+    }
 }
 
 TEST_F(HistoryTest, RunBackStopsAtEachEarlierBreakpointHitThenAtTheStart) {

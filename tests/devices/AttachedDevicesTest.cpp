@@ -42,9 +42,13 @@ TEST(AttachedDevices, AClaimedPortGoesToItsDeviceAnyOtherToItsLatch) {
     d.Out(0x42, 0x34, 0, latches);
     EXPECT_EQ(CounterAt(d, 0).Now().Outs, 1u);
     EXPECT_EQ(CounterAt(d, 0).Now().Last, 0x12);
-    EXPECT_EQ(latches[0x41], 0x99); // the device's port has no latch of its own
+    // A chip's port keeps the last byte that passed, for the grid to show;
+    // the chip does not read it.
+    EXPECT_EQ(latches[0x41], 0x12);
     EXPECT_EQ(latches[0x42], 0x34);
+    latches[0x40] = 0x99;
     EXPECT_EQ(d.In(0x40, 0, latches), 1);
+    EXPECT_EQ(latches[0x40], 1);
     EXPECT_EQ(d.In(0x42, 0, latches), 0x34);
 }
 

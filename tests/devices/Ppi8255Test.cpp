@@ -59,6 +59,47 @@ TEST(Ppi8255, ModeZeroDirectionsLatchesAndBitSetReset) {
     }
 }
 
+// Mode 1: a byte strobed in waits with IBF until the program reads it; a
+// byte written waits with OBF low until the outside acknowledges it; INTR
+// follows INTE and the buffer; port C reads the handshake.
+TEST(Ppi8255, ModeOneHandshakesOnPortC) {
+    Ppi8255 in(0x80);
+    in.Write(0x83, 0xB0); // A mode 1 input, upper C out, B mode 0 out, lower C out
+    EXPECT_TRUE(in.Strobed(Port::A));
+    EXPECT_FALSE(in.Acknowledge(Port::A)); // an input has no ACK
+    EXPECT_EQ(in.Read(0x82) & 0x38, 0x00);
+    in.Write(0x83, 0x09); // BSR PC4: INTE A
+    EXPECT_EQ(in.Read(0x82) & 0x38, 0x10);
+    EXPECT_EQ(in.Now().LatchC, 0x00); // INTE is no latch bit
+    ASSERT_TRUE(in.Strobe(Port::A, 0x5A));
+    EXPECT_EQ(in.Read(0x82) & 0x38, 0x38); // IBF, INTE, INTR
+    EXPECT_TRUE(in.Intr(Port::A));
+    in.SetInputs(Port::A, 0xFF); // the pins moved on; the strobed byte stays
+    EXPECT_EQ(in.Read(0x80), 0x5A);
+    EXPECT_EQ(in.Read(0x82) & 0x38, 0x10);
+    EXPECT_FALSE(in.Intr(Port::A));
+    in.Write(0x82, 0xC7);           // the other bits of C stay plain outputs
+    EXPECT_EQ(in.Read(0x82), 0xD7); // C7 with INTE at PC4
+
+    Ppi8255 out(0x80);
+    out.Write(0x83, 0x84);                  // A mode 0 out, B mode 1 output
+    EXPECT_FALSE(out.Strobe(Port::B, 1));   // an output has no STB
+    EXPECT_EQ(out.Read(0x82) & 0x07, 0x02); // OBF high: empty
+    out.Write(0x83, 0x05);                  // BSR PC2: INTE B
+    EXPECT_EQ(out.Read(0x82) & 0x07, 0x07); // room for a byte: INTR
+    out.Write(0x81, 0x33);
+    EXPECT_TRUE(out.BufferFull(Port::B));
+    EXPECT_EQ(out.Read(0x82) & 0x07, 0x04); // OBF low, no INTR
+    EXPECT_EQ(out.Pins(Port::B), 0x33);
+    ASSERT_TRUE(out.Acknowledge(Port::B));
+    EXPECT_EQ(out.Read(0x82) & 0x07, 0x07);
+    // A mode word ends it all; a mode 2 word is mode 0.
+    out.Write(0x83, 0xC0);
+    EXPECT_FALSE(out.Strobed(Port::A));
+    EXPECT_FALSE(out.Strobed(Port::B));
+    EXPECT_FALSE(out.Intr(Port::B));
+}
+
 TEST(Ppi8255, ClaimsFourPortsFromItsBaseAndSavesItsWholeState) {
     Ppi8255 ppi(0xF0);
     EXPECT_EQ(ppi.Ports().First, 0xF0u);

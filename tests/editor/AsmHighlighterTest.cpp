@@ -134,6 +134,23 @@ TEST(AsmHighlighter, KnowsTheSeventyFiveMnemonics) {
         EXPECT_FALSE(highlighter.IsMnemonic(QString::fromLatin1(word))) << word;
 }
 
+TEST(AsmHighlighter, KnowsTheChipsMnemonicsOnlyInItsModel) {
+    QTextDocument doc;
+    AsmHighlighter highlighter(&doc);
+    const char* chip[] = {"DSUB", "arhl", "RDEL", "LDHI", "LDSI", "RSTV",
+                          "SHLX", "JNK",  "JNX5", "LHLX", "JK",   "jx5"};
+    highlighter.SetInstructionSet(OpcodeSet::WholeDocumented);
+    for (const char* word : chip)
+        EXPECT_FALSE(highlighter.IsMnemonic(QString::fromLatin1(word))) << word;
+    highlighter.SetInstructionSet(OpcodeSet::Chip);
+    EXPECT_EQ(highlighter.MnemonicCount(), 80 + 12);
+    for (const char* word : chip)
+        EXPECT_TRUE(highlighter.IsMnemonic(QString::fromLatin1(word))) << word;
+    EXPECT_TRUE(highlighter.IsMnemonic(QStringLiteral("RST")));
+    highlighter.SetInstructionSet(OpcodeSet::Classic);
+    EXPECT_EQ(highlighter.MnemonicCount(), 75);
+}
+
 TEST(AsmHighlighter, RecolouringRaisesNoEdit) {
     SourceEditor editor;
     QSignalSpy edits(&editor, &SourceEditor::TextEdited);

@@ -71,12 +71,15 @@ bool IsHex(const std::string& text, std::size_t digits) {
 
 // One value that an Expect line names, as the runner's JSON would show it.
 struct Expectation {
-    enum class Kind { Memory, Register, Flag, Word, TStates } What;
+    enum class Kind { Memory, Register, Flag, Word, TStates, Port, Display } What;
     std::string Name;                // register, flag or word name; the address for Memory
     std::vector<std::string> Values; // two-digit bytes for Memory; else one value
 };
 
 std::optional<Expectation> ParseItem(const std::string& item) {
+    if (item.rfind("DISPLAY=", 0) == 0) {
+        return Expectation{Expectation::Kind::Display, "DISPLAY", {item.substr(8)}};
+    }
     static const std::regex Form("([0-9A-Z]+)=([0-9A-F,]+)");
     std::smatch m;
     if (!std::regex_match(item, m, Form)) {
@@ -96,6 +99,9 @@ std::optional<Expectation> ParseItem(const std::string& item) {
     }
     if ((name == "SP" || name == "PC") && IsHex(value, 4)) {
         return Expectation{Expectation::Kind::Word, name, {value}};
+    }
+    if (name.rfind("PORT", 0) == 0 && IsHex(name.substr(4), 2) && IsHex(value, 2)) {
+        return Expectation{Expectation::Kind::Port, name.substr(4), {value}};
     }
     if (name == "T" && value.find_first_not_of("0123456789") == std::string::npos) {
         return Expectation{Expectation::Kind::TStates, name, {value}};
@@ -135,13 +141,14 @@ Header ReadHeader(const std::string& text) {
                     --i; // the loop steps over two words
                     continue;
                 }
-                const bool known = words[i] == "--mem" || words[i] == "--port" ||
-                                   words[i] == "--set" || words[i] == "--interrupt" ||
-                                   words[i] == "--sid" || words[i] == "--syntax";
+                const bool known =
+                    words[i] == "--mem" || words[i] == "--port" || words[i] == "--set" ||
+                    words[i] == "--interrupt" || words[i] == "--sid" || words[i] == "--syntax" ||
+                    words[i] == "--device" || words[i] == "--switches" || words[i] == "--keys";
                 if (!known || i + 1 == words.size()) {
                     h.Problems.push_back("the Input line takes --mem, --port, --set, "
-                                         "--full-8085, --interrupt, --sid and --syntax with "
-                                         "their values, not '" +
+                                         "--full-8085, --interrupt, --sid, --syntax, --device, "
+                                         "--switches and --keys with their values, not '" +
                                          words[i] + "'");
                     break;
                 }
@@ -211,8 +218,15 @@ std::vector<std::string> CheckRun(const fs::path& example, const fs::path& scrat
     if (!h.Problems.empty()) {
         return h.Problems;
     }
-    std::vector<std::string> args{"--json"};
+    const fs::path portLog = scratch / "ports.csv";
+    std::vector<std::string> args{"--json", "--port-log", portLog.string()};
     args.insert(args.end(), h.RunnerArguments.begin(), h.RunnerArguments.end());
+    const bool display = std::any_of(h.Expected.begin(), h.Expected.end(), [](const auto& e) {
+        return e.What == Expectation::Kind::Display;
+    });
+    if (display) {
+        args.push_back("--display");
+    }
     for (const Expectation& e : h.Expected) {
         if (e.What == Expectation::Kind::Memory) {
             char last[5];
@@ -263,6 +277,26 @@ std::vector<std::string> CheckRun(const fs::path& example, const fs::path& scrat
             expected = e.Values[0];
             actual = JsonField(o.Out, R"("tstates":(-?[0-9]+))").value_or("?");
             break;
+        case Expectation::Kind::Port: {
+            // The byte that last passed through the port, OUT or IN.
+            expected = e.Values[0];
+            actual = "?";
+            std::istringstream log(Slurp(portLog));
+            for (std::string line; std::getline(log, line);) {
+                std::smatch m;
+                static const std::regex Row("[0-9]+,([0-9A-F]{2}),([0-9A-F]{2}),.*");
+                if (std::regex_match(line, m, Row) && m[1] == e.Name) {
+                    actual = m[2];
+                }
+            }
+            break;
+        }
+        case Expectation::Kind::Display: {
+            expected = e.Values[0];
+            actual = JsonField(o.Out, R"re("display":"([^"]*)")re").value_or("?");
+            actual.erase(actual.find_last_not_of(' ') + 1);
+            break;
+        }
         }
         if (actual != expected) {
             problems.push_back(e.Name + " is " + actual + ", the header expects " + expected);
@@ -344,6 +378,71 @@ TEST_F(ExamplesTest, EachPassesTheRunnersCheckOfItsHeader) {
         const Outcome o = RunRunner({"--check", example.string()}, Scratch);
         EXPECT_EQ(o.Exit, 0) << o.Out << o.Err;
         EXPECT_EQ(o.Out, "case 1: PASS\n1 of 1 cases passed\n");
+    }
+}
+
+// The kit programs' port logs: every byte each writes (>) and reads (<),
+// with the chip it reaches, as the lab's LEDs, lamps, digits and DAC show
+// them one after the other.
+TEST_F(ExamplesTest, EachKitProgramsPortLogIsWhatItsHeaderDescribes) {
+    const std::string hold26 = [] {
+        std::string reads;
+        for (int i = 0; i < 18; ++i) {
+            reads += " <C1=80";
+        }
+        return reads;
+    }();
+    const struct {
+        const char* File;
+        const char* Device;
+        std::string Log;
+    } rows[] = {
+        {"23-leds-count.asm", "8255 PPI",
+         ">83=80 >81=00 >81=01 >81=02 >81=03 >81=04 >81=05 >81=06 >81=07 >81=08 >81=09 >81=0A "
+         ">81=0B >81=0C >81=0D >81=0E >81=0F"},
+        {"24-switches-to-leds.asm", "8255 PPI", ">83=90 <80=A5 >81=A5"},
+        {"25-traffic-light.asm", "8255 PPI",
+         ">83=80 >80=0C >80=0A >80=21 >80=11 >80=0C >80=0A >80=21 >80=11 >80=09"},
+        // The clear keeps the display unavailable for 16 x 31 T-states.
+        {"26-help-display.asm", "8279 keyboard/display",
+         ">C1=00 >C1=D1" + hold26 + " <C1=00 >C1=90 >C0=76 >C0=79 >C0=38 >C0=73"},
+        {"27-read-key.asm", "8279 keyboard/display", ">C1=00 >C1=90 <C1=01 >C1=40 <C0=05 >C0=6D"},
+        {"28-dac-square.asm", "8255 PPI",
+         ">83=80 >80=FF >80=00 >80=FF >80=00 >80=FF >80=00 >80=FF >80=00"},
+        {"29-dac-staircase.asm", "8255 PPI",
+         ">83=80 >80=00 >80=33 >80=66 >80=99 >80=CC >80=FF >80=00 >80=33 >80=66 >80=99 >80=CC "
+         ">80=FF"},
+        {"30-timer-square-wave.asm", "8253 timer", ">87=36 >84=E8 >84=03"},
+        {"31-stepper-motor.asm", "8255 PPI",
+         ">83=80 >80=88 >80=44 >80=22 >80=11 >80=88 >80=44 >80=22 >80=11 >80=88 >80=44 >80=22 "
+         ">80=11"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.File);
+        const fs::path example = fs::path(PELMORA_EXAMPLES_DIR) / row.File;
+        const Header h = ReadHeader(Slurp(example));
+        const fs::path log = Scratch / "log.csv";
+        std::vector<std::string> args{"--port-log", log.string()};
+        args.insert(args.end(), h.RunnerArguments.begin(), h.RunnerArguments.end());
+        args.push_back(example.string());
+        const Outcome o = RunRunner(args, Scratch);
+        ASSERT_EQ(o.Exit, 0) << o.Err;
+        std::istringstream lines(Slurp(log));
+        std::string line, shown;
+        std::getline(lines, line);
+        EXPECT_EQ(line, "tstates,port,value,device,access");
+        static const std::regex Row("([0-9]+),([0-9A-F]{2}),([0-9A-F]{2}),([^,]*),(IN|OUT)");
+        std::int64_t last = -1;
+        while (std::getline(lines, line)) {
+            std::smatch m;
+            ASSERT_TRUE(std::regex_match(line, m, Row)) << line;
+            EXPECT_EQ(m[4], row.Device);
+            EXPECT_GT(std::stoll(m[1]), last); // in the order they ran
+            last = std::stoll(m[1]);
+            shown += (shown.empty() ? "" : " ") + std::string(m[5] == "IN" ? "<" : ">") +
+                     m[2].str() + "=" + m[3].str();
+        }
+        EXPECT_EQ(shown, row.Log);
     }
 }
 

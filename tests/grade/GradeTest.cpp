@@ -4,7 +4,7 @@
 
 #include "grade/GradeMain.h"
 #include "grade/Report.h"
-#include "support/ExecProgram.h"
+#include "support/ProgramTest.h"
 
 #include <filesystem>
 #include <fstream>
@@ -23,15 +23,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Outcome {
-    int Exit = -1;
-    std::string Out, Err;
-};
-
-std::string Slurp(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using pelmora::test::Outcome;
+using pelmora::test::Slurp;
 
 // The sum of 9000 and 9001 into 9002.
 const char* const Reference = "; Lab 1: add two bytes\r\n"
@@ -101,25 +94,13 @@ HtmlShape ParseHtml(const std::string& html) {
     return shape;
 }
 
-class GradeTest : public ::testing::Test {
+class GradeTest : public pelmora::test::ProgramTest {
 protected:
+    GradeTest() : ProgramTest(PELMORA_GRADE_PATH) {}
+
     void SetUp() override {
-        char pattern[] = "/tmp/pelmora-grade-test-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        Dir = pattern;
+        ProgramTest::SetUp();
         fs::create_directories(Dir / "class" / "frank");
-    }
-    void TearDown() override { fs::remove_all(Dir); }
-
-    void Write(const fs::path& path, const std::string& text) {
-        std::ofstream(Dir / path, std::ios::binary) << text;
-    }
-
-    Outcome Run(const std::vector<std::string>& args) {
-        const fs::path outPath = Dir / "stdout", errPath = Dir / "stderr";
-        const int status =
-            pelmora::test::ExecProgram(PELMORA_GRADE_PATH, args, outPath.c_str(), errPath.c_str());
-        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, Slurp(outPath), Slurp(errPath)};
     }
 
     // The class: one of each kind of submission.
@@ -141,8 +122,6 @@ protected:
         Write("class/notes.md", "not a program");
         fs::create_symlink(Dir / "ref.asm", Dir / "class" / "hal.asm");
     }
-
-    fs::path Dir;
 };
 
 TEST_F(GradeTest, EverySubmissionGetsItsRowWithItsReason) {
@@ -265,6 +244,20 @@ TEST(GradeReportTest, NamesFromSubmissionsCannotBreakTheCsvOrThePage) {
     EXPECT_EQ(html.find("<b>a</b>"), std::string::npos);
     EXPECT_NE(html.find("&lt;b&gt;a&lt;/b&gt;,&quot;.asm"), std::string::npos);
     EXPECT_TRUE(ParseHtml(html).Balanced) << ParseHtml(html).Problem;
+}
+
+// One submission and one case are counted in the singular.
+TEST(GradeReportTest, OneOfAThingIsSingular) {
+    pelmora::grade::Grade g;
+    g.Passed = 1;
+    pelmora::cli::TestCase c;
+    const std::string summary = pelmora::grade::SummaryText({g}, 1);
+    EXPECT_TRUE(summary.ends_with("\n1 submission, 1 passed every case\n")) << summary;
+    const std::string html = pelmora::grade::ReportHtml({g}, {c}, "t");
+    EXPECT_NE(html.find("<p>1 submission, 1 case; 1 passed every case.</p>"), std::string::npos)
+        << html;
+    EXPECT_NE(pelmora::grade::ReportHtml({g, g}, {c, c}, "t").find("<p>2 submissions, 2 cases;"),
+              std::string::npos);
 }
 
 TEST(GradeManPageTest, EveryOptionOfTheHelpIsDocumented) {

@@ -170,10 +170,12 @@ function updateCommands() {
         engineReady: page.engine !== null,
     });
     for (const [id, button] of buttons) button.disabled = !on.has(id);
+    // A run holds the program and the machine; the machine's own commands
+    // also need the engine.
     const idle = !busy();
-    for (const id of ['cmdNew', 'cmdOpen', 'lstExamples', 'lstSyntax', 'lstCpu', 'lstRadix', 'cmdClear',
-        'cmdExportHex', 'cmdImportHex', 'cmdSaveData', 'cmdLoadData']) {
-        $(id).disabled = !idle || (page.engine === null && id.startsWith('cmd') && !['cmdNew', 'cmdOpen'].includes(id));
+    for (const id of ['cmdNew', 'cmdOpen', 'lstExamples', 'lstSyntax', 'lstCpu', 'lstRadix']) $(id).disabled = !idle;
+    for (const id of ['cmdClear', 'cmdExportHex', 'cmdImportHex', 'cmdSaveData', 'cmdLoadData', 'cmdAttach']) {
+        $(id).disabled = !idle || page.engine === null;
     }
     // The classic processor has no interrupts.
     const interrupts = page.engine !== null && page.options.cpu !== 'classic';

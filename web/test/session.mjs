@@ -161,8 +161,13 @@ function exampleInputs(source) {
 
 test('the session runs every example as the runner does', () => {
     let compared = 0;
+    let kit = 0; // the trainer kit's programs need their chips attached
     for (const file of examples) {
         const source = fs.readFileSync(path.join(repo, 'examples', file), 'latin1');
+        if (/^; Input .*--device /m.test(source)) {
+            kit++;
+            continue;
+        }
         const inputs = exampleInputs(source);
         if (!inputs) continue; // interrupts on a schedule: the parity test's
         const native = runnerJson(source, [...inputs.args, '--max-steps', '5000000']);
@@ -190,7 +195,7 @@ test('the session runs every example as the runner does', () => {
         assert.equal(s.phase, 'idle', file);
         compared++;
     }
-    assert.ok(compared >= examples.length - 2, `only ${compared} examples compared`);
+    assert.ok(compared >= examples.length - kit - 2, `only ${compared} examples compared`);
 });
 
 test('the engine\'s commands', async (t) => {

@@ -23,13 +23,15 @@ bool AllSpaces(std::string_view text) {
 
 } // namespace
 
-CALayout LayoutCodeAssistant(std::string_view mnemonicGroupList) {
+CALayout LayoutCodeAssistant(std::string_view mnemonicGroupList, CAGrid grid) {
     CALayout layout;
     // The first group's caption keeps its place; the others follow their group.
     layout.CaptionLeft[0] = 120;
     layout.CaptionTop[0] = 360;
     int index = 1;
-    int x = -600;
+    const int firstLeft = 100;
+    const int lastLeft = firstLeft + (grid.Columns - 1) * grid.Step;
+    int x = firstLeft - grid.Step;
     int y = 600;
     int caption = 1;
     bool newGroup = false;
@@ -42,13 +44,13 @@ CALayout LayoutCodeAssistant(std::string_view mnemonicGroupList) {
             layout.CaptionLeft[static_cast<size_t>(caption)] = 100;
             layout.CaptionTop[static_cast<size_t>(caption)] = y + 400;
             y += 700;
-            x = 100;
+            x = firstLeft;
             ++caption;
-        } else if (x > 3500) {
-            x = 100;
+        } else if (x >= lastLeft) {
+            x = firstLeft;
             y += 380;
         } else {
-            x += 700;
+            x += grid.Step;
         }
         std::string upper = word;
         for (char& c : upper)
@@ -81,9 +83,11 @@ std::string CodeAssistant::Ask(const std::string& prompt) {
     return Out.AskLabel ? Out.AskLabel(prompt) : std::string();
 }
 
-// The full table begins with the default one: a position means the same row.
+// Each table begins with the smaller ones: a position means the same row.
 std::string_view CodeAssistant::Table() const {
-    return FullSet ? FullInstructionTable() : InstructionTable();
+    return Set == OpcodeSet::Chip              ? ChipInstructionTable()
+           : Set == OpcodeSet::WholeDocumented ? FullInstructionTable()
+                                               : InstructionTable();
 }
 
 std::string_view CodeAssistant::Field(int position, int length) const {
@@ -105,7 +109,7 @@ void CodeAssistant::MnemonicClicked(std::string_view mnemonic) {
     if (Frame != CAFrame::Mnemonics)
         return;
     Emit(Lower(mnemonic) + " ");
-    Entry.CAPos = static_cast<std::int16_t>(FindTableRow(MnemonicKey(mnemonic), 1, FullSet));
+    Entry.CAPos = static_cast<std::int16_t>(FindTableRow(MnemonicKey(mnemonic), 1, Set));
     Entry.CAOperandCount = 0;
     if (Entry.CAPos != 0 && !AllSpaces(Field(Entry.CAPos + 5, 4))) {
         Entry.CAOperandCount = 1;

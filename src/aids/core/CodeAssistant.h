@@ -45,11 +45,21 @@ struct CALayout {
     std::array<int, 5> CaptionLeft{};
     std::array<int, 5> CaptionTop{};
 };
-// Lays the buttons out from the mnemonic group list: rows of six under the
-// caption of their group.
-CALayout LayoutCodeAssistant(std::string_view mnemonicGroupList = MnemonicGroupList);
+// The rows of buttons: how many to a row, from one left edge to the next,
+// and a button's width (its height is the model button's).
+struct CAGrid {
+    int Columns = 6;
+    int Step = 700;
+    int Width = 615;
+};
+// The chip's ten more mnemonics fit the frame's height in rows of seven.
+inline constexpr CAGrid CAChipGrid{7, 630, 570};
+// Lays the buttons out from the mnemonic group list: rows of the grid's
+// columns under the caption of their group.
+CALayout LayoutCodeAssistant(std::string_view mnemonicGroupList = MnemonicGroupList,
+                             CAGrid grid = {});
 
-// The assistant's entry logic over InstructionTable(). Pieces of text go
+// The assistant's entry logic over the instruction table of its set. Pieces of text go
 // out through Insert in the order they belong in the editor; AskLabel puts
 // a question to the user (title "Label") and returns the answer, empty on Cancel.
 class CodeAssistant {
@@ -79,9 +89,14 @@ public:
     // RST takes one digit, 0 to 7, from the keypad; every other entry any of the 16.
     bool DigitEnabled(int index) const;
 
-    // With the whole documented 8085, RST, EI, DI, RIM and SIM are entered too.
-    void SetFullInstructionSet(bool on) { FullSet = on; }
-    bool FullInstructionSet() const { return FullSet; }
+    // With the whole documented 8085, RST, EI, DI, RIM and SIM are entered
+    // too; with the chip, its ten undocumented instructions besides.
+    void SetInstructionSet(OpcodeSet set) { Set = set; }
+    OpcodeSet InstructionSet() const { return Set; }
+    void SetFullInstructionSet(bool on) {
+        Set = on ? OpcodeSet::WholeDocumented : OpcodeSet::Classic;
+    }
+    bool FullInstructionSet() const { return Set != OpcodeSet::Classic; }
     const CodeAssistantState& State() const { return Entry; }
 
 private:
@@ -96,7 +111,7 @@ private:
     CodeAssistantState Entry;
     CAFrame Frame = CAFrame::Stopped;
     std::array<bool, CARegisterCount> RegEnabled{};
-    bool FullSet = false;
+    OpcodeSet Set = OpcodeSet::Classic;
     bool RstDigit = false; // the one digit of RST is wanted
 };
 

@@ -95,6 +95,29 @@ TEST(CodeAssistant, FullSetRstTakesARestartDigitTheOthersNothing) {
     EXPECT_EQ(plain.Text(), "rst \r\n") << "no row: no operand asked for";
 }
 
+// The chip's ten take their operands as the documented ones do: LDHI and
+// LDSI a byte, JNK and JK a label (so do JNX5 and JX5), the rest nothing.
+TEST(CodeAssistant, ChipInstructionsTakeTheirOperands) {
+    Assistant ca;
+    ca.Logic.SetInstructionSet(OpcodeSet::Chip);
+    ca.Answers = {"NEXT", "BACK"};
+    ca.Logic.MnemonicClicked("LDHI");
+    EXPECT_EQ(ca.Logic.Shown(), CAFrame::Digits);
+    ca.Digits("0a");
+    ca.Logic.MnemonicClicked("LDSI");
+    ca.Digits("ff");
+    for (const char* m : {"DSUB", "ARHL", "RDEL", "RSTV", "SHLX", "LHLX", "JNK", "JX5"})
+        ca.Logic.MnemonicClicked(m);
+    EXPECT_EQ(ca.Text(), "ldhi 0a\r\nldsi ff\r\ndsub \r\narhl \r\nrdel \r\nrstv \r\n"
+                         "shlx \r\nlhlx \r\njnk NEXT\r\njx5 BACK\r\n");
+
+    Assistant full;
+    full.Logic.SetFullInstructionSet(true);
+    full.Logic.MnemonicClicked("LDHI");
+    EXPECT_EQ(full.Logic.State().CAPos, 0) << "no row below the chip";
+    EXPECT_EQ(full.Logic.Shown(), CAFrame::Mnemonics);
+}
+
 TEST(CodeAssistant, MviTakesARegisterThenTwoDigits) {
     Assistant ca;
     ca.Logic.MnemonicClicked("MVI");

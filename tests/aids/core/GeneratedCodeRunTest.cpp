@@ -2,6 +2,7 @@
 #include "aids/core/CodeAssistant.h"
 #include "aids/core/DelayDesigner.h"
 #include "assembler/AssemblyText.h"
+#include "control/InterruptInputs.h"
 #include "control/Simulator.h"
 #include "processor/Executor.h"
 
@@ -10,13 +11,17 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace pelmora {
 namespace {
 
-// Assembles an editor text with the real assembler; the machine is ready to run.
-std::unique_ptr<Simulator> Assembled(const std::string& crlfText) {
+// Assembles an editor text with the real assembler for a processor model;
+// the machine is ready to run.
+std::unique_ptr<Simulator> Assembled(const std::string& crlfText,
+                                     ProcessorModel model = ProcessorModel::Classic) {
     auto sim = std::make_unique<Simulator>();
+    SetProcessorModel(sim->Machine, model);
     LabelSplit split;
     const bool ok = AssembleEditorText(crlfText, sim->Machine, sim->Assembler, split);
     EXPECT_TRUE(ok) << sim->Assembler.AsmErrorMessage << " at line " << sim->Assembler.AsmErrorLine
@@ -50,6 +55,24 @@ TEST_P(DelayRun, TakesTheWantedTimeWithinOnePercent) {
 
 INSTANTIATE_TEST_SUITE_P(BothLoops, DelayRun, ::testing::Values(1, 10, 100, 511, 512, 1000, 5000),
                          [](const auto& info) { return std::to_string(info.param) + "ms"; });
+
+// The routine's T-states are the same in every model: the chip's flags
+// (K after DCX among them) change no branch it takes.
+TEST(DelayRun, EveryModelTakesTheSameTStates) {
+    for (const std::int32_t ms : {1, 511, 512}) {
+        std::int16_t labels = 0;
+        const std::string text = DelayRoutineText(ms, labels) + "hlt\r\n";
+        std::vector<std::int64_t> taken;
+        for (const ProcessorModel model :
+             {ProcessorModel::Classic, ProcessorModel::WholeDocumented, ProcessorModel::Chip}) {
+            auto sim = Assembled(text, model);
+            ASSERT_NE(sim, nullptr);
+            taken.push_back(TStatesBeforeHalt(sim->Machine));
+        }
+        EXPECT_EQ(taken[1], taken[0]) << ms << " ms";
+        EXPECT_EQ(taken[2], taken[0]) << ms << " ms";
+    }
+}
 
 TEST(DelayRun, TwoRoutinesInOneProgramKeepTheirOwnLabels) {
     std::int16_t labels = 0;

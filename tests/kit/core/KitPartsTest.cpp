@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The kit's parts without a window: pins and switches at the ports, the
 // attaching of its chips, the scope's trace and the stepper motor's dial.
+#include "devices/DeviceKinds.h"
 #include "devices/Ppi8255.h"
 #include "kit/core/KitPorts.h"
 #include "kit/core/KitWatch.h"
@@ -9,8 +10,11 @@
 #include "processor/Executor.h"
 #include "processor/MachineState.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace pelmora {
 namespace {
@@ -55,6 +59,24 @@ TEST(KitPortsTest, ARefusedKitNamesBothChipsAndChangesNothing) {
     // No chip at all: the plain ports of every program.
     ASSERT_EQ(AttachKit(KitSettings{}, *m), "");
     EXPECT_EQ(m->Devices.Count(), 0u);
+}
+
+// The 8253's clock and OUT0, and the digits' segment map, reach the chips.
+TEST(KitPortsTest, TheChipsAreWiredAsTheKitSays) {
+    auto m = std::make_unique<MachineState>();
+    KitSettings kit;
+    kit.Timer = {true, 0x84};
+    kit.TimerDivider = 3;
+    kit.Out0 = TimerOutput::Rst75;
+    kit.Keyboard = {true, 0xC0};
+    kit.Segments = "common-anode";
+    ASSERT_EQ(AttachKit(kit, *m), "");
+    ASSERT_EQ(m->Devices.Count(), 2u);
+    const std::vector<std::string> timer = WiringOf(m->Devices.At(0));
+    EXPECT_NE(std::find(timer.begin(), timer.end(), "divider=3"), timer.end());
+    EXPECT_NE(std::find(timer.begin(), timer.end(), "out0=rst7.5"), timer.end());
+    const std::vector<std::string> keyboard = WiringOf(m->Devices.At(1));
+    EXPECT_NE(std::find(keyboard.begin(), keyboard.end(), "segments=common-anode"), keyboard.end());
 }
 
 TEST(ScopeTraceTest, TheScreenStartsAtTheLatestRisingEdgeThatFillsIt) {

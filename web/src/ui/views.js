@@ -92,7 +92,7 @@ export class KitView {
     buildPpi(device) {
         const el = document.createElement('div');
         el.className = 'kitdevice';
-        const heading = document.createElement('h3');
+        const heading = document.createElement('h2');
         heading.textContent = `${device.name ?? '8255'} at ${hex2(device.base)}h`;
         el.append(heading);
         const rows = ['A', 'B', 'C'].map((port, i) => {
@@ -155,7 +155,7 @@ export class KitView {
     buildKdc(device) {
         const el = document.createElement('div');
         el.className = 'kitdevice';
-        const heading = document.createElement('h3');
+        const heading = document.createElement('h2');
         heading.textContent = `${device.name ?? '8279'} at ${hex2(device.base)}h`;
         const display = document.createElement('div');
         display.className = 'display';

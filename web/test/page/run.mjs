@@ -375,9 +375,12 @@ for (const viewport of Viewports) {
         for (const scheme of ['light', 'dark']) {
             test(`accessibility audit, ${scheme}`, async () => {
                 await page.emulateMedia({ colorScheme: scheme });
-                for (const id of ['secPorts', 'secStack', 'secListing', 'secData', 'secInterrupts']) {
+                for (const id of ['secPorts', 'secStack', 'secTiming', 'secKit', 'secListing', 'secData', 'secInterrupts']) {
                     await page.evaluate((i) => { document.getElementById(i).open = true; }, id);
                 }
+                // Every view open still fits the screen's width.
+                const width = await page.evaluate(() => document.documentElement.scrollWidth);
+                assert.ok(width <= viewport.size.width, `page ${width} px wide`);
                 await page.addScriptTag({ content: axeSource });
                 const result = await page.evaluate(() => window.axe.run(document, { resultTypes: ['violations'] }));
                 const found = result.violations.map((v) => `${v.id}: ${v.nodes.slice(0, 3).map((n) => n.target.join(' ')).join(', ')}`);

@@ -443,31 +443,31 @@ bool Session::SetInterrupt(const std::string& name, bool on, int intrRst) {
     return true;
 }
 
-std::string Session::SetDevices(const std::vector<std::string>& specs) {
+std::string Session::SetDevices(const std::vector<std::string>& wanted) {
     MachineState& m = Sim->Machine;
     AttachedDevices chosen;
-    for (const std::string& spec : specs) {
-        const std::size_t at = spec.find('@');
-        const std::string kind = spec.substr(0, at);
+    for (const std::string& entry : wanted) {
+        const std::size_t at = entry.find('@');
+        const std::string kind = entry.substr(0, at);
         std::string_view rest =
-            at == std::string::npos ? std::string_view{} : std::string_view(spec).substr(at + 1);
+            at == std::string::npos ? std::string_view{} : std::string_view(entry).substr(at + 1);
         const std::string_view baseText = rest.substr(0, rest.find(','));
         const std::optional<std::uint16_t> base = ParseHexAddress(baseText);
         if (!base || *base > 0xFF)
-            return spec + ": the base is a port, 00 to FF";
+            return entry + ": the base is a port, 00 to FF";
         std::unique_ptr<Device> device = MakeDevice(kind, *base);
         if (!device)
-            return spec + ": no chip " + kind + " (there are " + std::string(DeviceKindList) + ")";
+            return entry + ": no chip " + kind + " (there are " + std::string(DeviceKindList) + ")";
         rest.remove_prefix(std::min(rest.size(), baseText.size()));
         while (!rest.empty()) {
             rest.remove_prefix(1); // the comma
             const std::string_view option = rest.substr(0, rest.find(','));
             if (const std::string why = Configure(*device, option); !why.empty())
-                return spec + ": " + why;
+                return entry + ": " + why;
             rest.remove_prefix(option.size());
         }
         if (const std::string why = chosen.Attach(std::move(device), m.TStates); !why.empty())
-            return spec + ": " + why;
+            return entry + ": " + why;
     }
     // Each counts its ticks from the present T-state on.
     m.Devices = std::move(chosen);

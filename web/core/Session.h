@@ -89,7 +89,7 @@ public:
     // The chips on the ports, each "KIND@BASE" with its wiring after commas
     // ("8279@C0,digits=8"), as pelmora-run's --device takes them; all or
     // none: the refusal, or empty.
-    std::string SetDevices(const std::vector<std::string>& specs);
+    std::string SetDevices(const std::vector<std::string>& wanted);
     // A key of the kit's keypad (a KitKeypad name, or "3Ah") on the first
     // 8279: pressed and held (down), released, or both (a click).
     enum class KeyAction { Down, Up, Click };

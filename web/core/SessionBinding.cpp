@@ -349,8 +349,8 @@ val Vocabulary(Session&, const std::string& syntax, const std::string& cpu) {
     return out;
 }
 
-std::string SetDevices(Session& s, const val& specs) {
-    return s.SetDevices(emscripten::vecFromJSArray<std::string>(specs));
+std::string SetDevices(Session& s, const val& wanted) {
+    return s.SetDevices(emscripten::vecFromJSArray<std::string>(wanted));
 }
 
 bool KitKey(Session& s, const std::string& key, const std::string& action) {

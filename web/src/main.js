@@ -104,19 +104,19 @@ const kit = new KitView($('kit'), {
 
 // The chips typed in ("8255@80, 8279@C0"), attached all or none.
 async function attachDevices(text, quiet = false) {
-    const specs = joinSpecs(text);
-    const result = await command((e) => e.setDevices(specs));
+    const devices = splitDevices(text);
+    const result = await command((e) => e.setDevices(devices));
     if (!result) return;
     if (!result.ok) setStatus(result.error);
     else {
         page.devices = text.trim();
         keepWork();
-        if (!quiet) setStatus(specs.length ? 'The kit is attached.' : 'No chips on the ports.');
+        if (!quiet) setStatus(devices.length ? 'The kit is attached.' : 'No chips on the ports.');
     }
 }
-// Specs are separated by spaces or ";": a comma belongs to a spec's wiring
+// Devices are separated by spaces or ";": a comma belongs to a device's wiring
 // options ("8279@C0,digits=8") unless a new "KIND@" follows it.
-function joinSpecs(text) {
+function splitDevices(text) {
     return text.split(/[\s;]+|,(?=\s*\w+@)/).map((s) => s.trim().replace(/,$/, '')).filter(Boolean);
 }
 $('cmdAttach').addEventListener('click', () => attachDevices($('txtDevices').value));

@@ -284,8 +284,8 @@ export class Engine extends EventTarget {
      *  "KIND@BASE" with wiring options after commas, as pelmora-run's
      *  --device takes them ("8255@80", "8279@C0,digits=8"); [] for none.
      *  All or nothing: error names the one refused.
-     *  @param {string[]} specs @returns {Promise<{ok: boolean, error: string, state: Snapshot}>} */
-    setDevices(specs) { return this.#send('setDevices', [specs]); }
+     *  @param {string[]} devices @returns {Promise<{ok: boolean, error: string, state: Snapshot}>} */
+    setDevices(devices) { return this.#send('setDevices', [devices]); }
     /** Taken at once, also during a run: a key of the kit's keypad on the
      *  8279 ("0"-"F", "NEXT", "EXEC", ... or "3Ah"), pressed ('down'),
      *  released ('up') or both ('click').

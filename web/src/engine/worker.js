@@ -113,8 +113,8 @@ const commands = {
     setMemory(addr, value) { session.setMemory(number(addr), number(value)); return snapshot(); },
     setPort(port, value) { session.setPort(number(port), number(value)); return snapshot(); },
     clearMemory() { session.clearMemory(); return snapshot(); },
-    setDevices(specs) {
-        const error = session.setDevices((Array.isArray(specs) ? specs : []).map(String));
+    setDevices(devices) {
+        const error = session.setDevices((Array.isArray(devices) ? devices : []).map(String));
         return { ok: error === '', error, state: snapshot() };
     },
     kitKey(key, action = 'click') {

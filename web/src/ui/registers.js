@@ -82,7 +82,7 @@ export class RegisterPanel {
             });
             cell.append(label, button);
             flagsBox.append(cell);
-            this.flagButtons.push({ spec: f, label, button });
+            this.flagButtons.push({ row: f, label, button });
         }
         this.showModel(false);
     }
@@ -91,10 +91,10 @@ export class RegisterPanel {
     showModel(chip) {
         if (this.chip === chip) return;
         this.chip = chip;
-        for (const { spec, label, button } of this.flagButtons) {
-            const name = spec.flag ?? (chip ? spec.chip : null);
+        for (const { row, label, button } of this.flagButtons) {
+            const name = row.flag ?? (chip ? row.chip : null);
             label.textContent = name ?? '-';
-            button.setAttribute('aria-label', name ? `Flag ${name}` : `Flag bit ${spec.bit}`);
+            button.setAttribute('aria-label', name ? `Flag ${name}` : `Flag bit ${row.bit}`);
             if (name) button.dataset.flag = name;
             else delete button.dataset.flag;
             button.disabled = !name;
